@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Configures and builds one kind of build under build/<kind>:
+#   release  optimised, what the player runs (default)
+#   debug    with AddressSanitizer and UndefinedBehaviorSanitizer
+#   fuzz     clang, sanitizers and the libFuzzer targets
+# Extra arguments go to the build tool (for example a target name).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+kind=${1:-release}
+shift || true
+
+case "$kind" in
+  release) args=(-DCMAKE_BUILD_TYPE=Release) ;;
+  debug)   args=(-DCMAKE_BUILD_TYPE=Debug -DTAVOLLE_SANITIZE=ON -DTAVOLLE_BENCH=OFF) ;;
+  fuzz)    args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVOLLE_FUZZ=ON -DTAVOLLE_TESTS=OFF -DTAVOLLE_BENCH=OFF
+                 -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
+  *) echo "build.sh: unknown build kind '$kind' (release, debug, fuzz)" >&2; exit 2 ;;
+esac
+
+cmake -S "$root" -B "$root/build/$kind" -G Ninja "${args[@]}" >/dev/null
+cmake --build "$root/build/$kind" "$@"
