@@ -6,7 +6,7 @@ namespace tavolle {
 
 std::vector<Window*> windowList;
 
-Window::Window(platform::Services& services) : services_(services) { windowList.push_back(this); }
+Window::Window(platform::Services services) : services_(services) { windowList.push_back(this); }
 
 Window::~Window() {
     std::erase(windowList, this);
@@ -109,13 +109,8 @@ platform::MessageBoxAnswer Window::MessageBox(std::string_view gbkText,
 
 void Window::SetClientSize(int width, int height) {
     if (!native_) return;
-    const platform::Borders b = native_->frameBorders();
-    const int outerWidth = width + b.left + b.right;
-    const int outerHeight = height + b.top + b.bottom;
-    const platform::Area screen = native_->screenArea();
     native_->setClientSize({width, height});
-    native_->moveFrameTo({screen.x + (screen.width - outerWidth) / 2,
-                          screen.y + (screen.height - outerHeight) / 2});
+    native_->centreFrame();
 }
 
 } // namespace tavolle

@@ -15,7 +15,7 @@ namespace tavolle {
 class Window {
 public:
     // Joins the window list; the host window is made by Create.
-    explicit Window(platform::Services& services);
+    explicit Window(platform::Services services);
     // Leaves the window list and closes the host window.
     virtual ~Window();
     Window(const Window&) = delete;
@@ -62,12 +62,15 @@ public:
     void SetClientSize(int width, int height);
 
     platform::NativeWindow* native() const { return native_.get(); }
+    // The host window for the objects that work on it (the back buffer, input devices); they
+    // find it gone once the window is destroyed.
+    std::weak_ptr<platform::NativeWindow> handle() const { return native_; }
 
 protected:
-    platform::Services& services_;
+    platform::Services services_;
 
 private:
-    std::unique_ptr<platform::NativeWindow> native_;
+    std::shared_ptr<platform::NativeWindow> native_;
 };
 
 // Every live Window, in the order they were made. Process-wide: the message loop hands each

@@ -66,6 +66,23 @@ public:
         Borders b = frameBorders();
         SDL_SetWindowPosition(window_, topLeft.x + b.left, topLeft.y + b.top);
     }
+    void centreFrame() override {
+        moveFrameTo(centredFrame(screenArea(), clientSize(), frameBorders()));
+        // Before the desktop has framed the window (not yet shown, or just back from full
+        // screen) the frame is unknown: centre it again once it is known.
+        if (frameBorders() == Borders{}) centreSince_ = SDL_GetTicks64();
+    }
+    // Called for each move or resize of this window that the desktop reports.
+    void settle() {
+        if (!centreSince_) return;
+        if (SDL_GetTicks64() - *centreSince_ > kSettleTimeMs) {
+            centreSince_.reset(); // a desktop that draws no frame
+            return;
+        }
+        if (frameBorders() == Borders{}) return;
+        centreSince_.reset();
+        centreFrame();
+    }
     Area screenArea() const override {
         SDL_Rect r{0, 0, 0, 0};
         SDL_GetDisplayBounds(displayIndex(), &r);
@@ -114,9 +131,12 @@ private:
                 mode.format};
     }
 
+    static constexpr Uint64 kSettleTimeMs = 2000;
+
     SdlWindowSystem& system_;
     SDL_Window* window_;
     Size frameSize_;
+    std::optional<Uint64> centreSince_; // a centring waits for the frame to be known
     std::unique_ptr<SdlPresenter> presenter_;
     ScreenMode screenMode_ = ScreenMode::Windowed;
 };
@@ -162,17 +182,22 @@ std::optional<Event> SdlWindowSystem::nextEvent() {
     while (SDL_PollEvent(&sdl)) {
         std::optional<Event> event = translateSdlEvent(sdl);
         if (!event) continue;
+        auto it = windows_.find(event->windowId);
+        SdlWindow* window = it != windows_.end() ? it->second : nullptr;
+        if (!window) return event;
         switch (event->type) {
+        case EventType::Moved:
+        case EventType::Resized:
+        case EventType::Shown: window->settle(); break;
         case EventType::MouseMove:
         case EventType::ButtonDown:
         case EventType::ButtonUp:
-        case EventType::DoubleClick:
-            if (auto it = windows_.find(event->windowId); it != windows_.end()) {
-                Point p = it->second->toFrame({event->x, event->y});
-                event->x = p.x;
-                event->y = p.y;
-            }
+        case EventType::DoubleClick: {
+            Point p = window->toFrame({event->x, event->y});
+            event->x = p.x;
+            event->y = p.y;
             break;
+        }
         default: break;
         }
         return event;

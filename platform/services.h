@@ -1,5 +1,5 @@
 #pragma once
-// The host services the game runs on, handed down from the program's entry (SDL, see
+// The host services the game runs on (a bundle of references, passed by value), handed down from the program's entry (SDL, see
 // sdl_services.h) or from a test (fakes/fake_services.h). The game reaches the host only
 // through these.
 

@@ -23,6 +23,12 @@ void WindowSystem::removeObserver(EventObserver& observer) {
     std::erase(observers_, &observer);
 }
 
+Point centredFrame(Area screen, Size client, Borders borders) {
+    const int outerWidth = client.width + borders.left + borders.right;
+    const int outerHeight = client.height + borders.top + borders.bottom;
+    return {screen.x + (screen.width - outerWidth) / 2, screen.y + (screen.height - outerHeight) / 2};
+}
+
 Area letterbox(Size output, Size frame) {
     if (frame.width <= 0 || frame.height <= 0 || output.width <= 0 || output.height <= 0)
         return {0, 0, std::max(output.width, 0), std::max(output.height, 0)};

@@ -89,6 +89,8 @@ public:
     // Top-left corner of the whole window, frame included, on the desktop.
     virtual Point framePosition() const = 0;
     virtual void moveFrameTo(Point topLeft) = 0;
+    // Moves the window so that the whole of it, frame included, is centred on its screen.
+    virtual void centreFrame() = 0;
     virtual Borders frameBorders() const = 0;
     // The desktop area of the display the window is on.
     virtual Area screenArea() const = 0;
@@ -133,6 +135,10 @@ protected:
 private:
     std::vector<EventObserver*> observers_;
 };
+
+// Top-left corner of a window frame that centres a client area of `client` size, framed by
+// `borders`, on `screen`.
+Point centredFrame(Area screen, Size client, Borders borders);
 
 // Where a frame of `frame` size goes on an output of `output` size: as large as fits with the
 // aspect ratio kept, centred.

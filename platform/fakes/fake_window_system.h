@@ -41,6 +41,7 @@ public:
     void setClientSize(Size size) override { clientSize_ = size; }
     Point framePosition() const override;
     void moveFrameTo(Point topLeft) override;
+    void centreFrame() override { moveFrameTo(centredFrame(screenArea(), clientSize_, frameBorders())); }
     Borders frameBorders() const override;
     Area screenArea() const override;
     std::optional<DisplayModeInfo> displayMode(int index) const override;
