@@ -27,10 +27,8 @@ void StandInKeyboard::onEvent(const platform::Event& event) {
 
 void StandInKeyboard::Read(StandInInputState& state) {
     for (std::size_t key = 0; key < 256; ++key) {
-        const bool held = down_[key] || pressedSincePoll_[key];
-        heldFrames_[key] = held ? heldFrames_[key] + 1 : 0;
-        state.heldKeys[key] = held ? 0x80 : 0;
-        state.newKeys[key] = heldFrames_[key] == 1 ? 0x80 : 0;
+        state.heldKeys[key] = down_[key] || pressedSincePoll_[key] ? 0x80 : 0;
+        state.newKeys[key] = pressedSincePoll_[key] ? 0x80 : 0;
         pressedSincePoll_[key] = false;
     }
 }

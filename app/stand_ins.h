@@ -19,7 +19,7 @@ struct StandInInputState {
 extern StandInInputState inputState;
 
 // Follows the keyboard through the window's key events. A key pressed and released between
-// two polls still shows as pressed for one frame.
+// two polls still shows as pressed, and as new, for one frame.
 class StandInKeyboard final : public platform::EventObserver {
 public:
     void onEvent(const platform::Event& event) override;
@@ -29,7 +29,6 @@ public:
 private:
     std::array<bool, 256> down_{};
     std::array<bool, 256> pressedSincePoll_{};
-    std::array<std::uint32_t, 256> heldFrames_{};
 };
 
 // The keyboard pollInput reads; set while the controller runs.

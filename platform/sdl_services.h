@@ -12,6 +12,15 @@ public:
     Services services() { return {clock_, windows_, messageBoxes_}; }
 
 private:
+    // Ends SDL as a whole once every service below has closed its part of it.
+    struct Library {
+        Library() = default;
+        ~Library();
+        Library(const Library&) = delete;
+        Library& operator=(const Library&) = delete;
+    };
+
+    Library library_;
     SystemClock clock_;
     SdlWindowSystem windows_;
     SdlMessageBoxes messageBoxes_;

@@ -8,8 +8,11 @@ namespace tavolle::platform {
 std::optional<Event> WindowSystem::pollEvent() {
     std::optional<Event> event = nextEvent();
     if (event) {
-        // By index: an observer may remove itself while it is called.
-        for (std::size_t i = 0; i < observers_.size(); ++i) observers_[i]->onEvent(*event);
+        // Over a copy: an observer may remove itself, or another, while it is called.
+        const std::vector<EventObserver*> observers = observers_;
+        for (EventObserver* observer : observers)
+            if (std::find(observers_.begin(), observers_.end(), observer) != observers_.end())
+                observer->onEvent(*event);
     }
     return event;
 }
