@@ -152,6 +152,14 @@ protected:
         displayName_ = ":" + std::to_string(std::atoi(number));
         windowManager_ = std::make_unique<Child>(std::vector<std::string>{"openbox", "--sm-disable"},
                                                  Environment({}), fs::path(), dir_ / "wm.log");
+        // A window mapped while the window manager is still starting may stay unmapped: wait
+        // for the window it makes once it manages the display.
+        for (int i = 0; i < 200; ++i) {
+            auto found = Tool({"xdotool", "search", "--class", "openbox"});
+            if (found && !found->empty()) break;
+            std::this_thread::sleep_for(50ms);
+        }
+        std::this_thread::sleep_for(300ms);
     }
 
     // This process's environment with the display, the runtime folder and `extra` set.
@@ -269,8 +277,11 @@ protected:
 TEST_F(GameProgramTest, ShowsTheMovingPatternRunsOnceAndTogglesFullScreen) {
     std::unique_ptr<Child> game = StartGame("game.log");
     const std::string window = FindWindow(game->pid());
-    ASSERT_FALSE(window.empty()) << "no game window appeared";
+    ASSERT_FALSE(window.empty()) << "no game window appeared: " << Log("game.log");
     ASSERT_TRUE(WaitForSize(window, 800, 600));
+    // The player's click on it: the game runs while its window has the focus.
+    ASSERT_TRUE(Tool({"xdotool", "windowactivate", window}) ||
+                Tool({"xdotool", "windowfocus", window}));
 
     const Image first = Screenshot(window);
     ASSERT_EQ(first.width, 800);
@@ -294,8 +305,6 @@ TEST_F(GameProgramTest, ShowsTheMovingPatternRunsOnceAndTogglesFullScreen) {
 
     // F4: full screen on the 1280 × 1024 desktop, the picture scaled by 1.6 between black bars
     // above and below; F4 again: the window as it was, centred.
-    ASSERT_TRUE(Tool({"xdotool", "windowactivate", window}) ||
-                Tool({"xdotool", "windowfocus", window}));
     ASSERT_TRUE(Tool({"xdotool", "key", "F4"}));
     ASSERT_TRUE(WaitForSize(window, 1280, 1024)) << "did not go full screen";
     const Image full = Screenshot("root");
