@@ -85,11 +85,10 @@ void Window::Show(bool shown) {
         native_->hide();
 }
 
-void Window::Move(int x, int y, int width, int height) {
-    if (!native_) return;
-    const platform::Borders b = native_->frameBorders();
-    native_->setClientSize({width - b.left - b.right, height - b.top - b.bottom});
-    native_->moveFrameTo({x, y});
+platform::Point Window::Position() const { return native_ ? native_->framePosition() : platform::Point{}; }
+
+void Window::MoveTo(int x, int y) {
+    if (native_) native_->moveFrameTo({x, y});
 }
 
 void Window::Minimize() {

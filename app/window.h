@@ -49,8 +49,9 @@ public:
     virtual void OnCreated();
 
     void Show(bool shown);
-    // Moves and sizes the whole window, frame included.
-    void Move(int x, int y, int width, int height);
+    // Top-left corner of the whole window, frame included, on the desktop; and moving it there.
+    platform::Point Position() const;
+    void MoveTo(int x, int y);
     void Minimize();
     void Activate();
     platform::MessageBoxAnswer MessageBox(std::string_view gbkText,

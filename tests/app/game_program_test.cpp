@@ -70,7 +70,7 @@ public:
     Child& operator=(const Child&) = delete;
 
     pid_t pid() const { return pid_; }
-    bool running() const { return pid_ > 0 && !status_; }
+    bool running() { return pid_ > 0 && !Wait(0ms); }
     void Signal(int signal) const { ::kill(pid_, signal); }
     // The exit status once the process ended within `timeout`, else nullopt.
     std::optional<int> Wait(std::chrono::milliseconds timeout) {
@@ -127,7 +127,7 @@ protected:
         fs::create_directories(dir_ / "game");
         fs::create_directories(dir_ / "run");
         fs::permissions(dir_ / "run", fs::perms::owner_all);
-        StartDisplay();
+        ASSERT_NO_FATAL_FAILURE(StartDisplay());
     }
     void TearDown() override {
         windowManager_.reset();
@@ -143,13 +143,18 @@ protected:
                                      "1280x1024x24", "-nolisten", "tcp"},
             Environment({}), fs::path(), dir_ / "xvfb.log", ready[1]);
         ::close(ready[1]);
-        pollfd wait{ready[0], POLLIN, 0};
-        char number[16] = {};
-        if (::poll(&wait, 1, 20000) == 1) ::read(ready[0], number, sizeof number - 1);
+        // The display number and a newline, written once the server accepts clients; the
+        // pipe stays open until the newline, or the server fails writing it.
+        std::string number;
+        for (char c = 0; c != '\n';) {
+            pollfd wait{ready[0], POLLIN, 0};
+            if (::poll(&wait, 1, 30000) != 1 || ::read(ready[0], &c, 1) != 1) break;
+            if (c != '\n') number += c;
+        }
         ::close(ready[0]);
-        ASSERT_TRUE(std::isdigit(static_cast<unsigned char>(number[0])))
-            << "the virtual display did not start";
-        displayName_ = ":" + std::to_string(std::atoi(number));
+        ASSERT_TRUE(!number.empty() && std::isdigit(static_cast<unsigned char>(number[0])))
+            << "the virtual display did not start: " << Log("xvfb.log");
+        displayName_ = ":" + number;
         windowManager_ = std::make_unique<Child>(std::vector<std::string>{"openbox", "--sm-disable"},
                                                  Environment({}), fs::path(), dir_ / "wm.log");
         // A window mapped while the window manager is still starting may stay unmapped: wait
@@ -277,7 +282,11 @@ protected:
 TEST_F(GameProgramTest, ShowsTheMovingPatternRunsOnceAndTogglesFullScreen) {
     std::unique_ptr<Child> game = StartGame("game.log");
     const std::string window = FindWindow(game->pid());
-    ASSERT_FALSE(window.empty()) << "no game window appeared: " << Log("game.log");
+    ASSERT_FALSE(window.empty()) << "no game window appeared; windows of the game: "
+                                 << Tool({"xdotool", "search", "--pid", std::to_string(game->pid())}).value_or("none")
+                                 << "; named: " << Tool({"xdotool", "search", "--name", "Tavolle"}).value_or("none")
+                                 << "; running: " << game->running() << "; log: " << Log("game.log")
+                                 << Log("wm.log");
     ASSERT_TRUE(WaitForSize(window, 800, 600));
     // The player's click on it: the game runs while its window has the focus.
     ASSERT_TRUE(Tool({"xdotool", "windowactivate", window}) ||

@@ -126,7 +126,8 @@ TEST_F(ShellTest, FullScreenTwiceReturnsToTheCentredWindow) {
         if (c.offers800x600) host.windows.modes.push_back({800, 600, 32, 60, 2});
         host.windows.refuseScaled = c.refuseScaled;
         ASSERT_TRUE(Start());
-        window().moveFrameTo({10, 10}); // the player moved it
+        mainWindow->MoveTo(10, 10); // the player moved it
+        EXPECT_EQ(mainWindow->Position(), (platform::Point{10, 10}));
 
         Press(kF4);
         ASSERT_TRUE(Step());
