@@ -16,14 +16,21 @@ constexpr std::uint8_t kFastForwardKey = 0x3C; // F2
 } // namespace
 
 Application::Application(platform::Services services, ControllerFactory makeController)
-    : services_(services), makeController_(std::move(makeController)), pacer_(services.clock, *this) {
+    : services_(services), makeController_(std::move(makeController)),
+      pacer_(services.clock, *this) {
     if (!makeController_)
-        makeController_ = [](platform::Services s) { return std::make_unique<TestPatternController>(s); };
+        makeController_ = [](platform::Services s) {
+            return std::make_unique<TestPatternController>(s);
+        };
 }
 
-Application::~Application() { Exit(); }
+Application::~Application() {
+    Exit();
+}
 
-bool Application::Run() { return Init(); }
+bool Application::Run() {
+    return Init();
+}
 
 bool Application::Init() {
     pacer_.SetTiming(16, 1, 5);
@@ -38,10 +45,13 @@ void Application::Exit() {
     gameController = nullptr;
 }
 
-void Application::Frame() { pacer_.Frame(); }
+void Application::Frame() {
+    pacer_.Frame();
+}
 
 int Application::MessageLoop() {
-    while (DispatchMessages()) Frame();
+    while (DispatchMessages())
+        Frame();
     return 0;
 }
 
@@ -51,7 +61,8 @@ bool Application::DispatchMessages() {
         // Over a copy: a handler may close its window or open another.
         const std::vector<Window*> windows = windowList;
         for (Window* window : windows) {
-            if (std::find(windowList.begin(), windowList.end(), window) == windowList.end()) continue;
+            if (std::find(windowList.begin(), windowList.end(), window) == windowList.end())
+                continue;
             const platform::NativeWindow* native = window->native();
             if (event->windowId == 0 || (native && native->id() == event->windowId))
                 window->WindowProc(*event);
@@ -60,16 +71,26 @@ bool Application::DispatchMessages() {
     return true;
 }
 
-void Application::PollInput() { pollInput(); }
-bool Application::IsMoviePlaying() { return gameController && gameController->IsMoviePlaying(); }
-bool Application::IsFastForwardHeld() { return (inputState.heldKeys[kFastForwardKey] & 0x80) != 0; }
-bool Application::IsSuspended() { return !windowActive && !config.keepRunningInactive; }
+void Application::PollInput() {
+    pollInput();
+}
+bool Application::IsMoviePlaying() {
+    return gameController && gameController->IsMoviePlaying();
+}
+bool Application::IsFastForwardHeld() {
+    return (inputState.heldKeys[kFastForwardKey] & 0x80) != 0;
+}
+bool Application::IsSuspended() {
+    return !windowActive && !config.keepRunningInactive;
+}
 void Application::Update() {
     if (gameController) gameController->Update();
 }
 void Application::Draw() {
     if (gameController) gameController->Draw();
 }
-void Application::Present() { PresentScreen(); }
+void Application::Present() {
+    PresentScreen();
+}
 
 } // namespace tavolle

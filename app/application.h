@@ -13,7 +13,7 @@
 namespace tavolle {
 
 class Application : private FramePacer::Hooks {
-public:
+  public:
     using ControllerFactory = std::function<std::unique_ptr<Controller>(platform::Services)>;
 
     // The controller comes from `makeController`; by default the stand-in that shows the
@@ -38,7 +38,7 @@ public:
 
     FramePacer& pacer() { return pacer_; }
 
-private:
+  private:
     void PollInput() override;
     bool IsMoviePlaying() override;
     bool IsFastForwardHeld() override;

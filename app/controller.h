@@ -6,7 +6,7 @@
 namespace tavolle {
 
 class Controller {
-public:
+  public:
     // Deleting the controller shuts it down: it saves what must be saved and releases all.
     virtual ~Controller() = default;
 

@@ -10,10 +10,10 @@
 namespace tavolle {
 
 class FramePacer {
-public:
+  public:
     // What a pass calls in the layers above.
     class Hooks {
-    public:
+      public:
         virtual ~Hooks() = default;
         virtual void PollInput() = 0;
         virtual bool IsMoviePlaying() = 0;
@@ -36,7 +36,7 @@ public:
     std::uint32_t presentCount() const { return presentCount_; }
     std::uint32_t lastPresentTime() const { return lastPresentTime_; }
 
-private:
+  private:
     // Milliseconds from the last present to the moment this pass's frame is due.
     std::uint32_t Wait();
     void FullFrame(std::uint32_t now);

@@ -19,7 +19,9 @@ const std::string& GameTitle() {
     return title;
 }
 
-bool MainWindow::Create() { return Window::Create(GameTitle(), kScreenWidth, kScreenHeight); }
+bool MainWindow::Create() {
+    return Window::Create(GameTitle(), kScreenWidth, kScreenHeight);
+}
 
 void MainWindow::OnActivateApp(bool active) {
     windowActive = active;
@@ -28,7 +30,8 @@ void MainWindow::OnActivateApp(bool active) {
     if (active) {
         inputState.flushRequest = true;
         if (config.fullScreen) ReenterFullScreen();
-        if (musicFollowsFocus && !gameController->IsBossScreenShown()) gameController->ResumeMusic();
+        if (musicFollowsFocus && !gameController->IsBossScreenShown())
+            gameController->ResumeMusic();
         inputState.flushRequest = true;
     } else {
         if (config.fullScreen) {

@@ -9,7 +9,7 @@
 namespace tavolle {
 
 class MainWindow final : public Window {
-public:
+  public:
     using Window::Window;
 
     // Opens it hidden and centred, titled with the game's name.

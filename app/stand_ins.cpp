@@ -17,11 +17,14 @@ void StandInKeyboard::onEvent(const platform::Event& event) {
             pressedSincePoll_[event.scanCode] = true;
         }
         break;
-    case EventType::KeyUp: down_[event.scanCode] = false; break;
+    case EventType::KeyUp:
+        down_[event.scanCode] = false;
+        break;
     case EventType::Activate:
         if (!event.active) down_.fill(false); // releases while away are never reported
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -21,12 +21,12 @@ extern StandInInputState inputState;
 // Follows the keyboard through the window's key events. A key pressed and released between
 // two polls still shows as pressed, and as new, for one frame.
 class StandInKeyboard final : public platform::EventObserver {
-public:
+  public:
     void onEvent(const platform::Event& event) override;
     // Copies the keys into `state` the way the input poll fills the key arrays.
     void Read(StandInInputState& state);
 
-private:
+  private:
     std::array<bool, 256> down_{};
     std::array<bool, 256> pressedSincePoll_{};
 };

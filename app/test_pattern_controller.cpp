@@ -6,8 +6,8 @@
 namespace tavolle {
 
 namespace {
-constexpr std::uint8_t kToggleKey = 0x3E;              // F4
-constexpr std::uint8_t kAltKeys[] = {0x38, 0xB8};      // left and right Alt
+constexpr std::uint8_t kToggleKey = 0x3E;         // F4
+constexpr std::uint8_t kAltKeys[] = {0x38, 0xB8}; // left and right Alt
 } // namespace
 
 bool TestPatternController::Start() {
@@ -48,7 +48,8 @@ TestPatternController::~TestPatternController() {
 
 void TestPatternController::Update() {
     ++updates_;
-    const bool altHeld = (inputState.heldKeys[kAltKeys[0]] | inputState.heldKeys[kAltKeys[1]]) & 0x80;
+    const bool altHeld =
+        (inputState.heldKeys[kAltKeys[0]] | inputState.heldKeys[kAltKeys[1]]) & 0x80;
     if ((inputState.newKeys[kToggleKey] & 0x80) && !altHeld) ToggleFullScreen();
 }
 

@@ -15,7 +15,7 @@
 namespace tavolle {
 
 class TestPatternController final : public Controller {
-public:
+  public:
     // The pattern, for the tests that look for it.
     static constexpr Pixel kBars[8] = {0xFFFFFF, 0xFFFF00, 0x00FFFF, 0x00FF00,
                                        0xFF00FF, 0xFF0000, 0x0000FF, 0x808080};
@@ -44,7 +44,7 @@ public:
 
     unsigned updates() const { return updates_; }
 
-private:
+  private:
     platform::Services services_;
     std::unique_ptr<MainWindow> window_;
     std::unique_ptr<StandInKeyboard> keyboard_;

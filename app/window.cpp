@@ -6,7 +6,9 @@ namespace tavolle {
 
 std::vector<Window*> windowList;
 
-Window::Window(platform::Services services) : services_(services) { windowList.push_back(this); }
+Window::Window(platform::Services services) : services_(services) {
+    windowList.push_back(this);
+}
 
 Window::~Window() {
     std::erase(windowList, this);
@@ -51,14 +53,30 @@ void Window::WindowProc(const platform::Event& event) {
     const bool left = event.button == MouseButton::Left;
     const bool right = event.button == MouseButton::Right;
     switch (event.type) {
-    case EventType::KeyDown: OnKeyDown(event.scanCode); break;
-    case EventType::Activate: OnActivateApp(event.active); break;
-    case EventType::CloseRequest: OnClose(); break;
-    case EventType::Expose: OnPaint(); break;
-    case EventType::Shown: OnShowWindow(event.active); break;
-    case EventType::Moved: OnMove(event.x, event.y); break;
-    case EventType::Resized: OnSize(event.x, event.y); break;
-    case EventType::MouseMove: OnMouseMove(event.x, event.y); break;
+    case EventType::KeyDown:
+        OnKeyDown(event.scanCode);
+        break;
+    case EventType::Activate:
+        OnActivateApp(event.active);
+        break;
+    case EventType::CloseRequest:
+        OnClose();
+        break;
+    case EventType::Expose:
+        OnPaint();
+        break;
+    case EventType::Shown:
+        OnShowWindow(event.active);
+        break;
+    case EventType::Moved:
+        OnMove(event.x, event.y);
+        break;
+    case EventType::Resized:
+        OnSize(event.x, event.y);
+        break;
+    case EventType::MouseMove:
+        OnMouseMove(event.x, event.y);
+        break;
     case EventType::ButtonDown:
         if (left) OnLButtonDown(event.x, event.y);
         if (right) OnRButtonDown(event.x, event.y);
@@ -71,9 +89,12 @@ void Window::WindowProc(const platform::Event& event) {
         if (left) OnLButtonDblClk(event.x, event.y);
         if (right) OnRButtonDblClk(event.x, event.y);
         break;
-    case EventType::Wheel: OnMouseWheel(event.wheel); break;
+    case EventType::Wheel:
+        OnMouseWheel(event.wheel);
+        break;
     case EventType::KeyUp:
-    case EventType::Quit: break;
+    case EventType::Quit:
+        break;
     }
 }
 
@@ -85,7 +106,9 @@ void Window::Show(bool shown) {
         native_->hide();
 }
 
-platform::Point Window::Position() const { return native_ ? native_->framePosition() : platform::Point{}; }
+platform::Point Window::Position() const {
+    return native_ ? native_->framePosition() : platform::Point{};
+}
 
 void Window::MoveTo(int x, int y) {
     if (native_) native_->moveFrameTo({x, y});

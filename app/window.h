@@ -13,7 +13,7 @@
 namespace tavolle {
 
 class Window {
-public:
+  public:
     // Joins the window list; the host window is made by Create.
     explicit Window(platform::Services services);
     // Leaves the window list and closes the host window.
@@ -54,10 +54,10 @@ public:
     void MoveTo(int x, int y);
     void Minimize();
     void Activate();
-    platform::MessageBoxAnswer MessageBox(std::string_view gbkText,
-                                          std::optional<std::string_view> gbkCaption,
-                                          platform::MessageBoxButtons buttons,
-                                          platform::MessageBoxIcon icon = platform::MessageBoxIcon::None);
+    platform::MessageBoxAnswer
+    MessageBox(std::string_view gbkText, std::optional<std::string_view> gbkCaption,
+               platform::MessageBoxButtons buttons,
+               platform::MessageBoxIcon icon = platform::MessageBoxIcon::None);
     bool IsAlive() const { return native_ != nullptr; }
     // Gives the client area this size and centres the whole window, frame included, on the screen.
     void SetClientSize(int width, int height);
@@ -67,10 +67,10 @@ public:
     // find it gone once the window is destroyed.
     std::weak_ptr<platform::NativeWindow> handle() const { return native_; }
 
-protected:
+  protected:
     platform::Services services_;
 
-private:
+  private:
     std::shared_ptr<platform::NativeWindow> native_;
 };
 

@@ -34,8 +34,8 @@ bool DisplayMode::SetFullscreen(int width, int height, int bitsPerPixel, bool us
     if (!window) return false;
     if (bitsPerPixel == 0) bitsPerPixel = window->desktopMode().bitsPerPixel;
     platform::DisplayModeInfo mode;
-    bool entered = FindMode(width, height, bitsPerPixel, mode, useMaxRefresh) &&
-                   window->enterFullscreen(mode);
+    bool entered =
+        FindMode(width, height, bitsPerPixel, mode, useMaxRefresh) && window->enterFullscreen(mode);
     // No such mode, or the display refused it: the desktop's own mode, scaled.
     if (!entered) entered = window->enterFullscreen(std::nullopt);
     if (entered) active_ = true;

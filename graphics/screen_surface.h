@@ -16,8 +16,9 @@ inline constexpr int kScreenHeight = 600;
 // offers one; otherwise (the usual case) the desktop keeps its mode and the window covers it,
 // the picture scaled with its aspect ratio kept.
 class DisplayMode {
-public:
-    explicit DisplayMode(std::weak_ptr<platform::NativeWindow> window) : window_(std::move(window)) {}
+  public:
+    explicit DisplayMode(std::weak_ptr<platform::NativeWindow> window)
+        : window_(std::move(window)) {}
     // Restores the window when this object made it full screen.
     ~DisplayMode() { Restore(); }
     DisplayMode(const DisplayMode&) = delete;
@@ -35,13 +36,13 @@ public:
 
     bool active() const { return active_; }
 
-private:
+  private:
     std::weak_ptr<platform::NativeWindow> window_;
     bool active_ = false;
 };
 
 class ScreenSurface : public Surface {
-public:
+  public:
     ScreenSurface() = default;
     ~ScreenSurface() override { Shutdown(); }
 
@@ -61,7 +62,7 @@ public:
 
     DisplayMode* displayMode() const { return displayMode_.get(); }
 
-private:
+  private:
     std::weak_ptr<platform::NativeWindow> window_;
     std::unique_ptr<DisplayMode> displayMode_;
     bool startFullscreen_ = false;

@@ -7,7 +7,7 @@
 namespace tavolle::platform {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Milliseconds since an arbitrary start. Wraps from 0xFFFFFFFF to 0: compare times only
     // through unsigned differences (later - earlier).
@@ -18,7 +18,7 @@ public:
 
 // The host's monotonic clock.
 class SystemClock final : public Clock {
-public:
+  public:
     std::uint32_t now() override;
     void sleep(std::uint32_t milliseconds) override;
 };

@@ -8,20 +8,20 @@
 namespace tavolle::platform {
 
 enum class EventType : std::uint8_t {
-    Quit,           // the program must end (posted by the game, or the host asked, e.g. a signal)
-    Activate,       // the game window gained (active) or lost the input focus
-    CloseRequest,   // the player asked to close the window
-    Expose,         // the window's contents must be painted again
-    Shown,          // the window was shown (shown) or hidden
-    Moved,          // x, y: new top-left corner of the client area on the desktop
-    Resized,        // x, y: new client size in host pixels
-    MouseMove,      // x, y
-    ButtonDown,     // button, x, y
-    ButtonUp,       // button, x, y
-    DoubleClick,    // button, x, y: the press that completes a double click (instead of ButtonDown)
-    Wheel,          // wheel: +120 per notch turned away from the player, -120 towards
-    KeyDown,        // scanCode (0 for keys the game does not know), repeat
-    KeyUp,          // scanCode
+    Quit,         // the program must end (posted by the game, or the host asked, e.g. a signal)
+    Activate,     // the game window gained (active) or lost the input focus
+    CloseRequest, // the player asked to close the window
+    Expose,       // the window's contents must be painted again
+    Shown,        // the window was shown (shown) or hidden
+    Moved,        // x, y: new top-left corner of the client area on the desktop
+    Resized,      // x, y: new client size in host pixels
+    MouseMove,    // x, y
+    ButtonDown,   // button, x, y
+    ButtonUp,     // button, x, y
+    DoubleClick,  // button, x, y: the press that completes a double click (instead of ButtonDown)
+    Wheel,        // wheel: +120 per notch turned away from the player, -120 towards
+    KeyDown,      // scanCode (0 for keys the game does not know), repeat
+    KeyUp,        // scanCode
 };
 
 enum class MouseButton : std::uint8_t { Left, Right, Middle };
@@ -41,7 +41,7 @@ struct Event {
 // Sees every event as it is taken from the queue, before the game dispatches it to its window.
 // Device services (keyboard, mouse) register one with the WindowSystem to follow the devices.
 class EventObserver {
-public:
+  public:
     virtual ~EventObserver() = default;
     virtual void onEvent(const Event& event) = 0;
 };

@@ -14,7 +14,8 @@ InstanceGuard::InstanceGuard(const std::filesystem::path& lockFile) {
     fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd_ < 0) return;
     int r;
-    do r = ::flock(fd_, LOCK_EX | LOCK_NB);
+    do
+        r = ::flock(fd_, LOCK_EX | LOCK_NB);
     while (r != 0 && errno == EINTR);
     if (r == 0) {
         state_ = State::Acquired;

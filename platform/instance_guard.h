@@ -9,7 +9,7 @@
 namespace tavolle::platform {
 
 class InstanceGuard {
-public:
+  public:
     enum class State { Acquired, HeldElsewhere, Unavailable };
 
     // Takes the lock on `lockFile`, creating it when missing.
@@ -26,7 +26,7 @@ public:
     // temporary folder.
     static std::filesystem::path defaultLockFile(std::string_view name);
 
-private:
+  private:
     int fd_ = -1;
     State state_ = State::Unavailable;
 };

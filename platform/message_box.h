@@ -21,7 +21,7 @@ constexpr MessageBoxAnswer defaultAnswer(MessageBoxButtons buttons) {
 }
 
 class MessageBoxes {
-public:
+  public:
     virtual ~MessageBoxes() = default;
     // Shows the box over `owner` (nullptr: no owner) and waits for the answer. Without a caption
     // the box has an empty title.

@@ -14,29 +14,54 @@ std::optional<Event> windowEvent(const SDL_WindowEvent& w) {
     Event e;
     e.windowId = w.windowID;
     switch (w.event) {
-    case SDL_WINDOWEVENT_FOCUS_GAINED: e.type = EventType::Activate; e.active = true; break;
-    case SDL_WINDOWEVENT_FOCUS_LOST: e.type = EventType::Activate; e.active = false; break;
-    case SDL_WINDOWEVENT_CLOSE: e.type = EventType::CloseRequest; break;
-    case SDL_WINDOWEVENT_EXPOSED: e.type = EventType::Expose; break;
-    case SDL_WINDOWEVENT_SHOWN: e.type = EventType::Shown; e.active = true; break;
-    case SDL_WINDOWEVENT_HIDDEN: e.type = EventType::Shown; e.active = false; break;
-    case SDL_WINDOWEVENT_MOVED: e.type = EventType::Moved; e.x = w.data1; e.y = w.data2; break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        e.type = EventType::Activate;
+        e.active = true;
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        e.type = EventType::Activate;
+        e.active = false;
+        break;
+    case SDL_WINDOWEVENT_CLOSE:
+        e.type = EventType::CloseRequest;
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        e.type = EventType::Expose;
+        break;
+    case SDL_WINDOWEVENT_SHOWN:
+        e.type = EventType::Shown;
+        e.active = true;
+        break;
+    case SDL_WINDOWEVENT_HIDDEN:
+        e.type = EventType::Shown;
+        e.active = false;
+        break;
+    case SDL_WINDOWEVENT_MOVED:
+        e.type = EventType::Moved;
+        e.x = w.data1;
+        e.y = w.data2;
+        break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         e.type = EventType::Resized;
         e.x = w.data1;
         e.y = w.data2;
         break;
-    default: return std::nullopt;
+    default:
+        return std::nullopt;
     }
     return e;
 }
 
 std::optional<MouseButton> mouseButton(std::uint8_t sdlButton) {
     switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return MouseButton::Left;
-    case SDL_BUTTON_RIGHT: return MouseButton::Right;
-    case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
-    default: return std::nullopt;
+    case SDL_BUTTON_LEFT:
+        return MouseButton::Left;
+    case SDL_BUTTON_RIGHT:
+        return MouseButton::Right;
+    case SDL_BUTTON_MIDDLE:
+        return MouseButton::Middle;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -45,8 +70,11 @@ std::optional<MouseButton> mouseButton(std::uint8_t sdlButton) {
 std::optional<Event> translateSdlEvent(const SDL_Event& sdl) {
     Event e;
     switch (sdl.type) {
-    case SDL_QUIT: e.type = EventType::Quit; return e;
-    case SDL_WINDOWEVENT: return windowEvent(sdl.window);
+    case SDL_QUIT:
+        e.type = EventType::Quit;
+        return e;
+    case SDL_WINDOWEVENT:
+        return windowEvent(sdl.window);
     case SDL_MOUSEMOTION:
         e.type = EventType::MouseMove;
         e.windowId = sdl.motion.windowID;
@@ -85,7 +113,8 @@ std::optional<Event> translateSdlEvent(const SDL_Event& sdl) {
         e.scanCode = gameScanCode(sdl.key.keysym.scancode);
         e.repeat = sdl.key.repeat != 0;
         return e;
-    default: return std::nullopt;
+    default:
+        return std::nullopt;
     }
 }
 

@@ -7,7 +7,7 @@
 namespace tavolle::platform {
 
 class SdlMessageBoxes final : public MessageBoxes {
-public:
+  public:
     MessageBoxAnswer show(NativeWindow* owner, std::string_view gbkText,
                           std::optional<std::string_view> gbkCaption, MessageBoxButtons buttons,
                           MessageBoxIcon icon) override;

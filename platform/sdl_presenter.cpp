@@ -12,7 +12,8 @@ bool SdlPresenter::open(SDL_Window* window) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     renderer_ = SDL_CreateRenderer(window, -1, 0);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) std::fprintf(stderr, "tavolle: cannot draw into the window: %s\n", SDL_GetError());
+    if (!renderer_)
+        std::fprintf(stderr, "tavolle: cannot draw into the window: %s\n", SDL_GetError());
     return renderer_ != nullptr;
 }
 

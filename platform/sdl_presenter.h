@@ -12,14 +12,14 @@ struct SDL_Window;
 namespace tavolle::platform {
 
 class SdlPresenter {
-public:
+  public:
     // False when no renderer could be made for the window.
     bool open(SDL_Window* window);
     ~SdlPresenter();
 
     void present(const FrameView& frame, Point offset);
 
-private:
+  private:
     bool ensureTexture(Size size);
 
     SDL_Renderer* renderer_ = nullptr;

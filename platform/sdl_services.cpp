@@ -4,6 +4,8 @@
 
 namespace tavolle::platform {
 
-SdlServices::Library::~Library() { SDL_Quit(); }
+SdlServices::Library::~Library() {
+    SDL_Quit();
+}
 
 } // namespace tavolle::platform

@@ -8,10 +8,10 @@
 namespace tavolle::platform {
 
 class SdlServices {
-public:
+  public:
     Services services() { return {clock_, windows_, messageBoxes_}; }
 
-private:
+  private:
     // Ends SDL as a whole once every service below has closed its part of it.
     struct Library {
         Library() = default;

@@ -11,7 +11,7 @@
 namespace tavolle::platform {
 
 class SdlWindow final : public NativeWindow {
-public:
+  public:
     SdlWindow(SdlWindowSystem& system, SDL_Window* window, Size frameSize)
         : system_(system), window_(window), frameSize_(frameSize) {
         system_.windows_[id()] = this;
@@ -124,7 +124,7 @@ public:
         if (presenter_) presenter_->present(frame, offset);
     }
 
-private:
+  private:
     int displayIndex() const { return std::max(SDL_GetWindowDisplayIndex(window_), 0); }
     static DisplayModeInfo toInfo(const SDL_DisplayMode& mode) {
         return {mode.w, mode.h, static_cast<int>(SDL_BITSPERPIXEL(mode.format)), mode.refresh_rate,
@@ -157,9 +157,9 @@ SdlWindowSystem::~SdlWindowSystem() {
 std::unique_ptr<NativeWindow> SdlWindowSystem::createWindow(std::string_view gbkTitle,
                                                             Size clientSize) {
     if (!started_) return nullptr;
-    SDL_Window* window =
-        SDL_CreateWindow(gbkToUtf8(gbkTitle).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         clientSize.width, clientSize.height, SDL_WINDOW_HIDDEN);
+    SDL_Window* window = SDL_CreateWindow(gbkToUtf8(gbkTitle).c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, clientSize.width,
+                                          clientSize.height, SDL_WINDOW_HIDDEN);
     if (!window) {
         std::fprintf(stderr, "tavolle: cannot open a window: %s\n", SDL_GetError());
         return nullptr;
@@ -188,7 +188,9 @@ std::optional<Event> SdlWindowSystem::nextEvent() {
         switch (event->type) {
         case EventType::Moved:
         case EventType::Resized:
-        case EventType::Shown: window->settle(); break;
+        case EventType::Shown:
+            window->settle();
+            break;
         case EventType::MouseMove:
         case EventType::ButtonDown:
         case EventType::ButtonUp:
@@ -198,7 +200,8 @@ std::optional<Event> SdlWindowSystem::nextEvent() {
             event->y = p.y;
             break;
         }
-        default: break;
+        default:
+            break;
         }
         return event;
     }

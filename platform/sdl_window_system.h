@@ -12,7 +12,7 @@ namespace tavolle::platform {
 class SdlWindow;
 
 class SdlWindowSystem final : public WindowSystem {
-public:
+  public:
     // Starts SDL's video; when that fails (no display), every window creation fails with a
     // message on standard error.
     SdlWindowSystem();
@@ -25,10 +25,10 @@ public:
     std::unique_ptr<NativeWindow> createWindow(std::string_view gbkTitle, Size clientSize) override;
     void postQuit() override;
 
-protected:
+  protected:
     std::optional<Event> nextEvent() override;
 
-private:
+  private:
     friend class SdlWindow;
     bool started_ = false;
     std::unordered_map<std::uint32_t, SdlWindow*> windows_; // by id, to map mouse positions

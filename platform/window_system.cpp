@@ -29,7 +29,8 @@ void WindowSystem::removeObserver(EventObserver& observer) {
 Point centredFrame(Area screen, Size client, Borders borders) {
     const int outerWidth = client.width + borders.left + borders.right;
     const int outerHeight = client.height + borders.top + borders.bottom;
-    return {screen.x + (screen.width - outerWidth) / 2, screen.y + (screen.height - outerHeight) / 2};
+    return {screen.x + (screen.width - outerWidth) / 2,
+            screen.y + (screen.height - outerHeight) / 2};
 }
 
 Area letterbox(Size output, Size frame) {

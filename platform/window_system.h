@@ -70,7 +70,7 @@ struct FrameView {
 };
 
 class NativeWindow {
-public:
+  public:
     virtual ~NativeWindow() = default;
 
     // The id that events for this window carry.
@@ -112,12 +112,13 @@ public:
 };
 
 class WindowSystem {
-public:
+  public:
     virtual ~WindowSystem() = default;
 
     // A new top-level window, hidden, with a client area of `clientSize` (also the size of the
     // frames it will show) and a GBK title; nullptr when the host cannot open one.
-    virtual std::unique_ptr<NativeWindow> createWindow(std::string_view gbkTitle, Size clientSize) = 0;
+    virtual std::unique_ptr<NativeWindow> createWindow(std::string_view gbkTitle,
+                                                       Size clientSize) = 0;
 
     // Queues a Quit event behind the events already waiting.
     virtual void postQuit() = 0;
@@ -129,10 +130,10 @@ public:
     void addObserver(EventObserver& observer);
     void removeObserver(EventObserver& observer);
 
-protected:
+  protected:
     virtual std::optional<Event> nextEvent() = 0;
 
-private:
+  private:
     std::vector<EventObserver*> observers_;
 };
 

@@ -8,7 +8,7 @@
 namespace tavolle::platform {
 
 class FakeClock final : public Clock {
-public:
+  public:
     explicit FakeClock(std::uint32_t start = 0) : now_(start) {}
 
     std::uint32_t now() override { return now_; }
@@ -22,7 +22,7 @@ public:
     const std::vector<std::uint32_t>& sleeps() const { return sleeps_; }
     void clearSleeps() { sleeps_.clear(); }
 
-private:
+  private:
     std::uint32_t now_;
     std::vector<std::uint32_t> sleeps_;
 };

@@ -14,14 +14,18 @@ FakeWindow::FakeWindow(FakeWindowSystem& system, std::uint32_t id, std::string g
     system_.windows_.push_back(this);
 }
 
-FakeWindow::~FakeWindow() { std::erase(system_.windows_, this); }
+FakeWindow::~FakeWindow() {
+    std::erase(system_.windows_, this);
+}
 
 void FakeWindow::show() {
     shown_ = true;
     minimized_ = false;
 }
 
-void FakeWindow::hide() { shown_ = false; }
+void FakeWindow::hide() {
+    shown_ = false;
+}
 
 void FakeWindow::activate() {
     ++activations_;
@@ -42,14 +46,18 @@ Borders FakeWindow::frameBorders() const {
     return screenMode_ == ScreenMode::Windowed ? system_.borders : Borders{};
 }
 
-Area FakeWindow::screenArea() const { return system_.screen; }
+Area FakeWindow::screenArea() const {
+    return system_.screen;
+}
 
 std::optional<DisplayModeInfo> FakeWindow::displayMode(int index) const {
     if (index < 0 || index >= static_cast<int>(system_.modes.size())) return std::nullopt;
     return system_.modes[static_cast<std::size_t>(index)];
 }
 
-DisplayModeInfo FakeWindow::desktopMode() const { return system_.desktop; }
+DisplayModeInfo FakeWindow::desktopMode() const {
+    return system_.desktop;
+}
 
 bool FakeWindow::enterFullscreen(std::optional<DisplayModeInfo> mode) {
     if (mode ? system_.refuseExclusive : system_.refuseScaled) return false;
@@ -60,8 +68,8 @@ bool FakeWindow::enterFullscreen(std::optional<DisplayModeInfo> mode) {
     screenMode_ = mode ? ScreenMode::Exclusive : ScreenMode::Scaled;
     exclusiveMode_ = mode;
     clientPosition_ = {system_.screen.x, system_.screen.y};
-    clientSize_ = mode ? Size{mode->width, mode->height}
-                       : Size{system_.screen.width, system_.screen.height};
+    clientSize_ =
+        mode ? Size{mode->width, mode->height} : Size{system_.screen.width, system_.screen.height};
     return true;
 }
 
@@ -97,7 +105,9 @@ std::unique_ptr<NativeWindow> FakeWindowSystem::createWindow(std::string_view gb
                                         std::string(gbkTitle), clientSize);
 }
 
-void FakeWindowSystem::postQuit() { queue_.push_back(Event{.type = EventType::Quit}); }
+void FakeWindowSystem::postQuit() {
+    queue_.push_back(Event{.type = EventType::Quit});
+}
 
 std::optional<Event> FakeWindowSystem::nextEvent() {
     if (queue_.empty()) return std::nullopt;

@@ -12,7 +12,7 @@ namespace tavolle::platform {
 class FakeWindowSystem;
 
 class FakeWindow final : public NativeWindow {
-public:
+  public:
     FakeWindow(FakeWindowSystem& system, std::uint32_t id, std::string gbkTitle, Size clientSize);
     ~FakeWindow() override;
 
@@ -41,7 +41,9 @@ public:
     void setClientSize(Size size) override { clientSize_ = size; }
     Point framePosition() const override;
     void moveFrameTo(Point topLeft) override;
-    void centreFrame() override { moveFrameTo(centredFrame(screenArea(), clientSize_, frameBorders())); }
+    void centreFrame() override {
+        moveFrameTo(centredFrame(screenArea(), clientSize_, frameBorders()));
+    }
     Borders frameBorders() const override;
     Area screenArea() const override;
     std::optional<DisplayModeInfo> displayMode(int index) const override;
@@ -51,7 +53,7 @@ public:
     ScreenMode screenMode() const override { return screenMode_; }
     void present(const FrameView& frame, Point offset) override;
 
-private:
+  private:
     FakeWindowSystem& system_;
     std::uint32_t id_;
     std::string title_;
@@ -71,7 +73,7 @@ private:
 };
 
 class FakeWindowSystem final : public WindowSystem {
-public:
+  public:
     // The desktop that windows open on; tests change these before or between steps.
     Area screen{0, 0, 1920, 1080};
     Borders borders{4, 28, 4, 4}; // the frame the desktop draws around each window
@@ -93,10 +95,10 @@ public:
     std::unique_ptr<NativeWindow> createWindow(std::string_view gbkTitle, Size clientSize) override;
     void postQuit() override;
 
-protected:
+  protected:
     std::optional<Event> nextEvent() override;
 
-private:
+  private:
     friend class FakeWindow;
     std::deque<Event> queue_;
     std::vector<FakeWindow*> windows_;

@@ -10,7 +10,7 @@
 namespace tavolle::platform {
 
 class ScriptedMessageBoxes final : public MessageBoxes {
-public:
+  public:
     struct Shown {
         std::string text;                   // GBK
         std::optional<std::string> caption; // GBK
@@ -29,7 +29,7 @@ public:
                           std::optional<std::string_view> gbkCaption, MessageBoxButtons buttons,
                           MessageBoxIcon icon) override;
 
-private:
+  private:
     std::deque<MessageBoxAnswer> answers_;
     std::vector<Shown> shown_;
 };

@@ -13,7 +13,7 @@ namespace {
 // Records what each pass did: 'U' update only, 'F' a full frame, '-' nothing; and when each
 // present happened. Updates and draws take the time the test gives them.
 class PacerTest : public ::testing::Test, protected FramePacer::Hooks {
-protected:
+  protected:
     void PollInput() override { ++polls; }
     bool IsMoviePlaying() override { return moviePlaying; }
     bool IsFastForwardHeld() override { return fastForward; }
@@ -40,7 +40,8 @@ protected:
     }
     // Runs until the first present, so that a test starts in step with the cadence.
     void SettleAfterStart() {
-        while (presents.empty()) pacer.Frame();
+        while (presents.empty())
+            pacer.Frame();
         clock.clearSleeps();
         presents.clear();
         polls = updates = draws = 0;
@@ -76,8 +77,8 @@ TEST_F(PacerTest, OnTimeFramesFollowTheSixteenSeventeenSeventeenCadence) {
     EXPECT_EQ(PresentIntervals(start),
               (std::vector<std::uint32_t>{16, 17, 17, 16, 17, 17, 16, 17, 17}));
     // It sleeps to wake a millisecond early, then once more for the last millisecond.
-    EXPECT_EQ(clock.sleeps(), (std::vector<std::uint32_t>{15, 0, 16, 0, 16, 0, 15, 0, 16, 0,
-                                                         16, 0, 15, 0, 16, 0, 16, 0}));
+    EXPECT_EQ(clock.sleeps(), (std::vector<std::uint32_t>{15, 0, 16, 0, 16, 0, 15, 0, 16, 0, 16, 0,
+                                                          15, 0, 16, 0, 16, 0}));
 }
 
 TEST_F(PacerTest, SlowFramesDrawOnlyEverySixthUpdate) {
@@ -135,5 +136,6 @@ TEST_F(PacerTest, TheCadenceHoldsAcrossTheWrapOfTheClock) {
     EXPECT_LT(clock.now(), 200u); // it did wrap
     EXPECT_EQ(PresentIntervals(start),
               (std::vector<std::uint32_t>{16, 17, 17, 16, 17, 17, 16, 17, 17}));
-    for (std::uint32_t sleep : clock.sleeps()) EXPECT_LE(sleep, 16u);
+    for (std::uint32_t sleep : clock.sleeps())
+        EXPECT_LE(sleep, 16u);
 }

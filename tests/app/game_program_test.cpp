@@ -8,8 +8,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <poll.h>
@@ -37,7 +37,7 @@ bool OnPath(const std::string& tool) {
 
 // A child process, ended when the object goes if it still runs.
 class Child {
-public:
+  public:
     // Starts argv[0] (looked up on PATH) in `folder` with `env`; standard output and error go
     // to `log`, standard input is empty. `keepFd` stays open in the child.
     Child(const std::vector<std::string>& argv, const std::vector<std::string>& env,
@@ -53,8 +53,10 @@ public:
         for (int fd = 3; fd < 1024; ++fd)
             if (fd != keepFd) ::close(fd);
         std::vector<char*> args, vars;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        for (const auto& v : env) vars.push_back(const_cast<char*>(v.c_str()));
+        for (const auto& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        for (const auto& v : env)
+            vars.push_back(const_cast<char*>(v.c_str()));
         args.push_back(nullptr);
         vars.push_back(nullptr);
         ::execvpe(args[0], args.data(), vars.data());
@@ -87,7 +89,7 @@ public:
         return status_;
     }
 
-private:
+  private:
     pid_t pid_ = -1;
     std::optional<int> status_;
 };
@@ -103,7 +105,8 @@ struct Image {
 
 bool Near(Pixel a, Pixel b) {
     for (int shift : {0, 8, 16})
-        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 8)
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                     static_cast<int>((b >> shift) & 0xFF)) > 8)
             return false;
     return true;
 }
@@ -115,7 +118,7 @@ std::string Hex(Pixel p) {
 }
 
 class GameProgramTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (const char* tool : {"Xvfb", "openbox", "xdotool", "import"})
             if (!OnPath(tool))
@@ -155,8 +158,9 @@ protected:
         ASSERT_TRUE(!number.empty() && std::isdigit(static_cast<unsigned char>(number[0])))
             << "the virtual display did not start: " << Log("xvfb.log");
         displayName_ = ":" + number;
-        windowManager_ = std::make_unique<Child>(std::vector<std::string>{"openbox", "--sm-disable"},
-                                                 Environment({}), fs::path(), dir_ / "wm.log");
+        windowManager_ =
+            std::make_unique<Child>(std::vector<std::string>{"openbox", "--sm-disable"},
+                                    Environment({}), fs::path(), dir_ / "wm.log");
         // A window mapped while the window manager is still starting may stay unmapped: wait
         // for the window it makes once it manages the display.
         for (int i = 0; i < 200; ++i) {
@@ -177,7 +181,8 @@ protected:
             std::string entry = *e;
             if (!extra.count(entry.substr(0, entry.find('=')))) env.push_back(entry);
         }
-        for (const auto& [name, value] : extra) env.push_back(name + "=" + value);
+        for (const auto& [name, value] : extra)
+            env.push_back(name + "=" + value);
         return env;
     }
 
@@ -248,7 +253,8 @@ protected:
         in.get();
         if (magic != "P6" || maxValue != 255) return {};
         image.rgb.resize(static_cast<std::size_t>(image.width) * image.height * 3);
-        in.read(reinterpret_cast<char*>(image.rgb.data()), static_cast<std::streamsize>(image.rgb.size()));
+        in.read(reinterpret_cast<char*>(image.rgb.data()),
+                static_cast<std::streamsize>(image.rgb.size()));
         return image;
     }
 
@@ -258,7 +264,8 @@ protected:
             return image.at(left + static_cast<int>(x * scale), top + static_cast<int>(y * scale));
         };
         for (int i = 0; i < 8; ++i) {
-            const int x = TestPatternController::kBarWidth * i + TestPatternController::kBarWidth / 2;
+            const int x =
+                TestPatternController::kBarWidth * i + TestPatternController::kBarWidth / 2;
             EXPECT_PRED2(Near, at(x, 200), TestPatternController::kBars[i])
                 << "bar " << i << " shows " << Hex(at(x, 200));
         }
@@ -282,11 +289,11 @@ protected:
 TEST_F(GameProgramTest, ShowsTheMovingPatternRunsOnceAndTogglesFullScreen) {
     std::unique_ptr<Child> game = StartGame("game.log");
     const std::string window = FindWindow(game->pid());
-    ASSERT_FALSE(window.empty()) << "no game window appeared; windows of the game: "
-                                 << Tool({"xdotool", "search", "--pid", std::to_string(game->pid())}).value_or("none")
-                                 << "; named: " << Tool({"xdotool", "search", "--name", "Tavolle"}).value_or("none")
-                                 << "; running: " << game->running() << "; log: " << Log("game.log")
-                                 << Log("wm.log");
+    ASSERT_FALSE(window.empty())
+        << "no game window appeared; windows of the game: "
+        << Tool({"xdotool", "search", "--pid", std::to_string(game->pid())}).value_or("none")
+        << "; named: " << Tool({"xdotool", "search", "--name", "Tavolle"}).value_or("none")
+        << "; running: " << game->running() << "; log: " << Log("game.log") << Log("wm.log");
     ASSERT_TRUE(WaitForSize(window, 800, 600));
     // The player's click on it: the game runs while its window has the focus.
     ASSERT_TRUE(Tool({"xdotool", "windowactivate", window}) ||

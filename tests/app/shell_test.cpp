@@ -23,7 +23,7 @@ constexpr std::uint8_t kF4 = 0x3E;
 constexpr platform::Point kCentred{556, 224};
 
 class ShellTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         config = {};
         inputState = {};
@@ -53,7 +53,8 @@ protected:
     // Passes until the next present.
     void StepToPresent() {
         const int before = window().presentCount();
-        while (window().presentCount() == before) ASSERT_TRUE(Step());
+        while (window().presentCount() == before)
+            ASSERT_TRUE(Step());
     }
 
     platform::FakeServices host; // outlives the application
@@ -95,7 +96,8 @@ TEST_F(ShellTest, TheCloseQuestionEndsTheGameOnlyOnYes) {
         if (answer == MessageBoxAnswer::Yes) {
             EXPECT_EQ(app->MessageLoop(), 0); // ends at the next message
         } else {
-            for (int i = 0; i < 3; ++i) ASSERT_TRUE(Step());
+            for (int i = 0; i < 3; ++i)
+                ASSERT_TRUE(Step());
             EXPECT_EQ(window().screenMode(), ScreenMode::Windowed);
             EXPECT_FALSE(config.fullScreen);
         }
@@ -166,7 +168,8 @@ TEST_F(ShellTest, LosingTheFocusInFullScreenMinimisesAndStopsTheGame) {
     EXPECT_TRUE(window().isMinimized());
     const unsigned updates = controller().updates();
     const std::uint32_t before = host.clock.now();
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Step());
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(Step());
     EXPECT_EQ(controller().updates(), updates);
     EXPECT_EQ(host.clock.now() - before, 16u + 17u + 17u); // asleep a frame's wait per pass
 
@@ -216,7 +219,7 @@ namespace {
 
 // Names the operation each event reached.
 class RecordingWindow final : public Window {
-public:
+  public:
     using Window::Window;
     std::string calls;
     void OnKeyDown(int scanCode) override { Log("key", scanCode); }
@@ -235,7 +238,7 @@ public:
     void OnRButtonDblClk(int x, int y) override { Log("rdbl", x, y); }
     void OnMouseWheel(int delta) override { Log("wheel", delta); }
 
-private:
+  private:
     void Log(const char* name, std::optional<int> a = {}, std::optional<int> b = {}) {
         calls += name;
         if (a) calls += ' ' + std::to_string(*a);
@@ -263,12 +266,16 @@ TEST(WindowProc, EachEventReachesItsOperation) {
         {{.type = EventType::Moved, .x = 5, .y = 6}, "move 5 6;"},
         {{.type = EventType::Resized, .x = 800, .y = 600}, "size 800 600;"},
         {{.type = EventType::MouseMove, .x = -3, .y = 700}, "mouse -3 700;"},
-        {{.type = EventType::ButtonDown, .x = 1, .y = 2, .button = MouseButton::Left}, "ldown 1 2;"},
+        {{.type = EventType::ButtonDown, .x = 1, .y = 2, .button = MouseButton::Left},
+         "ldown 1 2;"},
         {{.type = EventType::ButtonUp, .x = 1, .y = 2, .button = MouseButton::Left}, "lup 1 2;"},
-        {{.type = EventType::DoubleClick, .x = 1, .y = 2, .button = MouseButton::Left}, "ldbl 1 2;"},
-        {{.type = EventType::ButtonDown, .x = 3, .y = 4, .button = MouseButton::Right}, "rdown 3 4;"},
+        {{.type = EventType::DoubleClick, .x = 1, .y = 2, .button = MouseButton::Left},
+         "ldbl 1 2;"},
+        {{.type = EventType::ButtonDown, .x = 3, .y = 4, .button = MouseButton::Right},
+         "rdown 3 4;"},
         {{.type = EventType::ButtonUp, .x = 3, .y = 4, .button = MouseButton::Right}, "rup 3 4;"},
-        {{.type = EventType::DoubleClick, .x = 3, .y = 4, .button = MouseButton::Right}, "rdbl 3 4;"},
+        {{.type = EventType::DoubleClick, .x = 3, .y = 4, .button = MouseButton::Right},
+         "rdbl 3 4;"},
         {{.type = EventType::ButtonDown, .button = MouseButton::Middle}, ""},
         {{.type = EventType::Wheel, .wheel = 120}, "wheel 120;"},
     };

@@ -10,7 +10,7 @@ using platform::ScreenMode;
 namespace {
 
 class ScreenSurfaceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         windows_.modes = {
             {1920, 1080, 32, 60, 1}, {800, 600, 32, 60, 2},  {800, 600, 16, 85, 3},

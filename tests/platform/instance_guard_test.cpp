@@ -24,7 +24,8 @@ TEST(InstanceGuard, ASecondCopyFindsTheLockHeldUntilTheFirstEnds) {
 
         // Another process sees it held too, and a process that dies frees it.
         pid_t child = ::fork();
-        if (child == 0) _exit(InstanceGuard(lock).state() == InstanceGuard::State::HeldElsewhere ? 0 : 1);
+        if (child == 0)
+            _exit(InstanceGuard(lock).state() == InstanceGuard::State::HeldElsewhere ? 0 : 1);
         int status = 0;
         ::waitpid(child, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);

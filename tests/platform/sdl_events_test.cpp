@@ -50,9 +50,11 @@ TEST(SdlEvents, MouseButtonsFollowTheDesktopsDoubleClickRule) {
     };
     const Case cases[] = {
         {Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1), EventType::ButtonDown, MouseButton::Left},
-        {Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 2), EventType::DoubleClick, MouseButton::Left},
+        {Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 2), EventType::DoubleClick,
+         MouseButton::Left},
         {Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 3), EventType::ButtonDown, MouseButton::Left},
-        {Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 4), EventType::DoubleClick, MouseButton::Right},
+        {Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 4), EventType::DoubleClick,
+         MouseButton::Right},
         {Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 2), EventType::ButtonUp, MouseButton::Right},
         {Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 1), EventType::ButtonUp, MouseButton::Middle},
     };
@@ -74,13 +76,13 @@ TEST(SdlEvents, KeysArriveAsTheGamesScanCodes) {
         std::uint8_t scanCode;
     };
     const Case cases[] = {
-        {SDL_SCANCODE_ESCAPE, 0x01}, {SDL_SCANCODE_RETURN, 0x1C}, {SDL_SCANCODE_SPACE, 0x39},
-        {SDL_SCANCODE_Z, 0x2C},      {SDL_SCANCODE_F1, 0x3B},     {SDL_SCANCODE_F2, 0x3C},
-        {SDL_SCANCODE_F4, 0x3E},     {SDL_SCANCODE_F9, 0x43},     {SDL_SCANCODE_LCTRL, 0x1D},
-        {SDL_SCANCODE_RCTRL, 0x9D},  {SDL_SCANCODE_LSHIFT, 0x2A}, {SDL_SCANCODE_RALT, 0xB8},
-        {SDL_SCANCODE_KP_ENTER, 0x9C}, {SDL_SCANCODE_UP, 0xC8},   {SDL_SCANCODE_DOWN, 0xD0},
-        {SDL_SCANCODE_LEFT, 0xCB},   {SDL_SCANCODE_RIGHT, 0xCD},  {SDL_SCANCODE_DELETE, 0xD3},
-        {SDL_SCANCODE_F20, 0},       // no code in the game's set
+        {SDL_SCANCODE_ESCAPE, 0x01},   {SDL_SCANCODE_RETURN, 0x1C}, {SDL_SCANCODE_SPACE, 0x39},
+        {SDL_SCANCODE_Z, 0x2C},        {SDL_SCANCODE_F1, 0x3B},     {SDL_SCANCODE_F2, 0x3C},
+        {SDL_SCANCODE_F4, 0x3E},       {SDL_SCANCODE_F9, 0x43},     {SDL_SCANCODE_LCTRL, 0x1D},
+        {SDL_SCANCODE_RCTRL, 0x9D},    {SDL_SCANCODE_LSHIFT, 0x2A}, {SDL_SCANCODE_RALT, 0xB8},
+        {SDL_SCANCODE_KP_ENTER, 0x9C}, {SDL_SCANCODE_UP, 0xC8},     {SDL_SCANCODE_DOWN, 0xD0},
+        {SDL_SCANCODE_LEFT, 0xCB},     {SDL_SCANCODE_RIGHT, 0xCD},  {SDL_SCANCODE_DELETE, 0xD3},
+        {SDL_SCANCODE_F20, 0}, // no code in the game's set
     };
     for (const Case& c : cases) {
         std::optional<Event> down = translateSdlEvent(Key(SDL_KEYDOWN, c.key));

@@ -29,12 +29,9 @@ TEST(Letterbox, MapsOutputPointsBackToFramePixels) {
         Point frame;
     };
     const Case cases[] = {
-        {{240, 0}, {0, 0}},
-        {{1679, 1079}, {799, 599}},
-        {{960, 540}, {400, 300}},
+        {{240, 0}, {0, 0}},        {{1679, 1079}, {799, 599}}, {{960, 540}, {400, 300}},
         {{239, 540}, {-1, 300}}, // on the left bar: just outside the frame
-        {{1680, 540}, {800, 300}},
-        {{0, 0}, {-134, 0}},
+        {{1680, 540}, {800, 300}}, {{0, 0}, {-134, 0}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(outputToFrame(placed, {800, 600}, c.output), c.frame)
