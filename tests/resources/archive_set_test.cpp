@@ -75,6 +75,10 @@ TEST_F(ArchiveSetTest, NamesIgnoreAsciiCaseOnlyAndTheFirstEntryWins) {
     EXPECT_NE(set.findEntry("\xB1\xB3\xBE\xB0.BMP"), nullptr);
     EXPECT_EQ(set.findEntry("\xB1\xB3\xBE\xD0.bmp"), nullptr) << "GBK bytes must match exactly";
     EXPECT_EQ(set.findEntry("bg01.bm"), nullptr);
+    // The second byte of a GBK character is not a letter, even where it looks like one.
+    EXPECT_TRUE(namesEqual("\x81\x41" "Ab", "\x81\x41" "aB"));
+    EXPECT_FALSE(namesEqual("\x81\x41", "\x81\x61"));
+    EXPECT_EQ(foldedName("\x81\x41" "Ab.BMP"), "\x81\x41" "ab.bmp");
     EXPECT_EQ(nameHash("BG01.BMP"), nameHash("bg01.bmp"));
     EXPECT_EQ(nameHash("a"), ('a' * 8) & 1023u);
     set.clear();
