@@ -6,24 +6,32 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
 namespace {
 
-const std::string& archivePath() {
-    static const std::string path = [] {
-        char folder[] = "/tmp/fuzz-archive-XXXXXX";
-        if (!::mkdtemp(folder)) std::abort();
-        return std::string(folder) + "/input.pac";
-    }();
-    return path;
-}
+// One scratch folder per run, removed when the fuzzer exits.
+struct ScratchFile {
+    ScratchFile() {
+        char pattern[] = "/tmp/fuzz-archive-XXXXXX";
+        if (!::mkdtemp(pattern)) std::abort();
+        folder = pattern;
+        path = folder / "input.pac";
+    }
+    ~ScratchFile() {
+        std::error_code error;
+        std::filesystem::remove_all(folder, error);
+    }
+    std::filesystem::path folder, path;
+};
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string& path = archivePath();
+    static const ScratchFile scratch;
+    const std::string path = scratch.path.string();
     if (FILE* file = std::fopen(path.c_str(), "wb")) {
         std::fwrite(data, 1, size, file);
         std::fclose(file);
