@@ -79,8 +79,10 @@ TEST_F(PacToolTest, RoundTripsEveryKindThroughTheGame) {
         EXPECT_EQ(readFile(folder + "/背景.bmp"), Bytes(5000, 0x40));
         EXPECT_EQ(readFile(folder + "/loose.ogg"), bytesOf("OggS loose"));
     }
-    ASSERT_EQ(kit("pac create again.pac --kind 1 src loose.ogg").status, 0);
-    EXPECT_EQ(readFile("again.pac"), readFile("k1.pac")) << "the same inputs give the same archive";
+    ASSERT_EQ(kit("pac create src/again.pac --kind 1 src loose.ogg").status, 0);
+    ASSERT_EQ(kit("pac create src/again.pac --kind 1 src loose.ogg").status, 0);
+    EXPECT_EQ(readFile("src/again.pac"), readFile("k1.pac"))
+        << "the same inputs give the same archive, which is not packed into itself";
 }
 
 TEST_F(PacToolTest, ErrorsSayWhatIsWrongAndFail) {

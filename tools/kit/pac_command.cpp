@@ -64,8 +64,9 @@ void collectFolder(const fs::path& folder, std::vector<fs::path>& files) {
     }
 }
 
-// The inputs with their entry names, or a message saying why they cannot be packed.
-std::optional<std::string> collectInputs(Args paths, std::vector<Input>& inputs) {
+// The inputs with their entry names, or a message saying why they cannot be packed. The
+// archive being replaced is never packed into itself.
+std::optional<std::string> collectInputs(Args paths, const fs::path& out, std::vector<Input>& inputs) {
     std::vector<fs::path> files;
     for (const std::string& path : paths) {
         std::error_code error;
@@ -78,6 +79,8 @@ std::optional<std::string> collectInputs(Args paths, std::vector<Input>& inputs)
     }
     std::map<std::string, fs::path> seen; // folded name -> first file
     for (const fs::path& file : files) {
+        std::error_code error;
+        if (fs::equivalent(file, out, error)) continue;
         const std::string utf8 = file.filename().string();
         auto name = platform::utf8ToGbk(utf8);
         if (!name) return "the name of " + shown(file) + " cannot be written in GBK";
@@ -122,7 +125,7 @@ int create(Args args) {
     if (!kind) return usageError(kPac, "create needs --kind");
 
     std::vector<Input> inputs;
-    if (auto problem = collectInputs(paths, inputs)) return fail(*problem);
+    if (auto problem = collectInputs(paths, *out, inputs)) return fail(*problem);
     std::vector<std::vector<std::uint8_t>> data;
     data.reserve(inputs.size());
     std::vector<PacMember> members;

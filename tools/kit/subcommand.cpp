@@ -7,24 +7,25 @@ namespace tavolle::kit {
 namespace {
 
 // Filled during static initialisation, in no particular order; sorted when asked for.
-std::vector<const Subcommand*>& registry() {
-    static std::vector<const Subcommand*> all;
+std::vector<Subcommand>& registry() {
+    static std::vector<Subcommand> all;
     return all;
 }
 
 } // namespace
 
-Registration::Registration(const Subcommand& subcommand) { registry().push_back(&subcommand); }
+Registration::Registration(const Subcommand& subcommand) { registry().push_back(subcommand); }
 
 std::vector<const Subcommand*> subcommands() {
-    std::vector<const Subcommand*> all = registry();
+    std::vector<const Subcommand*> all;
+    for (const Subcommand& subcommand : registry()) all.push_back(&subcommand);
     std::sort(all.begin(), all.end(), [](auto* a, auto* b) { return a->name < b->name; });
     return all;
 }
 
 const Subcommand* findSubcommand(std::string_view name) {
-    for (const Subcommand* subcommand : registry())
-        if (subcommand->name == name) return subcommand;
+    for (const Subcommand& subcommand : registry())
+        if (subcommand.name == name) return &subcommand;
     return nullptr;
 }
 

@@ -24,6 +24,7 @@ struct Subcommand {
     int (*run)(Args args);
 };
 
+// Keeps a copy of the subcommand (its texts must be literals).
 class Registration {
 public:
     explicit Registration(const Subcommand& subcommand);
