@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::uint8_t button : record.buttonMap)
         if (button >= 32) std::abort();
     if (record.cursorType < 0 || record.cursorType > 2 || record.fontEffect < 0 ||
-        record.fontEffect > 2 || record.systemVoiceCharacter < 0 || record.systemVoiceCharacter > 6 ||
-        record.faceName[kFaceNameSize - 1] != '\0')
+        record.fontEffect > 2 || record.systemVoiceCharacter < 0 ||
+        record.systemVoiceCharacter > 6 || record.faceName[kFaceNameSize - 1] != '\0')
         std::abort();
     for (std::int32_t control : record.lastHovered)
         if (control < 0 || control > 313) std::abort();

@@ -18,7 +18,8 @@ constexpr int kFirstFunctionKeyEntry = 4;
 // The lowest held key that has a name, or -1.
 int heldNamedKey(const InputState& state) {
     for (int code = 0; code < platform::kScanCodeCount; ++code)
-        if (state.keyHeld(static_cast<std::uint8_t>(code)) && hasKeyName(static_cast<std::uint8_t>(code)))
+        if (state.keyHeld(static_cast<std::uint8_t>(code)) &&
+            hasKeyName(static_cast<std::uint8_t>(code)))
             return code;
     return -1;
 }
@@ -49,14 +50,15 @@ std::string capturePrompt(FunctionKeyItem item) {
 void FunctionKeyCapture::assign(int code, InputManager& manager, ConfigRecord& record) const {
     const auto value = static_cast<std::uint8_t>(code);
     const int own = functionIndex();
-    std::uint8_t* entries = forKeyboard() ? record.keyboardMap + kFirstFunctionKeyEntry
-                                          : record.buttonMap;
+    std::uint8_t* entries =
+        forKeyboard() ? record.keyboardMap + kFirstFunctionKeyEntry : record.buttonMap;
     // The function key that had the new key takes this one's old key: the two swap.
     for (int other = 0; other < 3; ++other)
         if (other != own && entries[other] == value) entries[other] = entries[own];
     entries[own] = value;
     if (forKeyboard())
-        manager.setKeyboardMap(std::span<const std::uint8_t, kLogicalInputCount>(record.keyboardMap));
+        manager.setKeyboardMap(
+            std::span<const std::uint8_t, kLogicalInputCount>(record.keyboardMap));
     else
         manager.setButtonMap(std::span<const std::uint8_t, kButtonMapSize>(record.buttonMap));
 }
@@ -90,7 +92,8 @@ FunctionKeyCapture::Event FunctionKeyCapture::update(InputState& state, InputMan
         phase_ = Phase::Done;
         return Event::Finished;
 
-    case Phase::Done: break;
+    case Phase::Done:
+        break;
     }
     return Event::None;
 }

@@ -16,13 +16,20 @@
 
 namespace tavolle {
 
-enum class FunctionKeyItem { KeyboardA, KeyboardB, KeyboardC, ControllerA, ControllerB, ControllerC };
+enum class FunctionKeyItem {
+    KeyboardA,
+    KeyboardB,
+    KeyboardC,
+    ControllerA,
+    ControllerB,
+    ControllerC
+};
 
 // The prompt shown while the item waits for its key (GBK).
 std::string capturePrompt(FunctionKeyItem item);
 
 class FunctionKeyCapture {
-public:
+  public:
     enum class Event {
         None,
         // The key or button is assigned (maps of the record and the devices updated; the
@@ -45,7 +52,7 @@ public:
     FunctionKeyItem item() const { return item_; }
     bool finished() const { return phase_ == Phase::Done; }
 
-private:
+  private:
     enum class Phase { WaitFree, Capture, WaitRelease, Done };
 
     bool forKeyboard() const { return item_ <= FunctionKeyItem::KeyboardC; }

@@ -78,7 +78,9 @@ bool InputManager::readMouse(MouseState& out) {
     return true;
 }
 
-int InputManager::takeWheel() { return mouse_ ? mouse_->takeWheel() : 0; }
+int InputManager::takeWheel() {
+    return mouse_ ? mouse_->takeWheel() : 0;
+}
 
 void InputManager::setKeyboardMap(std::span<const std::uint8_t, kLogicalInputCount> map) {
     if (keyboard_) keyboard_->setMap(map);

@@ -26,7 +26,7 @@ using RepeatTable = std::array<int, kLogicalInputCount>;
 inline constexpr RepeatTable kGameRepeatTable = {16, 16, 16, 16};
 
 class InputManager {
-public:
+  public:
     // Takes the devices (the joystick may be null: the game runs without one), the keyboard map
     // (a scan code per logical bit) and the button map (a button number per logical bit 4..15).
     // Without a repeat table every held bit is reported every frame. False, and nothing kept,
@@ -59,7 +59,7 @@ public:
 
     bool initialised() const { return keyboard_.has_value(); }
 
-private:
+  private:
     std::optional<KeyboardDevice> keyboard_;
     std::optional<MouseDevice> mouse_;
     std::optional<JoystickDevice> joystick_;

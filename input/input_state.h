@@ -35,7 +35,7 @@ struct InputState {
     std::uint32_t held = 0;      // logical bits held now
     std::array<std::uint8_t, 256> newKeys{};  // by scan code: KeyIsDown in a key's first frame
     std::array<std::uint8_t, 256> heldKeys{}; // by scan code: KeyIsDown while down
-    int mouseX = 0; // back-buffer pixels
+    int mouseX = 0;                           // back-buffer pixels
     int mouseY = 0;
     std::uint8_t left = 0; // button state bytes (Mouse* bits), buttons as the desktop names them
     std::uint8_t right = 0;

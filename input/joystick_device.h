@@ -14,7 +14,7 @@ namespace tavolle {
 inline constexpr int kButtonMapSize = 12;
 
 class JoystickDevice {
-public:
+  public:
     explicit JoystickDevice(std::unique_ptr<platform::Joystick> joystick);
 
     // Polls the controller; its logical word, 0 when it cannot be read.
@@ -24,7 +24,7 @@ public:
     // Button numbers 32 and above name no button and never count as down.
     void setMap(std::span<const std::uint8_t, kButtonMapSize> map);
 
-private:
+  private:
     std::unique_ptr<platform::Joystick> joystick_;
     std::array<std::uint8_t, kButtonMapSize> map_{};
     platform::JoystickReading state_;

@@ -11,7 +11,9 @@ namespace tavolle {
 // The name of the key with this scan code; empty for a key that cannot be assigned (Esc,
 // Enter, Space, the arrows, the function keys, Shift, Ctrl, Alt and the rest).
 std::string_view keyName(std::uint8_t scanCode);
-inline bool hasKeyName(std::uint8_t scanCode) { return !keyName(scanCode).empty(); }
+inline bool hasKeyName(std::uint8_t scanCode) {
+    return !keyName(scanCode).empty();
+}
 
 // "BUTTON%d" for a game-controller button number.
 std::string buttonLabel(int button);

@@ -13,7 +13,7 @@
 namespace tavolle {
 
 class KeyboardDevice {
-public:
+  public:
     explicit KeyboardDevice(std::unique_ptr<platform::Keyboard> keyboard);
 
     // Takes this frame's key states; false (every key up) when the keyboard cannot be read.
@@ -29,7 +29,7 @@ public:
 
     void setMap(std::span<const std::uint8_t, kLogicalInputCount> map);
 
-private:
+  private:
     std::unique_ptr<platform::Keyboard> keyboard_;
     std::array<std::uint8_t, kLogicalInputCount> map_{};
     std::array<std::uint8_t, platform::kScanCodeCount> pressCount_{}; // reads down in a row

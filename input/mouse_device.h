@@ -26,14 +26,14 @@ inline constexpr std::uint32_t kDoubleClickMs = 320;
 inline constexpr int kDoubleClickDistance = 4;
 
 class MouseDevice {
-public:
+  public:
     explicit MouseDevice(std::unique_ptr<platform::Mouse> mouse);
 
     // Reads the pointer and advances every button's state byte by one frame.
     MouseState read();
     int takeWheel() { return mouse_->takeWheel(); }
 
-private:
+  private:
     struct Button {
         std::uint8_t state = 0;
         // The last single press, from which a double click is measured.

@@ -17,53 +17,75 @@ constexpr std::int32_t kDefaultLastHovered[kHoverKindCount] = {2, 12, 26, 27, 0,
 constexpr std::int32_t kLastControl = 313;
 constexpr std::int32_t kLastSaveListPosition = 99;
 
+// The single values that do not start at 0.
+struct ScalarDefault {
+    std::int32_t ConfigRecord::*field;
+    std::int32_t value;
+};
+constexpr ScalarDefault kScalarDefaults[] = {
+    {&ConfigRecord::topBarPinned, 1},
+    {&ConfigRecord::autoBarPinned, 1},
+    {&ConfigRecord::reserved2644, 1},
+    {&ConfigRecord::quickSaveBar, 1},
+    {&ConfigRecord::skipReadOnly, 1},
+    {&ConfigRecord::liveScrollDrag, 1},
+    {&ConfigRecord::helpChips, 1},
+    {&ConfigRecord::informationLine, 1},
+    {&ConfigRecord::reserved2680, 1},
+    {&ConfigRecord::dateDisplay, 1},
+    {&ConfigRecord::pauseAtStops, 1},
+    {&ConfigRecord::originalMusic, 1},
+    {&ConfigRecord::gradientFont, 1},
+    {&ConfigRecord::confirmSave, 1},
+    {&ConfigRecord::confirmLoad, 1},
+    {&ConfigRecord::confirmQuickSave, 1},
+    {&ConfigRecord::confirmQuickLoad, 1},
+    {&ConfigRecord::confirmReturnToTitle, 1},
+    {&ConfigRecord::confirmExit, 1},
+    {&ConfigRecord::windowX, -1},
+    {&ConfigRecord::musicVolume, 64},
+    {&ConfigRecord::effectVolume, 64},
+    {&ConfigRecord::voiceVolume, 64},
+    {&ConfigRecord::systemEffectVolume, 64},
+    {&ConfigRecord::systemVoiceVolume, 64},
+    {&ConfigRecord::textSpeed, 16},
+    {&ConfigRecord::autoWait, 16},
+    {&ConfigRecord::lastSavedSlot, -1},
+    {&ConfigRecord::fontEffect, 1},
+    {&ConfigRecord::rightClickAction, ActionCloseWindow},
+    {&ConfigRecord::wheelClickAction, ActionSkip},
+    {&ConfigRecord::functionBAction, ActionCloseWindow},
+    {&ConfigRecord::functionCAction, ActionSkip},
+    {&ConfigRecord::ctrlAction, ActionSkip},
+    {&ConfigRecord::shiftAction, ActionAuto},
+};
+
 } // namespace
 
 void SetConfigDefaults(ConfigRecord& r) {
     r = ConfigRecord{};
     const std::string face = defaultFaceName();
     std::memcpy(r.faceName, face.data(), std::min<std::size_t>(face.size(), kFaceNameSize - 1));
-    for (int i = 0; i < 12; ++i) r.buttonMap[i] = static_cast<std::uint8_t>(i);
+    for (int i = 0; i < 12; ++i)
+        r.buttonMap[i] = static_cast<std::uint8_t>(i);
     std::copy(std::begin(kDefaultKeyboardMap), std::end(kDefaultKeyboardMap), r.keyboardMap);
 
     std::fill(std::begin(r.voiceSwitch), std::end(r.voiceSwitch), 1);
-    r.topBarPinned = 1;
-    r.autoBarPinned = 1;
-    r.reserved2644 = 1;
-    r.quickSaveBar = 1;
-    r.skipReadOnly = 1;
-    r.liveScrollDrag = 1;
-    r.helpChips = 1;
-    r.informationLine = 1;
-    r.reserved2680 = 1;
-    r.dateDisplay = 1;
-    r.pauseAtStops = 1;
-    r.originalMusic = 1;
-    r.gradientFont = 1;
-    r.confirmSave = r.confirmLoad = r.confirmQuickSave = r.confirmQuickLoad = 1;
-    r.confirmReturnToTitle = r.confirmExit = 1;
-    r.windowX = -1;
-    r.musicVolume = r.effectVolume = r.voiceVolume = 64;
-    r.systemEffectVolume = r.systemVoiceVolume = 64;
-    r.textSpeed = 16;
-    r.autoWait = 16;
-    r.lastSavedSlot = -1;
-    r.fontEffect = 1;
-    r.rightClickAction = ActionCloseWindow;
-    r.wheelClickAction = ActionSkip;
-    r.functionBAction = ActionCloseWindow;
-    r.functionCAction = ActionSkip;
-    r.ctrlAction = ActionSkip;
-    r.shiftAction = ActionAuto;
+    for (const ScalarDefault& d : kScalarDefaults)
+        r.*d.field = d.value;
     std::copy(std::begin(kDefaultLastHovered), std::end(kDefaultLastHovered), r.lastHovered);
 
     std::memcpy(r.colourLevels, kDefaultColourLevels, sizeof r.colourLevels);
-    for (int group = 0; group < kColourGroupCount; ++group) UpdateColour(r, group);
+    for (int group = 0; group < kColourGroupCount; ++group)
+        UpdateColour(r, group);
 }
 
 void UpdateColour(ConfigRecord& r, int group) {
     if (group < 0 || group >= kColourGroupCount) return;
-    auto channel = [&](int c) { return std::min(r.colourLevels[group][c] * 16, 255); };
+    // Level L gives L x 16, and 255 for 16.
+    auto channel = [&](int c) {
+        return std::min(std::clamp(r.colourLevels[group][c], 0, 16) * 16, 255);
+    };
     std::int32_t colour = channel(0) << 16 | channel(1) << 8 | channel(2);
     if (colour == 0) colour = 1; // pixel value 0 is transparent
     // Groups 0..6 have an entry each; the supporting cast shares entries 7..10.
@@ -91,7 +113,8 @@ void ClampConfig(ConfigRecord& r) {
     // Levels and positions: the nearest value in range. The upper ends of the page and list
     // positions depend on the content and are kept by the screens' scroll bars.
     for (auto& group : r.colourLevels)
-        for (std::int32_t& level : group) level = std::clamp(level, 0, 16);
+        for (std::int32_t& level : group)
+            level = std::clamp(level, 0, 16);
     r.saveListPosition = std::clamp(r.saveListPosition, 0, kLastSaveListPosition);
     for (std::int32_t* position : {&r.configPagePosition, &r.eventSheetPosition, &r.albumPosition,
                                    &r.musicRoomPosition, &r.replayListPosition})

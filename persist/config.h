@@ -78,12 +78,12 @@ struct ConfigRecord {
     std::int32_t keepSoundInactive;   // and its sound plays on
     std::int32_t reserved2764;
     std::int32_t textColours[kTextColourCount]; // 0x00RRGGBB, derived from colourLevels
-    std::int32_t eventStates[kEventCount]; // 0 never offered, 1 offered, 2 visited, 3 finished
+    std::int32_t eventStates[kEventCount];      // 0 never offered, 1 offered, 2 visited, 3 finished
     std::int32_t reserved3712[20];
     std::int32_t eventSheetValue;
     std::int32_t systemVariables[kSystemVariableCount];
     std::int32_t colourLevels[kColourGroupCount][3]; // red, green, blue, each 0..16
-    std::int32_t windowX; // -1: no saved position
+    std::int32_t windowX;                            // -1: no saved position
     std::int32_t windowY;
     std::int32_t reserved4724[3];
     std::int32_t saveListPosition; // 0..99
@@ -101,7 +101,7 @@ struct ConfigRecord {
     std::int32_t autoWait;
     std::int32_t lastSavedSlot; // -1: none
     std::int32_t reserved4792[4];
-    std::int32_t fontEffect; // 0 shadow, 1 outline, 2 none
+    std::int32_t fontEffect;       // 0 shadow, 1 outline, 2 none
     std::int32_t rightClickAction; // Action* values
     std::int32_t wheelClickAction;
     std::int32_t functionBAction;
@@ -123,7 +123,8 @@ struct ConfigRecord {
 // The record is stored as its own bytes: that holds only for this exact layout on a
 // little-endian host.
 static_assert(std::endian::native == std::endian::little);
-static_assert(std::is_trivially_copyable_v<ConfigRecord> && std::is_standard_layout_v<ConfigRecord>);
+static_assert(std::is_trivially_copyable_v<ConfigRecord> &&
+              std::is_standard_layout_v<ConfigRecord>);
 static_assert(sizeof(ConfigRecord) == kConfigSize);
 static_assert(offsetof(ConfigRecord, buttonMap) == 0);
 static_assert(offsetof(ConfigRecord, keyboardMap) == 12);

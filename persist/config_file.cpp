@@ -28,7 +28,8 @@ bool decodeWhole(std::span<std::uint8_t> out, std::span<const std::uint8_t> stre
     std::vector<std::uint8_t> probe(out.size());
     HuffmanCodec::decode(probe, padded);
     if (!std::equal(out.begin(), out.end(), probe.begin())) return false;
-    const bool allFF = std::all_of(out.begin(), out.end(), [](std::uint8_t b) { return b == 0xFF; });
+    const bool allFF =
+        std::all_of(out.begin(), out.end(), [](std::uint8_t b) { return b == 0xFF; });
     return !allFF || HuffmanCodec::isSingleLeaf(stream);
 }
 
@@ -42,8 +43,7 @@ std::vector<std::uint8_t> encodeConfigFile(const ConfigRecord& record) {
     std::vector<std::uint8_t> file(kHeaderSize + 2 * kConfigSize);
     platform::storeU32(file.data(), kConfigFormat);
     platform::storeU32(file.data() + 4, kConfigSize);
-    const std::size_t stored =
-        HuffmanCodec::encode(std::span(file).subspan(kHeaderSize), raw);
+    const std::size_t stored = HuffmanCodec::encode(std::span(file).subspan(kHeaderSize), raw);
     file.resize(kHeaderSize + stored);
     return file;
 }

@@ -23,13 +23,16 @@ static_assert(sizeof(DefaultFaceField) == 17 + kDefaultFaceFieldSize + 1);
 
 std::string readField(const volatile char* field, int size) {
     std::string text;
-    for (int i = 0; i < size && field[i] != '\0'; ++i) text.push_back(field[i]);
+    for (int i = 0; i < size && field[i] != '\0'; ++i)
+        text.push_back(field[i]);
     return text;
 }
 
 } // namespace
 
-std::string defaultFaceName() { return readField(kDefaultFace.face, kDefaultFaceFieldSize); }
+std::string defaultFaceName() {
+    return readField(kDefaultFace.face, kDefaultFaceFieldSize);
+}
 
 std::string defaultFaceMarker() {
     std::string marker = readField(kDefaultFace.marker, sizeof kDefaultFace.marker);

@@ -8,12 +8,17 @@ void KeyLatch::keyDown(std::uint8_t scanCode) {
     pressed_[scanCode] = true;
 }
 
-void KeyLatch::keyUp(std::uint8_t scanCode) { down_[scanCode] = false; }
+void KeyLatch::keyUp(std::uint8_t scanCode) {
+    down_[scanCode] = false;
+}
 
-void KeyLatch::releaseAll() { down_.fill(false); }
+void KeyLatch::releaseAll() {
+    down_.fill(false);
+}
 
 void KeyLatch::read(KeyStates& keys) {
-    for (int i = 0; i < kScanCodeCount; ++i) keys[i] = down_[i] || pressed_[i] ? kDown : 0;
+    for (int i = 0; i < kScanCodeCount; ++i)
+        keys[i] = down_[i] || pressed_[i] ? kDown : 0;
     pressed_.fill(false);
 }
 
@@ -23,13 +28,18 @@ void MouseLatch::buttonDown(PointerButton button) {
     pressed_[i] = true;
 }
 
-void MouseLatch::buttonUp(PointerButton button) { down_[static_cast<std::size_t>(button)] = false; }
+void MouseLatch::buttonUp(PointerButton button) {
+    down_[static_cast<std::size_t>(button)] = false;
+}
 
-void MouseLatch::releaseAll() { down_.fill(false); }
+void MouseLatch::releaseAll() {
+    down_.fill(false);
+}
 
 std::array<bool, kPointerButtonCount> MouseLatch::readButtons() {
     std::array<bool, kPointerButtonCount> result{};
-    for (int i = 0; i < kPointerButtonCount; ++i) result[i] = down_[i] || pressed_[i];
+    for (int i = 0; i < kPointerButtonCount; ++i)
+        result[i] = down_[i] || pressed_[i];
     pressed_.fill(false);
     return result;
 }

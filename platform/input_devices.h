@@ -23,7 +23,7 @@ inline constexpr std::uint8_t kDown = 0x80;
 using KeyStates = std::array<std::uint8_t, kScanCodeCount>;
 
 class Keyboard {
-public:
+  public:
     virtual ~Keyboard() = default;
     // Every key: kDown when it is down now or was pressed since the last read, else 0.
     // False when the keyboard cannot be read now; `keys` is then all 0.
@@ -42,7 +42,7 @@ struct MouseReading {
 };
 
 class Mouse {
-public:
+  public:
     virtual ~Mouse() = default;
     virtual MouseReading read() = 0;
     // Wheel movement since the last call: +120 per notch turned away from the player.
@@ -64,7 +64,7 @@ struct JoystickReading {
 };
 
 class Joystick {
-public:
+  public:
     virtual ~Joystick() = default;
     // Polls the device. False when it cannot be read now (for example unplugged).
     virtual bool read(JoystickReading& state) = 0;
@@ -87,7 +87,7 @@ using PointerMapping = std::function<PointerPosition(PointerPosition windowPoint
 
 // Follows key events and reads them as states (see the top of this file).
 class KeyLatch {
-public:
+  public:
     // Scan code 0 stands for keys the game has no code for; it never goes down.
     void keyDown(std::uint8_t scanCode);
     void keyUp(std::uint8_t scanCode);
@@ -95,14 +95,14 @@ public:
     void releaseAll();
     void read(KeyStates& keys);
 
-private:
+  private:
     std::array<bool, kScanCodeCount> down_{};
     std::array<bool, kScanCodeCount> pressed_{}; // pressed since the last read
 };
 
 // Follows pointer events; positions stay in the units they are given in.
 class MouseLatch {
-public:
+  public:
     void moveTo(PointerPosition at) { position_ = at; }
     void buttonDown(PointerButton button);
     void buttonUp(PointerButton button);
@@ -114,7 +114,7 @@ public:
     std::array<bool, kPointerButtonCount> readButtons();
     int takeWheel();
 
-private:
+  private:
     PointerPosition position_;
     std::array<bool, kPointerButtonCount> down_{};
     std::array<bool, kPointerButtonCount> pressed_{};

@@ -18,7 +18,7 @@ constexpr PointerPosition kPointerElsewhere{-1, -1};
 
 // Holds one start of an SDL subsystem for the object's lifetime.
 class SdlSubsystem {
-public:
+  public:
     explicit SdlSubsystem(Uint32 flags) : flags_(SDL_InitSubSystem(flags) == 0 ? flags : 0) {}
     ~SdlSubsystem() {
         if (flags_) SDL_QuitSubSystem(flags_);
@@ -27,20 +27,19 @@ public:
     SdlSubsystem& operator=(const SdlSubsystem&) = delete;
     bool started() const { return flags_ != 0; }
 
-private:
+  private:
     Uint32 flags_;
 };
 
 // Calls onEvent for every SDL event while it exists.
-template <class Device>
-class EventWatch {
-public:
+template <class Device> class EventWatch {
+  public:
     explicit EventWatch(Device& device) : device_(device) { SDL_AddEventWatch(&call, &device_); }
     ~EventWatch() { SDL_DelEventWatch(&call, &device_); }
     EventWatch(const EventWatch&) = delete;
     EventWatch& operator=(const EventWatch&) = delete;
 
-private:
+  private:
     static int SDLCALL call(void* device, SDL_Event* event) {
         static_cast<Device*>(device)->onEvent(*event);
         return 0;
@@ -53,7 +52,7 @@ bool focusLost(const SDL_Event& event) {
 }
 
 class SdlKeyboard final : public Keyboard {
-public:
+  public:
     bool started() const { return events_.started(); }
 
     bool read(KeyStates& keys) override {
@@ -71,7 +70,7 @@ public:
         }
     }
 
-private:
+  private:
     SdlSubsystem events_{SDL_INIT_EVENTS};
     KeyLatch latch_;
     EventWatch<SdlKeyboard> watch_{*this};
@@ -79,15 +78,19 @@ private:
 
 std::optional<PointerButton> pointerButton(Uint8 sdlButton) {
     switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return PointerButton::Left;
-    case SDL_BUTTON_RIGHT: return PointerButton::Right;
-    case SDL_BUTTON_MIDDLE: return PointerButton::Middle;
-    default: return std::nullopt;
+    case SDL_BUTTON_LEFT:
+        return PointerButton::Left;
+    case SDL_BUTTON_RIGHT:
+        return PointerButton::Right;
+    case SDL_BUTTON_MIDDLE:
+        return PointerButton::Middle;
+    default:
+        return std::nullopt;
     }
 }
 
 class SdlMouse final : public Mouse {
-public:
+  public:
     explicit SdlMouse(PointerMapping mapping) : mapping_(std::move(mapping)) {
         // The pointer may rest on the window already, before any motion event.
         if (SDL_GetMouseFocus()) {
@@ -100,8 +103,9 @@ public:
 
     MouseReading read() override {
         MouseReading reading;
-        const PointerPosition at =
-            !inside_ ? kPointerElsewhere : mapping_ ? mapping_(latch_.position()) : latch_.position();
+        const PointerPosition at = !inside_   ? kPointerElsewhere
+                                   : mapping_ ? mapping_(latch_.position())
+                                              : latch_.position();
         reading.x = at.x;
         reading.y = at.y;
         reading.down = latch_.readButtons();
@@ -114,7 +118,9 @@ public:
 
     void onEvent(const SDL_Event& event) {
         switch (event.type) {
-        case SDL_MOUSEMOTION: moveTo(event.motion.x, event.motion.y); break;
+        case SDL_MOUSEMOTION:
+            moveTo(event.motion.x, event.motion.y);
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             moveTo(event.button.x, event.button.y);
@@ -135,11 +141,12 @@ public:
             if (event.window.event == SDL_WINDOWEVENT_LEAVE) inside_ = false;
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) latch_.releaseAll();
             break;
-        default: break;
+        default:
+            break;
         }
     }
 
-private:
+  private:
     void moveTo(int x, int y) {
         latch_.moveTo({x, y});
         inside_ = true; // also outside the window while SDL captures the mouse for a drag
@@ -153,7 +160,7 @@ private:
 };
 
 class SdlJoystick final : public Joystick {
-public:
+  public:
     explicit SdlJoystick(int skip) : skip_(skip) { open(); }
     ~SdlJoystick() override { close(); }
     SdlJoystick(const SdlJoystick&) = delete;
@@ -188,7 +195,7 @@ public:
         return true;
     }
 
-private:
+  private:
     void open() {
         if (subsystem_.started() && skip_ < SDL_NumJoysticks()) joystick_ = SDL_JoystickOpen(skip_);
     }

@@ -17,9 +17,12 @@ void push(SDL_Event& event) {
 
 Uint8 sdlButton(PointerButton button) {
     switch (button) {
-    case PointerButton::Left: return SDL_BUTTON_LEFT;
-    case PointerButton::Right: return SDL_BUTTON_RIGHT;
-    case PointerButton::Middle: return SDL_BUTTON_MIDDLE;
+    case PointerButton::Left:
+        return SDL_BUTTON_LEFT;
+    case PointerButton::Right:
+        return SDL_BUTTON_RIGHT;
+    case PointerButton::Middle:
+        return SDL_BUTTON_MIDDLE;
     }
     return SDL_BUTTON_LEFT;
 }
@@ -31,7 +34,9 @@ void pushWindowEvent(Uint8 what) {
     push(event);
 }
 
-SDL_Joystick* handle(void* joystick) { return static_cast<SDL_Joystick*>(joystick); }
+SDL_Joystick* handle(void* joystick) {
+    return static_cast<SDL_Joystick*>(joystick);
+}
 
 } // namespace
 
@@ -75,8 +80,12 @@ void injectWheel(int notches, bool flipped) {
     push(event);
 }
 
-void injectPointerLeave() { pushWindowEvent(SDL_WINDOWEVENT_LEAVE); }
-void injectFocusLost() { pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); }
+void injectPointerLeave() {
+    pushWindowEvent(SDL_WINDOWEVENT_LEAVE);
+}
+void injectFocusLost() {
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+}
 
 VirtualJoystick::VirtualJoystick(int axes, int buttons, int hats) {
     started_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;

@@ -21,7 +21,7 @@ void injectFocusLost();
 
 // A joystick that SDL lists like an attached one, for as long as the object lives.
 class VirtualJoystick {
-public:
+  public:
     VirtualJoystick(int axes, int buttons, int hats);
     ~VirtualJoystick();
     VirtualJoystick(const VirtualJoystick&) = delete;
@@ -35,7 +35,7 @@ public:
     // SDL hat bits: 1 up, 2 right, 4 down, 8 left.
     void setHat(int hat, std::uint8_t directions);
 
-private:
+  private:
     bool started_ = false;
     int deviceIndex_ = -1;
     void* joystick_ = nullptr; // SDL_Joystick

@@ -7,7 +7,7 @@
 namespace tavolle::platform {
 
 class FakeKeyboard final : public Keyboard {
-public:
+  public:
     void press(std::uint8_t scanCode) { latch_.keyDown(scanCode); }
     void release(std::uint8_t scanCode) { latch_.keyUp(scanCode); }
     // While set, reads fail as those of a keyboard that lost the window's focus.
@@ -15,12 +15,12 @@ public:
 
     bool read(KeyStates& keys) override;
 
-private:
+  private:
     KeyLatch latch_;
 };
 
 class FakeMouse final : public Mouse {
-public:
+  public:
     void moveTo(int x, int y) { latch_.moveTo({x, y}); }
     void press(PointerButton button) { latch_.buttonDown(button); }
     void release(PointerButton button) { latch_.buttonUp(button); }
@@ -32,12 +32,12 @@ public:
     int takeWheel() override { return latch_.takeWheel(); }
     bool buttonsSwapped() const override { return swapped; }
 
-private:
+  private:
     MouseLatch latch_;
 };
 
 class FakeJoystick final : public Joystick {
-public:
+  public:
     JoystickReading state;
     bool failing = false;
 

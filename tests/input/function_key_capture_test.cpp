@@ -16,7 +16,7 @@ using platform::PointerButton;
 constexpr std::uint8_t KeyQ = 0x10;
 
 class CaptureTest : public test::InputRig {
-protected:
+  protected:
     // One frame: the poll, then the capture in place of the page's own input.
     Event step(FunctionKeyCapture& capture) {
         frame();
@@ -67,7 +67,7 @@ TEST_F(CaptureTest, UnnamedKeysAreIgnoredAndTheLowestNamedKeyWins) {
     EXPECT_EQ(run(capture, 3), Event::None);
     EXPECT_EQ(record.keyboardMap[6], KeyC);
     EXPECT_FALSE(state.keyNew(KeyF1)); // flushed: F1 does not reach the game either
-    keyboard->press(0xD3); // Delete
+    keyboard->press(0xD3);             // Delete
     keyboard->press(KeyQ);
     EXPECT_EQ(step(capture), Event::Assigned);
     EXPECT_EQ(record.keyboardMap[6], KeyQ);
@@ -130,8 +130,8 @@ TEST_F(CaptureTest, PromptsAndLabels) {
         named += !name.empty();
     }
     EXPECT_EQ(named, 71);
-    for (std::uint8_t unnamed : {KeyEscape, KeyEnter, KeySpace, KeyUp, KeyF1, KeyLeftShift,
-                                 KeyLeftCtrl, KeyLeftAlt})
+    for (std::uint8_t unnamed :
+         {KeyEscape, KeyEnter, KeySpace, KeyUp, KeyF1, KeyLeftShift, KeyLeftCtrl, KeyLeftAlt})
         EXPECT_FALSE(hasKeyName(unnamed));
 }
 

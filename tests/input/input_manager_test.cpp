@@ -15,7 +15,7 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
 class InputManagerTest : public test::InputRig {
-protected:
+  protected:
     // The frames (1-based) of a hold of `frames` frames in which `bit` is triggered.
     std::vector<int> triggeredFrames(std::uint8_t key, std::uint32_t bit, int frames) {
         std::vector<int> hits;
@@ -51,14 +51,16 @@ TEST_F(InputManagerTest, RepeatTableRules) {
     table[2] = 6;
     auto fake = platform::makeFakeInput(false);
     keyboard = fake.keyboard;
-    ASSERT_TRUE(manager.init(std::move(fake.devices), record.keyboardMap, record.buttonMap, &table));
+    ASSERT_TRUE(
+        manager.init(std::move(fake.devices), record.keyboardMap, record.buttonMap, &table));
     EXPECT_THAT(triggeredFrames(KeyUp, InputUp, 5), ElementsAre(1, 2, 3, 4, 5));
     EXPECT_THAT(triggeredFrames(KeyDown, InputDown, 10), ElementsAre(1));
     EXPECT_THAT(triggeredFrames(KeyLeft, InputLeft, 13), ElementsAre(1, 8, 12));
     // Without a table, every held bit is reported every frame.
     fake = platform::makeFakeInput(false);
     keyboard = fake.keyboard;
-    ASSERT_TRUE(manager.init(std::move(fake.devices), record.keyboardMap, record.buttonMap, nullptr));
+    ASSERT_TRUE(
+        manager.init(std::move(fake.devices), record.keyboardMap, record.buttonMap, nullptr));
     EXPECT_THAT(triggeredFrames(KeyZ, InputFunctionA, 3), ElementsAre(1, 2, 3));
 }
 

@@ -10,7 +10,7 @@
 namespace tavolle::test {
 
 class InputRig : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SetConfigDefaults(record);
         auto fake = platform::makeFakeInput();

@@ -31,7 +31,9 @@ TEST(SdlKeyboard, LatchesKeysBetweenReads) {
 
 TEST(SdlMouse, MapsPositionsAndLatchesButtonsAndWheel) {
     // Full screen at twice the size with a 100-pixel bar on the left.
-    auto mouse = openSdlMouse([](PointerPosition p) { return PointerPosition{(p.x - 100) / 2, p.y / 2}; });
+    auto mouse = openSdlMouse([](PointerPosition p) {
+        return PointerPosition{(p.x - 100) / 2, p.y / 2};
+    });
     ASSERT_NE(mouse, nullptr);
     injectPointerMotion(300, 400);
     injectPointerButton(PointerButton::Right, true, 302, 404);
@@ -58,9 +60,10 @@ TEST(SdlJoystick, AxesAndDeadZone) {
     struct Case {
         int sdl;
         int game;
-    } cases[] = {{-32768, -1000}, {32767, 1000}, {0, 0},      {8000, 0},
+    } cases[] = {{-32768, -1000}, {32767, 1000}, {0, 0},        {8000, 0},
                  {-8000, 0},      {16384, 333},  {-16384, -333}};
-    for (const Case& c : cases) EXPECT_EQ(joystickAxisValue(c.sdl), c.game) << c.sdl;
+    for (const Case& c : cases)
+        EXPECT_EQ(joystickAxisValue(c.sdl), c.game) << c.sdl;
 }
 
 TEST(SdlJoystick, ReadsAVirtualPad) {

@@ -31,13 +31,14 @@ ConfigRecord busyRecord() {
     ConfigRecord record;
     std::mt19937 random(7);
     auto* bytes = reinterpret_cast<std::uint8_t*>(&record);
-    for (std::size_t i = 0; i < sizeof record; ++i) bytes[i] = static_cast<std::uint8_t>(random());
+    for (std::size_t i = 0; i < sizeof record; ++i)
+        bytes[i] = static_cast<std::uint8_t>(random());
     ClampConfig(record);
     return record;
 }
 
 class ConfigFileTest : public test::ScratchDir {
-protected:
+  protected:
     void SetUp() override {
         ScratchDir::SetUp();
         ASSERT_TRUE(platform::makeDirectory("Save"));
@@ -104,10 +105,17 @@ TEST_F(ConfigFileTest, DamagedFilesKeepTheDefaults) {
         {"wrong size", withHeader(100, 4891, stream), false},
         {"cut by one byte", std::vector<std::uint8_t>(good.begin(), good.end() - 1), false},
         {"cut in the tree", std::vector<std::uint8_t>(good.begin(), good.begin() + 40), false},
-        {"a tree of too many nodes", withHeader(100, 4892, std::vector<std::uint8_t>(600, 0xFF)), false},
+        {"a tree of too many nodes", withHeader(100, 4892, std::vector<std::uint8_t>(600, 0xFF)),
+         false},
         // A changed bit still decodes to a whole record: the values are clamped, not refused.
         {"one bit changed", flipped, true},
-        {"trailing bytes", [&] { auto f = good; f.push_back(0); return f; }(), true},
+        {"trailing bytes",
+         [&] {
+             auto f = good;
+             f.push_back(0);
+             return f;
+         }(),
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -153,7 +161,8 @@ TEST_F(ConfigFileTest, FailedWriteLeavesTheOldFile) {
     EXPECT_TRUE(LoadConfig(loaded));
     // No temporary file is left behind.
     int files = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("Save")) ++files;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("Save"))
+        ++files;
     EXPECT_EQ(files, 1);
     // Without the Save folder nothing can be written.
     std::filesystem::remove_all("Save");
