@@ -1,0 +1,37 @@
+#pragma once
+
+#include <initializer_list>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "graphics/blit_internal.h"
+#include "graphics/surface.h"
+
+namespace tavolle::testing_support {
+
+// A surface of the given size holding the given pixels row by row (zero where none given).
+inline Surface makeSurface(int w, int h, std::initializer_list<Pixel> pixels = {},
+                           bool transparent = false) {
+    Surface s(w, h, transparent);
+    std::copy(pixels.begin(), pixels.end(), s.pixels().begin());
+    return s;
+}
+
+inline std::vector<Pixel> pixelsOf(const Surface& s) { return {s.pixels().begin(), s.pixels().end()}; }
+
+// Runs body once on every blitter path this processor has, reference first.
+template <class Body> void onEveryPath(Body body) {
+    for (blit::BlitPath path : {blit::BlitPath::Reference, blit::BlitPath::Sse2, blit::BlitPath::Avx2}) {
+        if (!blit::blitPathSupported(path))
+            continue;
+        blit::setBlitPath(path);
+        SCOPED_TRACE(path == blit::BlitPath::Reference ? "reference path"
+                     : path == blit::BlitPath::Sse2    ? "SSE2 path"
+                                                       : "AVX2 path");
+        body();
+    }
+    blit::setBlitPath(blit::fastestBlitPath());
+}
+
+} // namespace tavolle::testing_support
