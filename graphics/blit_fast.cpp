@@ -1,11 +1,10 @@
 // The fast path: one row kernel per call, chosen from the mode and its parameter, run over
-// source rows laid out forwards (mirrored and stretched rows are first gathered into a scratch
-// row). The modes that dominate a frame have vectorised rows; the others run their formula
+// source rows laid out forwards (mirrored and stretched rows are first gathered into a small
+// buffer). The modes that dominate a frame have vectorised rows; the others run their formula
 // over the row.
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "graphics/blit_internal.h"
 #include "graphics/pixel_math.h"
@@ -174,22 +173,16 @@ FillChoice chooseFillRow(const SimdRows& v, int mode, const PixelArgs& a, const 
     }
 }
 
-// The scratch row that mirrored and stretched source rows are gathered into.
-std::vector<Pixel>& scratchRow(int n) {
-    thread_local std::vector<Pixel> scratch;
-    if (scratch.size() < std::size_t(n))
-        scratch.resize(std::size_t(n));
-    return scratch;
-}
-
-void gather(Pixel* out, const Pixel* row, const SourceAxis& columns, int n) {
+// Source pixels i .. i + n - 1 of a row read backwards or through a stretch table.
+void gather(Pixel* out, const Pixel* row, const SourceAxis& columns, int i, int n) {
     if (columns.map) {
-        for (int i = 0; i < n; ++i)
-            out[i] = row[columns.map[i]];
-    } else { // read backwards
-        const Pixel* s = row + columns.first;
-        for (int i = 0; i < n; ++i)
-            out[i] = s[-i];
+        const int* map = columns.map + i;
+        for (int k = 0; k < n; ++k)
+            out[k] = row[map[k]];
+    } else {
+        const Pixel* s = row + columns.first - i;
+        for (int k = 0; k < n; ++k)
+            out[k] = s[-k];
     }
 }
 
@@ -208,26 +201,32 @@ void fastCopy(const CopyJob& job, Family family, int mode, bool keyed, const Ble
     // A plain copy gathers straight into the destination, and a stretched one copies the
     // row above when it samples the same source row again.
     const bool plainCopy = choice.row == copyRow;
-    Pixel* scratch = forwards || plainCopy ? nullptr : scratchRow(job.width).data();
+    const std::size_t rowBytes = std::size_t(job.width) * sizeof(Pixel);
 
     PixelArgs a = choice.args;
-    a.x = job.x;
     for (int j = 0; j < job.height; ++j) {
         const int sy = job.rows.at(j);
         const Pixel* source = job.source->row(sy);
         Pixel* dest = job.dest->row(job.y + j) + job.x;
+        a.x = job.x;
         a.y = job.y + j;
         if (forwards) {
             choice.row(dest, source + job.columns.first, job.width, a);
         } else if (plainCopy) {
             if (j > 0 && sy == job.rows.at(j - 1))
-                std::memcpy(dest, job.dest->row(job.y + j - 1) + job.x,
-                            std::size_t(job.width) * sizeof(Pixel));
+                std::memcpy(dest, dest - job.dest->pitch(), rowBytes);
             else
-                gather(dest, source, job.columns, job.width);
+                gather(dest, source, job.columns, 0, job.width);
         } else {
-            gather(scratch, source, job.columns, job.width);
-            choice.row(dest, scratch, job.width, a);
+            // Gathered a piece at a time into a buffer that stays in the first-level cache.
+            constexpr int Piece = 256;
+            Pixel piece[Piece];
+            for (int i = 0; i < job.width; i += Piece) {
+                const int n = std::min(Piece, job.width - i);
+                gather(piece, source, job.columns, i, n);
+                a.x = job.x + i;
+                choice.row(dest + i, piece, n, a);
+            }
         }
     }
 }
