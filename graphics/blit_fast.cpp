@@ -147,8 +147,11 @@ struct FillChoice {
 FillChoice chooseFillRow(const SimdRows& v, int mode, const PixelArgs& a, const Blend& blend) {
     const int L = a.level;
     // Add and subtract take the colour whole at L >= 256, scaled below.
-    PixelArgs levelled = a;
-    levelled.colour = L >= 256 ? a.colour : pixel::scale(a.colour, L);
+    auto levelled = [&a, L] {
+        PixelArgs b = a;
+        b.colour = L >= 256 ? a.colour : pixel::scale(a.colour, L);
+        return b;
+    };
     switch (mode) {
     case ModeCopy:
         return {fillSolid, a};
@@ -163,11 +166,11 @@ FillChoice chooseFillRow(const SimdRows& v, int mode, const PixelArgs& a, const 
     case ModeAdd:
         if (L <= 0)
             return {};
-        return {v.fillAdd, levelled};
+        return {v.fillAdd, levelled()};
     case ModeSubtract:
         if (L <= 0)
             return {};
-        return {v.fillSubtract, levelled};
+        return {v.fillSubtract, levelled()};
     default:
         return {blend.fill, a};
     }
