@@ -291,11 +291,11 @@ constexpr ModeBlends copyModes[] = {
 
 // AlphaBlit and AlphaStretchBlit (which lacks 1024, 2048 and 4096). The source key does not
 // apply: empty pixels are skipped by the formulas that say so.
-struct AlphaMode {
+struct FamilyMode {
     int mode;
     Blend blend;
 };
-constexpr AlphaMode alphaModes[] = {
+constexpr FamilyMode alphaModes[] = {
     {ModeCopy, blend<alphaCopy>},
     {ModeSolid, blend<alphaSolid>},
     {ModeDarken, blend<alphaDarken>},
@@ -305,50 +305,53 @@ constexpr AlphaMode alphaModes[] = {
     {ModeMultiplySoft, blend<alphaMultiplySoft>},
     {ModeMonoTint, blend<alphaMonoTint>},
     {ModeShadow, blend<shadow>},
-    // These ignore alpha and do not skip empty pixels.
-    {ModeGrey, blend<greyed>},
-    {ModeTintHalf, blend<tintHalf>},
-    {ModeDither, blend<dither>},
-    {ModeHalf, blend<half>},
-    {ModeAdd, blend<add>},
-    {ModeSubtract, blend<subtract>},
 };
+// Modes of the per-pixel-alpha copies that are the opaque-source copy, ignoring alpha and
+// skipping no pixel.
+constexpr int alphaPlainModes[] = {ModeGrey, ModeTintHalf, ModeDither, ModeHalf, ModeAdd, ModeSubtract};
 
-// ThresholdBlit: three threshold fades; the rest are the opaque-source copy formulas.
-constexpr AlphaMode thresholdModes[] = {
+// ThresholdBlit: three threshold fades; the rest are opaque-source copies.
+constexpr FamilyMode thresholdModes[] = {
     {ModeDarken, blend<thresholdDarken>},
     {ModeLighten, blend<thresholdLighten>},
     {ModeOpacity, blend<thresholdOpacity>},
-    {ModeCopy, blend<copy>},
-    {ModeSolid, blend<solid>},
-    {ModeGrey, blend<greyed>},
-    {ModeTintHalf, blend<tintHalf>},
-    {ModeDither, blend<dither>},
-    {ModeHalf, blend<half>},
-    {ModeAdd, blend<add>},
-    {ModeSubtract, blend<subtract>},
+};
+constexpr int thresholdPlainModes[] = {ModeCopy, ModeSolid, ModeGrey,     ModeTintHalf,
+                                       ModeDither, ModeHalf, ModeAdd, ModeSubtract};
+
+// FillRect, and HLine / VLine.
+constexpr struct FillMode {
+    int mode;
+    Blend blend;
+    bool rect, line;
+} fillModes[] = {
+    {ModeCopy, blend<fillCopy>, true, true},
+    {ModeDither, blend<fillDither>, true, false},
+    {ModeHalf, blend<tintHalf>, true, true},
+    {ModeOpacity, blend<fillOpacity>, true, true},
+    {ModeAdd, blend<fillAdd>, true, true},
+    {ModeSubtract, blend<lineSubtract>, false, true},
+    {ModeInvert, blend<fillInvert>, true, false},
 };
 
-constexpr AlphaMode rectFillModes[] = {
-    {ModeCopy, blend<fillCopy>},       {ModeDither, blend<fillDither>},
-    {ModeHalf, blend<tintHalf>},       {ModeOpacity, blend<fillOpacity>},
-    {ModeAdd, blend<fillAdd>},         {ModeInvert, blend<fillInvert>},
-};
-
-constexpr AlphaMode lineModes[] = {
-    {ModeCopy, blend<fillCopy>},   {ModeHalf, blend<tintHalf>},
-    {ModeOpacity, blend<fillOpacity>}, {ModeAdd, blend<fillAdd>},
-    {ModeSubtract, blend<lineSubtract>},
-};
-
-template <class Table> const Blend* find(const Table& table, int mode) {
-    auto it = std::find_if(std::begin(table), std::end(table),
-                           [mode](const auto& entry) { return entry.mode == mode; });
-    return it == std::end(table) ? nullptr : &it->blend;
+template <class Table, class Match> const auto* findIn(const Table& table, Match match) {
+    auto it = std::find_if(std::begin(table), std::end(table), match);
+    return it == std::end(table) ? nullptr : &*it;
 }
 
-bool inList(std::initializer_list<int> modes, int mode) {
-    return std::find(modes.begin(), modes.end(), mode) != modes.end();
+const Blend* copyBlend(int mode, bool isKeyed) {
+    const ModeBlends* entry = findIn(copyModes, [mode](const ModeBlends& e) { return e.mode == mode; });
+    return !entry ? nullptr : isKeyed ? &entry->keyed : &entry->opaque;
+}
+
+// The family's own formula for the mode, or else the opaque copy's when the family has it.
+template <class Table, class Plain>
+const Blend* familyBlend(const Table& table, const Plain& plainModes, int mode) {
+    if (const FamilyMode* own = findIn(table, [mode](const FamilyMode& e) { return e.mode == mode; }))
+        return &own->blend;
+    if (findIn(plainModes, [mode](int m) { return m == mode; }))
+        return copyBlend(mode, false);
+    return nullptr;
 }
 
 } // namespace
@@ -356,31 +359,28 @@ bool inList(std::initializer_list<int> modes, int mode) {
 const Blend* findBlend(Family family, int mode, bool isKeyed) {
     switch (family) {
     case Family::Blit:
-    case Family::Stretch: {
-        if (family == Family::Stretch) {
-            if (mode == ModeInvert)
-                return nullptr;
-            if (mode == ModeMultiply)
-                mode = ModeMultiplySoft;
-        }
-        for (const ModeBlends& entry : copyModes)
-            if (entry.mode == mode)
-                return isKeyed ? &entry.keyed : &entry.opaque;
-        return nullptr;
-    }
+        return copyBlend(mode, isKeyed);
+    case Family::Stretch:
+        if (mode == ModeInvert)
+            return nullptr;
+        return copyBlend(mode == ModeMultiply ? ModeMultiplySoft : mode, isKeyed);
     case Family::Alpha:
-        return find(alphaModes, mode);
+        return familyBlend(alphaModes, alphaPlainModes, mode);
     case Family::AlphaStretch:
-        return inList({ModeMultiply, ModeMultiplySoft, ModeMonoTint}, mode) ? nullptr
-                                                                             : find(alphaModes, mode);
+        if (mode == ModeMultiply || mode == ModeMultiplySoft || mode == ModeMonoTint)
+            return nullptr;
+        return familyBlend(alphaModes, alphaPlainModes, mode);
     case Family::Threshold:
-        return find(thresholdModes, mode);
+        return familyBlend(thresholdModes, thresholdPlainModes, mode);
     }
     return nullptr;
 }
 
 const Blend* findFillBlend(FillKind kind, int mode) {
-    return kind == FillKind::Rect ? find(rectFillModes, mode) : find(lineModes, mode);
+    const FillMode* entry = findIn(fillModes, [mode, kind](const FillMode& e) {
+        return e.mode == mode && (kind == FillKind::Rect ? e.rect : e.line);
+    });
+    return entry ? &entry->blend : nullptr;
 }
 
 } // namespace tavolle::blit

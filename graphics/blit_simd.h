@@ -66,234 +66,167 @@ template <class V> struct Simd {
     static T keyed(T s, T d, T r) { return V::select(isZero(s), d, r); }
 };
 
-// --- the blend of one vector -------------------------------------------------------------
+// --- the blend of one vector ----------------------------------------------------------
+// Each kernel takes the call's arguments and returns the blend of one source and one
+// destination vector, with its constants made once per row.
 
-template <class V> struct KeyedCopy {
+template <class V> struct Kernels {
     using T = typename V::T;
-    explicit KeyedCopy(const PixelArgs&) {}
-    T operator()(T s, T d) const { return Simd<V>::keyed(s, d, s); }
-};
+    using S = Simd<V>;
 
-template <class V> struct SolidKeyed {
-    using T = typename V::T;
-    T colour;
-    explicit SolidKeyed(const PixelArgs& a) : colour(V::set1(a.colour)) {}
-    T operator()(T s, T d) const { return Simd<V>::keyed(s, d, colour); }
-};
-
-template <class V, bool Keyed> struct Opacity {
-    using T = typename V::T;
-    T k;
-    explicit Opacity(const PixelArgs& a) : k(Simd<V>::pair(256 - a.level)) {}
-    T operator()(T s, T d) const {
-        const T r = Simd<V>::lerp(s, d, k);
-        return Keyed ? Simd<V>::keyed(s, d, r) : r;
+    static auto keyedCopy(const PixelArgs&) {
+        return [](T s, T d) { return S::keyed(s, d, s); };
     }
-};
-
-template <class V> struct Darken {
-    using T = typename V::T;
-    T k;
-    explicit Darken(const PixelArgs& a) : k(Simd<V>::pair(a.level)) {}
-    T operator()(T s, T) const { return Simd<V>::scale(s, k); }
-};
-
-// nz(scale(s, L) with the alpha byte of s, s), where s is not empty.
-template <class V> struct DarkenKeyed {
-    using T = typename V::T;
-    T k;
-    explicit DarkenKeyed(const PixelArgs& a) : k(Simd<V>::pair(a.level)) {}
-    T operator()(T s, T d) const {
-        using S = Simd<V>;
-        const T v = V::or_(S::scale(s, k), V::and_(s, S::c(0xFF000000)));
-        const T r = V::or_(v, V::and_(S::isZero(v), S::c(1)));
-        return S::keyed(s, d, r);
+    static auto solidKeyed(const PixelArgs& a) {
+        return [colour = V::set1(a.colour)](T s, T d) { return S::keyed(s, d, colour); };
     }
-};
-
-template <class V, bool Keyed> struct Lighten {
-    using T = typename V::T;
-    T k;
-    explicit Lighten(const PixelArgs& a) : k(Simd<V>::pair(a.level)) {}
-    T operator()(T s, T d) const {
-        using S = Simd<V>;
-        const T r = V::add32(s, S::scale(V::xor_(s, S::c(0xFFFFFFFF)), k));
-        return Keyed ? S::keyed(s, d, r) : r;
+    template <bool Keyed> static auto opacity(const PixelArgs& a) {
+        return [k = S::pair(256 - a.level)](T s, T d) {
+            const T r = S::lerp(s, d, k);
+            return Keyed ? S::keyed(s, d, r) : r;
+        };
     }
-};
-
-template <class V> struct AddScaled {
-    using T = typename V::T;
-    T k;
-    explicit AddScaled(const PixelArgs& a) : k(Simd<V>::pair(a.level)) {}
-    // The scaled source has alpha 0, so the plain saturating add is exact.
-    T operator()(T s, T d) const { return V::adds8(d, Simd<V>::scale(s, k)); }
-};
-
-template <class V> struct AddFull {
-    using T = typename V::T;
-    explicit AddFull(const PixelArgs&) {}
-    T operator()(T s, T d) const { return Simd<V>::addsat(d, s); }
-};
-
-template <class V> struct SubtractScaled {
-    using T = typename V::T;
-    T k;
-    explicit SubtractScaled(const PixelArgs& a) : k(Simd<V>::pair(a.level)) {}
-    T operator()(T s, T d) const { return V::subs8(d, Simd<V>::scale(s, k)); }
-};
-
-template <class V> struct SubtractFull {
-    using T = typename V::T;
-    explicit SubtractFull(const PixelArgs&) {}
-    T operator()(T s, T d) const { return Simd<V>::subsat(d, s); }
-};
-
-// Per-pixel alpha, mode 0: s where a = 0, else lerp(s, d, 256 - a) (lerp with weight 0 is s
-// itself, since such an s has alpha 0), optionally with the alpha byte of d.
-template <class V, bool KeepDestAlpha> struct AlphaCopy {
-    using T = typename V::T;
-    explicit AlphaCopy(const PixelArgs&) {}
-    T operator()(T s, T d) const {
-        using S = Simd<V>;
-        const T a = S::alpha(s);
-        const T opaque = S::isZero(a);
-        const T k = V::andNot(opaque, V::sub32(S::c(256), a));
-        T r = S::lerp(s, d, S::pair(k));
-        if (KeepDestAlpha)
-            r = V::select(opaque, r, V::or_(r, V::and_(d, S::c(0xFF000000))));
-        return S::keyed(s, d, r);
+    static auto darken(const PixelArgs& a) {
+        return [k = S::pair(a.level)](T s, T) { return S::scale(s, k); };
     }
-};
-
-// Per-pixel alpha, mode 1: colour where a = 0, else lerp(colour, d, 256 - a).
-template <class V> struct AlphaSolid {
-    using T = typename V::T;
-    T colour;
-    explicit AlphaSolid(const PixelArgs& a) : colour(V::set1(a.colour)) {}
-    T operator()(T s, T d) const {
-        using S = Simd<V>;
-        const T a = S::alpha(s);
-        const T r = S::lerp(colour, d, S::pair(V::sub32(S::c(256), a)));
-        return S::keyed(s, d, V::select(S::isZero(a), colour, r));
+    // nz(scale(s, L) with the alpha byte of s, s), where s is not empty.
+    static auto darkenKeyed(const PixelArgs& a) {
+        return [k = S::pair(a.level)](T s, T d) {
+            const T v = V::or_(S::scale(s, k), V::and_(s, S::c(0xFF000000)));
+            return S::keyed(s, d, V::or_(v, V::and_(S::isZero(v), S::c(1))));
+        };
     }
-};
-
-// Per-pixel alpha, mode 16: s where a = 0, else lerp(scale(s, L), d, 256 - a).
-template <class V> struct AlphaDarken {
-    using T = typename V::T;
-    T k;
-    explicit AlphaDarken(const PixelArgs& a) : k(Simd<V>::pair(a.level)) {}
-    T operator()(T s, T d) const {
-        using S = Simd<V>;
-        const T a = S::alpha(s);
-        const T r = S::lerp(S::scale(s, k), d, S::pair(V::sub32(S::c(256), a)));
-        return S::keyed(s, d, V::select(S::isZero(a), s, r));
+    template <bool Keyed> static auto lighten(const PixelArgs& a) {
+        return [k = S::pair(a.level)](T s, T d) {
+            const T r = V::add32(s, S::scale(V::xor_(s, S::c(0xFFFFFFFF)), k));
+            return Keyed ? S::keyed(s, d, r) : r;
+        };
     }
-};
-
-// Per-pixel alpha, mode 128: lerp(s, d, 256 - coverage).
-template <class V> struct AlphaOpacity {
-    using T = typename V::T;
-    T level;
-    explicit AlphaOpacity(const PixelArgs& a) : level(V::set1(Pixel(a.level))) {}
-    T operator()(T s, T d) const {
-        using S = Simd<V>;
-        const T k = V::sub32(S::c(256), S::coverage(S::alpha(s), level));
-        return S::keyed(s, d, S::lerp(s, d, S::pair(k)));
+    // The scaled source has alpha 0, so the plain saturating add and subtract are exact.
+    static auto addScaled(const PixelArgs& a) {
+        return [k = S::pair(a.level)](T s, T d) { return V::adds8(d, S::scale(s, k)); };
     }
-};
-
-// Shadow: scale(d, 256 - coverage) under every non-empty source pixel.
-template <class V> struct AlphaShadow {
-    using T = typename V::T;
-    T level;
-    explicit AlphaShadow(const PixelArgs& a) : level(V::set1(Pixel(a.level))) {}
-    T operator()(T s, T d) const {
-        using S = Simd<V>;
-        const T k = V::sub32(S::c(256), S::coverage(S::alpha(s), level));
-        return S::keyed(s, d, S::scale(d, S::pair(k)));
+    static auto addFull(const PixelArgs&) {
+        return [](T s, T d) { return S::addsat(d, s); };
     }
-};
+    static auto subtractScaled(const PixelArgs& a) {
+        return [k = S::pair(a.level)](T s, T d) { return V::subs8(d, S::scale(s, k)); };
+    }
+    static auto subtractFull(const PixelArgs&) {
+        return [](T s, T d) { return S::subsat(d, s); };
+    }
 
-// Threshold cross-fade: u = 512 - a - 2L; s where u <= 0, d where u >= 256, else lerp(s, d, u).
-template <class V> struct ThresholdOpacity {
-    using T = typename V::T;
-    T base;
-    explicit ThresholdOpacity(const PixelArgs& a) : base(V::set1(Pixel(512 - 2 * a.level))) {}
-    T operator()(T s, T d) const {
-        using S = Simd<V>;
-        const T u = V::sub32(base, S::alpha(s));
-        const T r = V::select(V::gt32(S::c(1), u), s, S::lerp(s, d, S::pair(u)));
-        return V::select(V::gt32(u, S::c(255)), d, r);
+    // Per-pixel alpha, mode 0: s where a = 0, else lerp(s, d, 256 - a) (lerp with weight 0 is
+    // s itself, since such an s has alpha 0), optionally with the alpha byte of d.
+    template <bool KeepDestAlpha> static auto alphaCopy(const PixelArgs&) {
+        return [](T s, T d) {
+            const T a = S::alpha(s);
+            const T opaque = S::isZero(a);
+            const T k = V::andNot(opaque, V::sub32(S::c(256), a));
+            T r = S::lerp(s, d, S::pair(k));
+            if (KeepDestAlpha)
+                r = V::select(opaque, r, V::or_(r, V::and_(d, S::c(0xFF000000))));
+            return S::keyed(s, d, r);
+        };
+    }
+    // Per-pixel alpha, mode 1: colour where a = 0, else lerp(colour, d, 256 - a).
+    static auto alphaSolid(const PixelArgs& args) {
+        return [colour = V::set1(args.colour)](T s, T d) {
+            const T a = S::alpha(s);
+            const T r = S::lerp(colour, d, S::pair(V::sub32(S::c(256), a)));
+            return S::keyed(s, d, V::select(S::isZero(a), colour, r));
+        };
+    }
+    // Per-pixel alpha, mode 16: s where a = 0, else lerp(scale(s, L), d, 256 - a).
+    static auto alphaDarken(const PixelArgs& args) {
+        return [k = S::pair(args.level)](T s, T d) {
+            const T a = S::alpha(s);
+            const T r = S::lerp(S::scale(s, k), d, S::pair(V::sub32(S::c(256), a)));
+            return S::keyed(s, d, V::select(S::isZero(a), s, r));
+        };
+    }
+    // Per-pixel alpha, mode 128: lerp(s, d, 256 - coverage).
+    static auto alphaOpacity(const PixelArgs& args) {
+        return [level = V::set1(Pixel(args.level))](T s, T d) {
+            const T k = V::sub32(S::c(256), S::coverage(S::alpha(s), level));
+            return S::keyed(s, d, S::lerp(s, d, S::pair(k)));
+        };
+    }
+    // Shadow: scale(d, 256 - coverage) under every non-empty source pixel.
+    static auto alphaShadow(const PixelArgs& args) {
+        return [level = V::set1(Pixel(args.level))](T s, T d) {
+            const T k = V::sub32(S::c(256), S::coverage(S::alpha(s), level));
+            return S::keyed(s, d, S::scale(d, S::pair(k)));
+        };
+    }
+    // Threshold cross-fade: u = 512 - a - 2L; s where u <= 0, d where u >= 256, else
+    // lerp(s, d, u).
+    static auto thresholdOpacity(const PixelArgs& args) {
+        return [base = V::set1(Pixel(512 - 2 * args.level))](T s, T d) {
+            const T u = V::sub32(base, S::alpha(s));
+            const T r = V::select(V::gt32(S::c(1), u), s, S::lerp(s, d, S::pair(u)));
+            return V::select(V::gt32(u, S::c(255)), d, r);
+        };
     }
 };
 
 // --- rows --------------------------------------------------------------------------------
 
 // Runs op over whole vectors, then over the last partial vector through a small buffer, so
-// that every pixel goes through the same instructions.
-template <class V, class Op> inline void sourceLoop(Pixel* d, const Pixel* s, int n, const Op& op) {
+// that every pixel goes through the same instructions. sourceStep 1 walks a source row;
+// 0 reads the same vector of source pixels again and again (a fill's colour).
+template <class V, class Op>
+inline void rowLoop(Pixel* d, const Pixel* s, int sourceStep, int n, const Op& op) {
     int i = 0;
     for (; i + V::lanes <= n; i += V::lanes)
-        V::store(d + i, op(V::load(s + i), V::load(d + i)));
+        V::store(d + i, op(V::load(s + i * sourceStep), V::load(d + i)));
     if (i < n) {
         Pixel ts[V::lanes] = {};
         Pixel td[V::lanes] = {};
         const std::size_t bytes = std::size_t(n - i) * sizeof(Pixel);
-        std::memcpy(ts, s + i, bytes);
+        std::memcpy(ts, s + i * sourceStep, bytes);
         std::memcpy(td, d + i, bytes);
         V::store(td, op(V::load(ts), V::load(td)));
         std::memcpy(d + i, td, bytes);
     }
 }
 
-template <class V, class Op> inline void fillLoop(Pixel* d, int n, Pixel colour, const Op& op) {
-    const typename V::T s = V::set1(colour);
-    int i = 0;
-    for (; i + V::lanes <= n; i += V::lanes)
-        V::store(d + i, op(s, V::load(d + i)));
-    if (i < n) {
-        Pixel td[V::lanes] = {};
-        const std::size_t bytes = std::size_t(n - i) * sizeof(Pixel);
-        std::memcpy(td, d + i, bytes);
-        V::store(td, op(s, V::load(td)));
-        std::memcpy(d + i, td, bytes);
-    }
+template <class V, auto Make> void sourceRow(Pixel* d, const Pixel* s, int n, const PixelArgs& a) {
+    rowLoop<V>(d, s, 1, n, Make(a));
 }
 
-template <class Op, class V> void sourceRow(Pixel* d, const Pixel* s, int n, const PixelArgs& a) {
-    sourceLoop<V>(d, s, n, Op(a));
-}
-
-template <class Op, class V> void fillRow(Pixel* d, int n, const PixelArgs& a) {
-    fillLoop<V>(d, n, a.colour, Op(a));
+template <class V, auto Make> void fillRow(Pixel* d, int n, const PixelArgs& a) {
+    Pixel colour[V::lanes];
+    for (Pixel& c : colour)
+        c = a.colour;
+    rowLoop<V>(d, colour, 0, n, Make(a));
 }
 
 template <class V> constexpr SimdRows simdRows() {
+    using K = Kernels<V>;
     return {
-        .keyedCopy = &sourceRow<KeyedCopy<V>, V>,
-        .solidKeyed = &sourceRow<SolidKeyed<V>, V>,
-        .opacity = &sourceRow<Opacity<V, false>, V>,
-        .opacityKeyed = &sourceRow<Opacity<V, true>, V>,
-        .darken = &sourceRow<Darken<V>, V>,
-        .darkenKeyed = &sourceRow<DarkenKeyed<V>, V>,
-        .lighten = &sourceRow<Lighten<V, false>, V>,
-        .lightenKeyed = &sourceRow<Lighten<V, true>, V>,
-        .addScaled = &sourceRow<AddScaled<V>, V>,
-        .addFull = &sourceRow<AddFull<V>, V>,
-        .subtractScaled = &sourceRow<SubtractScaled<V>, V>,
-        .subtractFull = &sourceRow<SubtractFull<V>, V>,
-        .alphaCopy = &sourceRow<AlphaCopy<V, false>, V>,
-        .alphaCopyKeepDestAlpha = &sourceRow<AlphaCopy<V, true>, V>,
-        .alphaSolid = &sourceRow<AlphaSolid<V>, V>,
-        .alphaDarken = &sourceRow<AlphaDarken<V>, V>,
-        .alphaOpacity = &sourceRow<AlphaOpacity<V>, V>,
-        .alphaShadow = &sourceRow<AlphaShadow<V>, V>,
-        .thresholdOpacity = &sourceRow<ThresholdOpacity<V>, V>,
-        .fillOpacity = &fillRow<Opacity<V, false>, V>,
-        .fillAdd = &fillRow<AddFull<V>, V>,
-        .fillSubtract = &fillRow<SubtractFull<V>, V>,
+        .keyedCopy = &sourceRow<V, &K::keyedCopy>,
+        .solidKeyed = &sourceRow<V, &K::solidKeyed>,
+        .opacity = &sourceRow<V, &K::template opacity<false>>,
+        .opacityKeyed = &sourceRow<V, &K::template opacity<true>>,
+        .darken = &sourceRow<V, &K::darken>,
+        .darkenKeyed = &sourceRow<V, &K::darkenKeyed>,
+        .lighten = &sourceRow<V, &K::template lighten<false>>,
+        .lightenKeyed = &sourceRow<V, &K::template lighten<true>>,
+        .addScaled = &sourceRow<V, &K::addScaled>,
+        .addFull = &sourceRow<V, &K::addFull>,
+        .subtractScaled = &sourceRow<V, &K::subtractScaled>,
+        .subtractFull = &sourceRow<V, &K::subtractFull>,
+        .alphaCopy = &sourceRow<V, &K::template alphaCopy<false>>,
+        .alphaCopyKeepDestAlpha = &sourceRow<V, &K::template alphaCopy<true>>,
+        .alphaSolid = &sourceRow<V, &K::alphaSolid>,
+        .alphaDarken = &sourceRow<V, &K::alphaDarken>,
+        .alphaOpacity = &sourceRow<V, &K::alphaOpacity>,
+        .alphaShadow = &sourceRow<V, &K::alphaShadow>,
+        .thresholdOpacity = &sourceRow<V, &K::thresholdOpacity>,
+        .fillOpacity = &fillRow<V, &K::template opacity<false>>,
+        .fillAdd = &fillRow<V, &K::addFull>,
+        .fillSubtract = &fillRow<V, &K::subtractFull>,
     };
 }
 

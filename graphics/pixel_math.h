@@ -19,13 +19,17 @@ constexpr Pixel alphaOf(Pixel p) { return p >> 24; }
 // Average of the whole words with the low bit of each colour channel dropped first.
 constexpr Pixel avg(Pixel p, Pixel q) { return ((p & 0xFFFEFEFEu) + (q & 0xFFFEFEFEu)) >> 1; }
 
+// f applied to red, green and blue of p (and of q) one channel at a time; alpha 0.
+template <class F> constexpr Pixel eachChannel(Pixel p, Pixel q, F f) {
+    Pixel result = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+        result |= (f((p >> shift) & 0xFF, (q >> shift) & 0xFF) & 0xFF) << shift;
+    return result;
+}
+
 // Red, green and blue times level/256; alpha 0. Levels are 0..256.
 constexpr Pixel scale(Pixel p, int level) {
-    const Pixel l = Pixel(level);
-    const Pixel r = (((p >> 16) & 0xFF) * l) >> 8;
-    const Pixel g = (((p >> 8) & 0xFF) * l) >> 8;
-    const Pixel b = ((p & 0xFF) * l) >> 8;
-    return r << 16 | g << 8 | b;
+    return eachChannel(p, 0, [level](Pixel c, Pixel) { return (c * Pixel(level)) >> 8; });
 }
 
 // p moved towards q by k/256 (k 0..256), red and blue in one lane pair, green alone; alpha 0.
@@ -69,10 +73,7 @@ constexpr Pixel lighten(Pixel p, int level) { return p + scale(~p, level); }
 
 // Per channel (p_c * colour_c) >> 8; alpha 0.
 constexpr Pixel multiply(Pixel p, Pixel colour) {
-    const Pixel r = (((p >> 16) & 0xFF) * ((colour >> 16) & 0xFF)) >> 8;
-    const Pixel g = (((p >> 8) & 0xFF) * ((colour >> 8) & 0xFF)) >> 8;
-    const Pixel b = ((p & 0xFF) * (colour & 0xFF)) >> 8;
-    return r << 16 | g << 8 | b;
+    return eachChannel(p, colour, [](Pixel c, Pixel k) { return (c * k) >> 8; });
 }
 
 // As multiply, but red is multiplied together with the alpha byte above it, so that a non-zero
@@ -85,10 +86,7 @@ constexpr Pixel multiplySoft(Pixel p, Pixel colour) {
 // The colour scaled by the grey value of p; alpha 0.
 constexpr Pixel monoTint(Pixel p, Pixel colour) {
     const Pixel g = grey(p);
-    const Pixel r = (((colour >> 16) & 0xFF) * g) >> 8;
-    const Pixel gg = (((colour >> 8) & 0xFF) * g) >> 8;
-    const Pixel b = ((colour & 0xFF) * g) >> 8;
-    return r << 16 | gg << 8 | b;
+    return eachChannel(colour, 0, [g](Pixel c, Pixel) { return (c * g) >> 8; });
 }
 
 // Ordered 4 x 4 dither: the cell (x mod 4, y mod 4) of a destination pixel is on for level n

@@ -16,14 +16,16 @@ blit::PixelArgs copyArgs(int param) {
     return args;
 }
 
-// A copy of a surface that is about to be drawn onto itself, so that the copy reads the
-// picture as it was before the call, whatever order the rows are written in.
-Surface snapshot(const Surface& s) {
-    Surface copy(s.width(), s.height(), s.transparent());
-    std::copy(s.pixels().begin(), s.pixels().end(), copy.pixels().begin());
-    if (s.hasAlpha())
-        copy.SetHasAlpha();
-    return copy;
+// Runs draw with the source of a copy. A copy onto its own source reads a snapshot, so that it
+// sees the picture as it was before the call, whatever order the rows are written in.
+template <class Draw> void fromSource(const Surface& src, Surface& dest, Draw draw) {
+    if (src.empty() || dest.empty())
+        return;
+    if (&src != &dest)
+        return draw(src);
+    Surface copy(src.width(), src.height(), src.transparent());
+    std::copy(src.pixels().begin(), src.pixels().end(), copy.pixels().begin());
+    draw(copy);
 }
 
 bool placeCopy(const Surface& src, Surface& dest, int x, int y, const Rect& srcRect, int flags,
@@ -61,74 +63,67 @@ bool placeStretch(const Surface& src, Surface& dest, const Rect& destRect, const
 } // namespace
 
 void Surface::Blit(Surface& dest, int x, int y, const Rect& srcRect, int flags, int param) const {
-    if (&dest == this && !empty())
-        return snapshot(*this).Blit(dest, x, y, srcRect, flags, param);
-    if (empty() || dest.empty())
-        return;
-    const int mode = blendMode(flags);
-    blit::CopyJob job;
-    if (flags & FlagMosaic) {
-        // Mosaic reads the source forwards only, in modes 0, 16 and 32.
-        if (mode != ModeCopy && mode != ModeDarken && mode != ModeLighten)
+    fromSource(*this, dest, [&](const Surface& src) {
+        const int mode = blendMode(flags);
+        blit::CopyJob job;
+        if (flags & FlagMosaic) {
+            // Mosaic reads the source forwards only, in modes 0, 16 and 32.
+            if (mode != ModeCopy && mode != ModeDarken && mode != ModeLighten)
+                return;
+            if (param <= 0 || !placeCopy(src, dest, x, y, srcRect, 0, job))
+                return;
+            if (param >= 256)
+                blit::drawCopy(job, Family::Blit, ModeCopy, src.transparent(), copyArgs(param));
+            else
+                blit::mosaicCopy(job, x, y, srcRect, mode, param);
             return;
-        if (param <= 0 || !placeCopy(*this, dest, x, y, srcRect, 0, job))
+        }
+        if (!placeCopy(src, dest, x, y, srcRect, flags, job))
             return;
-        if (param >= 256)
-            blit::drawCopy(job, Family::Blit, ModeCopy, transparent_, copyArgs(param));
-        else
-            blit::mosaicCopy(job, x, y, srcRect, mode, param);
-        return;
-    }
-    if (!placeCopy(*this, dest, x, y, srcRect, flags, job))
-        return;
-    if (mode == ModeBlur) {
-        if (!transparent_)
-            blit::blurCopy(job, intersect(srcRect, bounds()));
-        return;
-    }
-    blit::drawCopy(job, Family::Blit, mode, transparent_, copyArgs(param));
+        if (mode != ModeBlur)
+            blit::drawCopy(job, Family::Blit, mode, src.transparent(), copyArgs(param));
+        else if (!src.transparent())
+            blit::blurCopy(job, intersect(srcRect, src.bounds()));
+    });
 }
 
 void Surface::StretchBlit(Surface& dest, const Rect& destRect, const Rect& srcRect, int flags,
                           int param) const {
-    if (&dest == this && !empty())
-        return snapshot(*this).StretchBlit(dest, destRect, srcRect, flags, param);
-    blit::CopyJob job;
-    if (empty() || dest.empty() || !placeStretch(*this, dest, destRect, srcRect, flags, job))
-        return;
-    blit::drawCopy(job, Family::Stretch, blendMode(flags), transparent_, copyArgs(param));
+    fromSource(*this, dest, [&](const Surface& src) {
+        blit::CopyJob job;
+        if (placeStretch(src, dest, destRect, srcRect, flags, job))
+            blit::drawCopy(job, Family::Stretch, blendMode(flags), src.transparent(),
+                           copyArgs(param));
+    });
 }
 
 void Surface::AlphaBlit(Surface& dest, int x, int y, const Rect& srcRect, int flags,
                         int param) const {
-    if (&dest == this && !empty())
-        return snapshot(*this).AlphaBlit(dest, x, y, srcRect, flags, param);
-    blit::CopyJob job;
-    if (empty() || dest.empty() || !placeCopy(*this, dest, x, y, srcRect, flags, job))
-        return;
-    blit::PixelArgs args = copyArgs(param);
-    args.keepDestAlpha = dest.hasAlpha();
-    blit::drawCopy(job, Family::Alpha, blendMode(flags), false, args);
+    fromSource(*this, dest, [&](const Surface& src) {
+        blit::CopyJob job;
+        blit::PixelArgs args = copyArgs(param);
+        args.keepDestAlpha = dest.hasAlpha();
+        if (placeCopy(src, dest, x, y, srcRect, flags, job))
+            blit::drawCopy(job, Family::Alpha, blendMode(flags), false, args);
+    });
 }
 
 void Surface::AlphaStretchBlit(Surface& dest, const Rect& destRect, const Rect& srcRect,
                                int flags, int param) const {
-    if (&dest == this && !empty())
-        return snapshot(*this).AlphaStretchBlit(dest, destRect, srcRect, flags, param);
-    blit::CopyJob job;
-    if (empty() || dest.empty() || !placeStretch(*this, dest, destRect, srcRect, flags, job))
-        return;
-    blit::drawCopy(job, Family::AlphaStretch, blendMode(flags), false, copyArgs(param));
+    fromSource(*this, dest, [&](const Surface& src) {
+        blit::CopyJob job;
+        if (placeStretch(src, dest, destRect, srcRect, flags, job))
+            blit::drawCopy(job, Family::AlphaStretch, blendMode(flags), false, copyArgs(param));
+    });
 }
 
 void Surface::ThresholdBlit(Surface& dest, int x, int y, const Rect& srcRect, int flags,
                             int param) const {
-    if (&dest == this && !empty())
-        return snapshot(*this).ThresholdBlit(dest, x, y, srcRect, flags, param);
-    blit::CopyJob job;
-    if (empty() || dest.empty() || !placeCopy(*this, dest, x, y, srcRect, flags, job))
-        return;
-    blit::drawCopy(job, Family::Threshold, blendMode(flags), false, copyArgs(param));
+    fromSource(*this, dest, [&](const Surface& src) {
+        blit::CopyJob job;
+        if (placeCopy(src, dest, x, y, srcRect, flags, job))
+            blit::drawCopy(job, Family::Threshold, blendMode(flags), false, copyArgs(param));
+    });
 }
 
 } // namespace tavolle

@@ -16,6 +16,15 @@ blit::PixelArgs fillArgs(Pixel colour, int level) {
 
 int clampToInt(std::int64_t v) { return int(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); }
 
+// Cuts the inclusive run a..b to [lo, hi); false when none of it is left.
+bool clampRun(int& a, int& b, int lo, int hi) {
+    if (b < lo || a >= hi)
+        return false;
+    a = std::max(a, lo);
+    b = std::min(b, hi - 1);
+    return b >= a;
+}
+
 } // namespace
 
 void Surface::FillRect(int left, int top, int right, int bottom, Pixel colour, int mode,
@@ -32,21 +41,13 @@ void Surface::Fill(const Rect* rect, Pixel colour, int mode, int param) {
 }
 
 void Surface::HLine(int x1, int x2, int y, Pixel colour, int mode, int param) {
-    if (empty() || x2 < clip_.left || x1 >= clip_.right || y < clip_.top || y >= clip_.bottom)
-        return;
-    x1 = std::max(x1, clip_.left);
-    x2 = std::min(x2, clip_.right - 1);
-    if (x2 >= x1)
+    if (!empty() && y >= clip_.top && y < clip_.bottom && clampRun(x1, x2, clip_.left, clip_.right))
         blit::drawFill(*this, {x1, y, x2 + 1, y + 1}, blit::FillKind::Line, mode,
                        fillArgs(colour, param));
 }
 
 void Surface::VLine(int x, int y1, int y2, Pixel colour, int mode, int param) {
-    if (empty() || y2 < clip_.top || y1 >= clip_.bottom || x < clip_.left || x >= clip_.right)
-        return;
-    y1 = std::max(y1, clip_.top);
-    y2 = std::min(y2, clip_.bottom - 1);
-    if (y2 >= y1)
+    if (!empty() && x >= clip_.left && x < clip_.right && clampRun(y1, y2, clip_.top, clip_.bottom))
         blit::drawFill(*this, {x, y1, x + 1, y2 + 1}, blit::FillKind::Line, mode,
                        fillArgs(colour, param));
 }

@@ -23,7 +23,7 @@ std::ostream& operator<<(std::ostream& out, const PixelCase& c) {
                << " d 0x" << c.d;
 }
 
-enum class Copy { Blit, Stretch, Alpha, AlphaStretch, Threshold };
+using Copy = testing_support::CopyOp;
 
 void expectOnePixel(Copy copy, bool keyed, bool destAlpha, std::initializer_list<PixelCase> cases) {
     onEveryPath([&] {
@@ -32,24 +32,7 @@ void expectOnePixel(Copy copy, bool keyed, bool destAlpha, std::initializer_list
             Surface dest = makeSurface(1, 1, {c.d});
             if (destAlpha)
                 dest.SetHasAlpha();
-            const Rect one{0, 0, 1, 1};
-            switch (copy) {
-            case Copy::Blit:
-                src.Blit(dest, 0, 0, one, c.mode, c.param);
-                break;
-            case Copy::Stretch:
-                src.StretchBlit(dest, one, one, c.mode, c.param);
-                break;
-            case Copy::Alpha:
-                src.AlphaBlit(dest, 0, 0, one, c.mode, c.param);
-                break;
-            case Copy::AlphaStretch:
-                src.AlphaStretchBlit(dest, one, one, c.mode, c.param);
-                break;
-            case Copy::Threshold:
-                src.ThresholdBlit(dest, 0, 0, one, c.mode, c.param);
-                break;
-            }
+            testing_support::runCopy(copy, src, dest, {0, 0, 1, 1}, {0, 0, 1, 1}, c.mode, c.param);
             EXPECT_EQ(dest.at(0, 0), c.expected) << c << std::hex << " got 0x" << dest.at(0, 0);
         }
     });

@@ -10,12 +10,14 @@
 
 #include "graphics/blit_internal.h"
 #include "graphics/surface.h"
+#include "surface_helpers.h"
 
 namespace tavolle {
 namespace {
 
 using blit::BlitPath;
 
+// The five copies in the order of testing_support::CopyOp, then the fills.
 enum class Op { Blit, Stretch, Alpha, AlphaStretch, Threshold, FillRect, HLine, VLine };
 
 const char* name(Op op) {
@@ -148,21 +150,6 @@ std::vector<Pixel> run(const Case& c, BlitPath path) {
     dest.SetClipRect(c.clip);
     const Rect& r = c.destRect;
     switch (c.op) {
-    case Op::Blit:
-        src.Blit(dest, r.left, r.top, c.srcRect, c.flags, c.param);
-        break;
-    case Op::Stretch:
-        src.StretchBlit(dest, r, c.srcRect, c.flags, c.param);
-        break;
-    case Op::Alpha:
-        src.AlphaBlit(dest, r.left, r.top, c.srcRect, c.flags, c.param);
-        break;
-    case Op::AlphaStretch:
-        src.AlphaStretchBlit(dest, r, c.srcRect, c.flags, c.param);
-        break;
-    case Op::Threshold:
-        src.ThresholdBlit(dest, r.left, r.top, c.srcRect, c.flags, c.param);
-        break;
     case Op::FillRect:
         dest.FillRect(r.left, r.top, r.right, r.bottom, c.colour, c.mode, c.param);
         break;
@@ -172,6 +159,9 @@ std::vector<Pixel> run(const Case& c, BlitPath path) {
     case Op::VLine:
         dest.VLine(r.left, r.top, r.bottom, c.colour, c.mode, c.param);
         break;
+    default:
+        testing_support::runCopy(testing_support::CopyOp(int(c.op)), src, dest, c.srcRect, r,
+                                 c.flags, c.param);
     }
     return {dest.pixels().begin(), dest.pixels().end()};
 }
