@@ -3,7 +3,9 @@
 // same buffers. Prints the ratios at the end.
 //
 //   bench_blitter [--benchmark_filter=<regex>] [--benchmark_min_time=<seconds>]
+//                 [--benchmark_repetitions=<n>] (the summary takes the best repetition)
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -17,6 +19,7 @@
 #include <pixman.h>
 
 #include "graphics/blit_internal.h"
+#include "graphics/pixel_math.h"
 #include "graphics/surface.h"
 
 namespace tavolle {
@@ -31,10 +34,12 @@ constexpr Pixel Colour = 0x00C8C0C0;
 
 // The same source and destination for every benchmark: random colours with random alpha
 // (as a sprite with a mask carries), a colour-keyed copy with a quarter of empty pixels,
-// and a smaller source for the stretched copies.
+// a smaller source for the stretched copies, and a sprite that is mostly empty or opaque.
 struct Buffers {
     Surface source{Width, Height, false};
     Surface keyedSource{Width, Height, true};
+    Surface sprite{Width, Height, false};
+    Surface pixmanSprite{Width, Height, false}; // the same sprite, premultiplied, 255 opaque
     Surface smallSource{640, 480, false};
     Surface smallKeyed{640, 480, true};
     Surface dest{Width, Height, false};
@@ -51,6 +56,19 @@ struct Buffers {
         fill(smallSource, false);
         fill(smallKeyed, true);
         fill(dest, false);
+        // A round sprite: empty outside, opaque inside, with a soft edge 8 pixels wide.
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x) {
+                const int dx = x - Width / 2, dy = y - Height / 2;
+                const int r2 = dx * dx + dy * dy;
+                const Pixel colour = Pixel(rng()) & 0x00FFFFFF;
+                sprite.at(x, y) = r2 < 250 * 250 ? colour | 0x01000000 * (colour == 0)
+                                  : r2 < 258 * 258 ? colour | Pixel(rng() % 255 + 1) << 24
+                                                   : 0;
+                const Pixel p = sprite.at(x, y), a = p >> 24;
+                const Pixel coverage = p == 0 ? 0 : a == 0 ? 255 : a;
+                pixmanSprite.at(x, y) = coverage << 24 | pixel::scale(p, int(coverage));
+            }
         fill(alphaDest, false);
         alphaDest.SetHasAlpha();
     }
@@ -136,6 +154,8 @@ std::vector<ModeCase> modeCases() {
                 b.smallSource.AlphaStretchBlit(b.dest, frame, small, mode, param);
             });
     }
+    add("AlphaBlit/0/sprite", [&b] { b.sprite.AlphaBlitAll(b.dest, 0, 0, ModeCopy); });
+    add("AlphaBlit/128/sprite", [&b] { b.sprite.AlphaBlitAll(b.dest, 0, 0, ModeOpacity, Level); });
     add("AlphaBlit/0/destAlpha", [&b] { b.source.AlphaBlitAll(b.alphaDest, 0, 0, ModeCopy); });
 
     const int thresholdModes[] = {16, 32, 128, 0, 1, 2, 4, 8, 64, 256, 512};
@@ -173,10 +193,11 @@ void registerModes() {
 }
 
 // pixman on the same buffers: the sprite with alpha over an opaque frame, and a saturating add.
-void pixmanComposite(benchmark::State& state, pixman_op_t op) {
+void pixmanComposite(benchmark::State& state, pixman_op_t op, bool sprite) {
     Buffers& b = buffers();
+    Surface& source = sprite ? b.pixmanSprite : b.source;
     pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, Width, Height,
-                                                   b.source.pixels().data(), Width * 4);
+                                                   source.pixels().data(), Width * 4);
     pixman_image_t* dst = pixman_image_create_bits(PIXMAN_x8r8g8b8, Width, Height,
                                                    b.dest.pixels().data(), Width * 4);
     for (auto _ : state) {
@@ -197,16 +218,22 @@ void frameMemcpy(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * Width * Height);
 }
 
-// Collects the time per frame of every run for the summary.
+// Collects the time per frame of every run for the summary; with repetitions, the best one,
+// which is the least disturbed by whatever else the machine runs.
 class Collector : public benchmark::ConsoleReporter {
   public:
     std::map<std::string, double> microseconds;
 
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                microseconds[run.benchmark_name()] =
-                    run.GetAdjustedRealTime() * (run.time_unit == benchmark::kMicrosecond ? 1.0 : 1e-3);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            const double us = run.GetAdjustedRealTime() *
+                              (run.time_unit == benchmark::kMicrosecond ? 1.0 : 1e-3);
+            auto [it, fresh] = microseconds.emplace(run.run_name.str(), us);
+            if (!fresh)
+                it->second = std::min(it->second, us);
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -237,7 +264,9 @@ void printSummary(const std::map<std::string, double>& us) {
     }
 
     const double over = find("pixman/OVER"), add = find("pixman/ADD"), copy = find("memcpy/frame");
+    const double overSprite = find("pixman/OVER/sprite");
     const double alpha = find(std::string("AlphaBlit/0/") + fast);
+    const double alphaSprite = find(std::string("AlphaBlit/0/sprite/") + fast);
     const double ourAdd = find(std::string("Blit/Add/") + fast);
     const double ourAddFull = find(std::string("Blit/Add/full/") + fast);
     const double ourCopy = find(std::string("Blit/Copy/") + fast);
@@ -247,6 +276,9 @@ void printSummary(const std::map<std::string, double>& us) {
     if (alpha > 0 && over > 0)
         std::printf("AlphaBlit mode 0 (%s) vs pixman OVER: %.2fx the speed (goal: at least 1)\n",
                     fast, over / alpha);
+    if (alphaSprite > 0 && overSprite > 0)
+        std::printf("AlphaBlit mode 0 (%s) vs pixman OVER, round sprite: %.2fx the speed\n", fast,
+                    overSprite / alphaSprite);
     if (ourAdd > 0 && add > 0)
         std::printf("ModeAdd at level %d (%s) vs pixman ADD: %.2fx the speed\n", Level, fast,
                     add / ourAdd);
@@ -264,8 +296,12 @@ void printSummary(const std::map<std::string, double>& us) {
 int main(int argc, char** argv) {
     using namespace tavolle;
     registerModes();
-    benchmark::RegisterBenchmark("pixman/OVER", pixmanComposite, PIXMAN_OP_OVER)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("pixman/ADD", pixmanComposite, PIXMAN_OP_ADD)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("pixman/OVER", pixmanComposite, PIXMAN_OP_OVER, false)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("pixman/OVER/sprite", pixmanComposite, PIXMAN_OP_OVER, true)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("pixman/ADD", pixmanComposite, PIXMAN_OP_ADD, false)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("memcpy/frame", frameMemcpy)->Unit(benchmark::kMicrosecond);
 
     benchmark::Initialize(&argc, argv);

@@ -38,6 +38,8 @@ struct Avx2 {
     static T sub8(T a, T b) { return _mm256_sub_epi8(a, b); }
     static T eq32(T a, T b) { return _mm256_cmpeq_epi32(a, b); }
     static T gt32(T a, T b) { return _mm256_cmpgt_epi32(a, b); }
+    static int bits(T mask) { return _mm256_movemask_epi8(mask); } // one bit per byte
+    static constexpr int allBits = -1;
 };
 
 constexpr SimdRows rows = simdRows<Avx2>();

@@ -6,10 +6,10 @@
 //
 // V provides: T (a vector of `lanes` pixels), load/store/set1, bitwise and/or/andNot/xor,
 // add32/sub32, add16/sub16/mullo16, shifts srli16/slli16/srli32/slli32 by a constant,
-// adds8/add8/subs8/sub8, eq32, gt32 (signed) and select(mask, a, b).
+// adds8/add8/subs8/sub8, eq32, gt32 (signed), select(mask, a, b), and bits(mask) (a bit per byte, allBits when all are set).
 //
 // Channels are worked in 16-bit lanes: red and blue of a pixel sit in the two 16-bit halves of
-// its 32-bit lane (mask 0x00FF00FF), green alone in the low half (after a shift by 8). Every
+// its 32-bit lane (mask 0x00FF00FF), green and alpha likewise after a shift by 8. Every
 // product of a channel and a weight of at most 256 fits in 16 bits.
 
 #include <cstring>
@@ -27,12 +27,13 @@ template <class V> struct Simd {
     static T pair(T k) { return V::or_(k, V::template slli32<16>(k)); }
     static T pair(int k) { return V::set1(Pixel(k) * 0x10001u); }
     static T alpha(T s) { return V::template srli32<24>(s); }
-    static T green(T p) { return V::and_(V::template srli32<8>(p), c(0xFF)); }
+    // Green in the low 16-bit half of each lane, alpha in the high half (dropped later).
+    static T greenAlpha(T p) { return V::template srli16<8>(p); }
 
     // scale(p, k): red, green and blue times k/256, alpha 0.
     static T scale(T p, T kk) {
         const T rb = V::template srli16<8>(V::mullo16(V::and_(p, c(0x00FF00FF)), kk));
-        const T g = V::and_(V::mullo16(green(p), kk), c(0x0000FF00));
+        const T g = V::and_(V::mullo16(greenAlpha(p), kk), c(0x0000FF00));
         return V::or_(rb, g);
     }
 
@@ -43,8 +44,8 @@ template <class V> struct Simd {
         const T qrb = V::and_(q, c(0x00FF00FF));
         const T rb = V::template srli16<8>(V::add16(V::template slli16<8>(prb),
                                                      V::mullo16(V::sub16(qrb, prb), kk)));
-        const T pg = green(p);
-        const T g = V::add16(V::template slli16<8>(pg), V::mullo16(V::sub16(green(q), pg), kk));
+        const T pg = greenAlpha(p);
+        const T g = V::add16(V::template slli16<8>(pg), V::mullo16(V::sub16(greenAlpha(q), pg), kk));
         return V::or_(rb, V::and_(g, c(0x0000FF00)));
     }
 
@@ -118,15 +119,22 @@ template <class V> struct Kernels {
 
     // Per-pixel alpha, mode 0: s where a = 0, else lerp(s, d, 256 - a) (lerp with weight 0 is
     // s itself, since such an s has alpha 0), optionally with the alpha byte of d.
+    // Sprites are mostly empty or opaque, so whole vectors of either are done at once.
     template <bool KeepDestAlpha> static auto alphaCopy(const PixelArgs&) {
         return [](T s, T d) {
+            const T empty = S::isZero(s);
+            const int emptyBits = V::bits(empty);
+            if (emptyBits == V::allBits)
+                return d;
             const T a = S::alpha(s);
             const T opaque = S::isZero(a);
+            if (V::bits(opaque) == V::allBits)
+                return V::select(empty, d, s);
             const T k = V::andNot(opaque, V::sub32(S::c(256), a));
             T r = S::lerp(s, d, S::pair(k));
             if (KeepDestAlpha)
                 r = V::select(opaque, r, V::or_(r, V::and_(d, S::c(0xFF000000))));
-            return S::keyed(s, d, r);
+            return emptyBits ? V::select(empty, d, r) : r;
         };
     }
     // Per-pixel alpha, mode 1: colour where a = 0, else lerp(colour, d, 256 - a).

@@ -36,6 +36,8 @@ struct Sse2 {
     static T sub8(T a, T b) { return _mm_sub_epi8(a, b); }
     static T eq32(T a, T b) { return _mm_cmpeq_epi32(a, b); }
     static T gt32(T a, T b) { return _mm_cmpgt_epi32(a, b); }
+    static int bits(T mask) { return _mm_movemask_epi8(mask); } // one bit per byte
+    static constexpr int allBits = 0xFFFF;
 };
 
 constexpr SimdRows rows = simdRows<Sse2>();

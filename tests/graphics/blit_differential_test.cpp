@@ -126,8 +126,17 @@ class CaseMaker {
         if (chance(30))
             c.clip = {0, 0, c.destWidth, c.destHeight};
         c.source.resize(std::size_t(c.sourceWidth) * c.sourceHeight);
-        for (Pixel& p : c.source)
-            p = pixel();
+        if (chance(50)) {
+            for (Pixel& p : c.source)
+                p = pixel();
+        } else {
+            // Runs of empty, opaque and other pixels, as sprites have.
+            for (std::size_t i = 0; i < c.source.size();) {
+                const int kind = uniform(0, 2);
+                for (int run = uniform(1, 20); run > 0 && i < c.source.size(); --run, ++i)
+                    c.source[i] = kind == 0 ? 0 : kind == 1 ? pixel() & 0x00FFFFFF : pixel();
+            }
+        }
         c.dest.resize(std::size_t(c.destWidth) * c.destHeight);
         for (Pixel& p : c.dest)
             p = pixel();
