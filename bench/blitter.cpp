@@ -62,7 +62,7 @@ struct Buffers {
                 const int dx = x - Width / 2, dy = y - Height / 2;
                 const int r2 = dx * dx + dy * dy;
                 const Pixel colour = Pixel(rng()) & 0x00FFFFFF;
-                sprite.at(x, y) = r2 < 250 * 250 ? colour | 0x01000000 * (colour == 0)
+                sprite.at(x, y) = r2 < 250 * 250   ? colour | 0x01000000 * (colour == 0)
                                   : r2 < 258 * 258 ? colour | Pixel(rng() % 255 + 1) << 24
                                                    : 0;
                 const Pixel p = sprite.at(x, y), a = p >> 24;
@@ -89,7 +89,9 @@ bool takesColour(int mode) {
            mode == ModeMultiplySoft || mode == ModeMonoTint;
 }
 
-int paramOf(int mode) { return takesColour(mode) ? int(Colour) : Level; }
+int paramOf(int mode) {
+    return takesColour(mode) ? int(Colour) : Level;
+}
 
 struct ModeCase {
     std::string name;
@@ -119,7 +121,8 @@ std::vector<ModeCase> modeCases() {
     for (const auto& m : copyModes) {
         const int mode = m.mode;
         const int param = paramOf(mode);
-        add(std::string("Blit/") + m.name, [&b, mode, param] { b.source.BlitAll(b.dest, 0, 0, mode, param); });
+        add(std::string("Blit/") + m.name,
+            [&b, mode, param] { b.source.BlitAll(b.dest, 0, 0, mode, param); });
         if (mode != ModeBlur)
             add(std::string("Blit/") + m.name + "/keyed",
                 [&b, mode, param] { b.keyedSource.BlitAll(b.dest, 0, 0, mode, param); });
@@ -133,7 +136,8 @@ std::vector<ModeCase> modeCases() {
         }
     }
     add("Blit/Add/full", [&b] { b.source.BlitAll(b.dest, 0, 0, ModeAdd, 256); });
-    add("Blit/Copy/mirror", [&b] { b.source.BlitAll(b.dest, 0, 0, ModeCopy | FlagMirror | FlagFlip); });
+    add("Blit/Copy/mirror",
+        [&b] { b.source.BlitAll(b.dest, 0, 0, ModeCopy | FlagMirror | FlagFlip); });
     add("Blit/Mosaic", [&b] { b.source.BlitAll(b.dest, 0, 0, ModeDarken | FlagMosaic, 200); });
 
     const struct {
@@ -148,7 +152,8 @@ std::vector<ModeCase> modeCases() {
     for (const auto& m : alphaModes) {
         const int mode = m.mode;
         const int param = paramOf(mode);
-        add(std::string("AlphaBlit/") + m.name, [&b, mode, param] { b.source.AlphaBlitAll(b.dest, 0, 0, mode, param); });
+        add(std::string("AlphaBlit/") + m.name,
+            [&b, mode, param] { b.source.AlphaBlitAll(b.dest, 0, 0, mode, param); });
         if (m.stretched)
             add(std::string("AlphaStretchBlit/") + m.name, [&b, mode, param, frame, small] {
                 b.smallSource.AlphaStretchBlit(b.dest, frame, small, mode, param);
@@ -175,8 +180,7 @@ std::vector<ModeCase> modeCases() {
 void registerModes() {
     for (const ModeCase& c : modeCases()) {
         for (BlitPath path : {BlitPath::Reference, BlitPath::Sse2, BlitPath::Avx2}) {
-            if (!blit::blitPathSupported(path))
-                continue;
+            if (!blit::blitPathSupported(path)) continue;
             benchmark::RegisterBenchmark((c.name + "/" + pathName(path)).c_str(),
                                          [draw = c.draw, path](benchmark::State& state) {
                                              blit::setBlitPath(path);
@@ -184,7 +188,8 @@ void registerModes() {
                                                  draw();
                                                  benchmark::ClobberMemory();
                                              }
-                                             state.SetItemsProcessed(state.iterations() * Width * Height);
+                                             state.SetItemsProcessed(state.iterations() * Width *
+                                                                     Height);
                                              blit::setBlitPath(blit::fastestBlitPath());
                                          })
                 ->Unit(benchmark::kMicrosecond);
@@ -196,10 +201,10 @@ void registerModes() {
 void pixmanComposite(benchmark::State& state, pixman_op_t op, bool sprite) {
     Buffers& b = buffers();
     Surface& source = sprite ? b.pixmanSprite : b.source;
-    pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, Width, Height,
-                                                   source.pixels().data(), Width * 4);
-    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_x8r8g8b8, Width, Height,
-                                                   b.dest.pixels().data(), Width * 4);
+    pixman_image_t* src =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, Width, Height, source.pixels().data(), Width * 4);
+    pixman_image_t* dst =
+        pixman_image_create_bits(PIXMAN_x8r8g8b8, Width, Height, b.dest.pixels().data(), Width * 4);
     for (auto _ : state) {
         pixman_image_composite32(op, src, nullptr, dst, 0, 0, 0, 0, 0, 0, Width, Height);
         benchmark::ClobberMemory();
@@ -212,7 +217,8 @@ void pixmanComposite(benchmark::State& state, pixman_op_t op, bool sprite) {
 void frameMemcpy(benchmark::State& state) {
     Buffers& b = buffers();
     for (auto _ : state) {
-        std::memcpy(b.dest.pixels().data(), b.source.pixels().data(), b.source.pixels().size_bytes());
+        std::memcpy(b.dest.pixels().data(), b.source.pixels().data(),
+                    b.source.pixels().size_bytes());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * Width * Height);
@@ -226,19 +232,19 @@ class Collector : public benchmark::ConsoleReporter {
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
-                continue;
-            const double us = run.GetAdjustedRealTime() *
-                              (run.time_unit == benchmark::kMicrosecond ? 1.0 : 1e-3);
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            const double us =
+                run.GetAdjustedRealTime() * (run.time_unit == benchmark::kMicrosecond ? 1.0 : 1e-3);
             auto [it, fresh] = microseconds.emplace(run.run_name.str(), us);
-            if (!fresh)
-                it->second = std::min(it->second, us);
+            if (!fresh) it->second = std::min(it->second, us);
         }
         ConsoleReporter::ReportRuns(runs);
     }
 };
 
-double mpixPerSecond(double us) { return FramePixels / us; }
+double mpixPerSecond(double us) {
+    return FramePixels / us;
+}
 
 void printSummary(const std::map<std::string, double>& us) {
     auto find = [&us](const std::string& name) {
@@ -305,8 +311,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("memcpy/frame", frameMemcpy)->Unit(benchmark::kMicrosecond);
 
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
     benchmark::Shutdown();

@@ -46,6 +46,8 @@ constexpr SimdRows rows = simdRows<Avx2>();
 
 } // namespace
 
-const SimdRows& avx2Rows() { return rows; }
+const SimdRows& avx2Rows() {
+    return rows;
+}
 
 } // namespace tavolle::blit

@@ -16,9 +16,13 @@ void copyRow(Pixel* d, const Pixel* s, int n, const PixelArgs&) {
     std::memcpy(d, s, std::size_t(n) * sizeof(Pixel));
 }
 
-void solidRow(Pixel* d, const Pixel*, int n, const PixelArgs& a) { std::fill_n(d, n, a.colour); }
+void solidRow(Pixel* d, const Pixel*, int n, const PixelArgs& a) {
+    std::fill_n(d, n, a.colour);
+}
 
-void fillSolid(Pixel* d, int n, const PixelArgs& a) { std::fill_n(d, n, a.colour); }
+void fillSolid(Pixel* d, int n, const PixelArgs& a) {
+    std::fill_n(d, n, a.colour);
+}
 
 // Plain loops that the compiler vectorises as well as hand-written code would.
 void fillHalf(Pixel* d, int n, const PixelArgs& a) {
@@ -39,7 +43,9 @@ struct Choice {
     PixelArgs args;
 };
 
-Choice with(SourceRow row, const PixelArgs& a) { return {row, a}; }
+Choice with(SourceRow row, const PixelArgs& a) {
+    return {row, a};
+}
 Choice withColour(SourceRow row, PixelArgs a, Pixel colour) {
     a.colour = colour;
     return {row, a};
@@ -56,31 +62,23 @@ Choice chooseCopyRow(const SimdRows& v, int mode, bool keyed, const PixelArgs& a
     case ModeSolid:
         return with(solid, a);
     case ModeDarken:
-        if (L <= 0)
-            return withColour(solid, a, 0);
-        if (L >= 256)
-            return with(copy, a);
+        if (L <= 0) return withColour(solid, a, 0);
+        if (L >= 256) return with(copy, a);
         return with(keyed ? v.darkenKeyed : v.darken, a);
     case ModeLighten:
-        if (L <= 0)
-            return with(copy, a);
-        if (L >= 256)
-            return withColour(solid, a, pixel::White);
+        if (L <= 0) return with(copy, a);
+        if (L >= 256) return withColour(solid, a, pixel::White);
         return with(keyed ? v.lightenKeyed : v.lighten, a);
     case ModeOpacity:
-        if (L <= 0)
-            return {};
-        if (L >= 256)
-            return with(copy, a);
+        if (L <= 0) return {};
+        if (L >= 256) return with(copy, a);
         return with(keyed ? v.opacityKeyed : v.opacity, a);
     // Adding or subtracting the empty pixel changes nothing, so the key needs no test.
     case ModeAdd:
-        if (L <= 0)
-            return {};
+        if (L <= 0) return {};
         return with(L >= 256 ? v.addFull : v.addScaled, a);
     case ModeSubtract:
-        if (L <= 0)
-            return {};
+        if (L <= 0) return {};
         return with(L >= 256 ? v.subtractFull : v.subtractScaled, a);
     default:
         return with(blend.row, a);
@@ -96,20 +94,15 @@ Choice chooseAlphaRow(const SimdRows& v, int mode, const PixelArgs& a, const Ble
     case ModeSolid:
         return with(v.alphaSolid, a);
     case ModeDarken:
-        if (L <= 0)
-            return withColour(v.alphaSolid, a, 0);
-        if (L >= 256)
-            return with(copy, a);
+        if (L <= 0) return withColour(v.alphaSolid, a, 0);
+        if (L >= 256) return with(copy, a);
         return with(v.alphaDarken, a);
     case ModeOpacity:
-        if (L <= 0)
-            return {};
-        if (L >= 256)
-            return with(copy, a);
+        if (L <= 0) return {};
+        if (L >= 256) return with(copy, a);
         return with(v.alphaOpacity, a);
     case ModeShadow: {
-        if (L <= 0)
-            return {};
+        if (L <= 0) return {};
         PixelArgs clamped = a;
         clamped.level = std::min(L, 256);
         return with(v.alphaShadow, clamped);
@@ -125,10 +118,8 @@ Choice chooseAlphaRow(const SimdRows& v, int mode, const PixelArgs& a, const Ble
 Choice chooseThresholdRow(const SimdRows& v, int mode, const PixelArgs& a, const Blend& blend) {
     switch (mode) {
     case ModeOpacity:
-        if (a.level <= 0)
-            return {};
-        if (a.level >= 256)
-            return with(copyRow, a);
+        if (a.level <= 0) return {};
+        if (a.level >= 256) return with(copyRow, a);
         return with(v.thresholdOpacity, a);
     case ModeCopy:
     case ModeAdd:
@@ -160,16 +151,13 @@ FillChoice chooseFillRow(const SimdRows& v, int mode, const PixelArgs& a, const 
     case ModeInvert:
         return {fillInvert, a};
     case ModeOpacity:
-        if (L <= 0)
-            return {};
+        if (L <= 0) return {};
         return {L >= 256 ? fillSolid : v.fillOpacity, a};
     case ModeAdd:
-        if (L <= 0)
-            return {};
+        if (L <= 0) return {};
         return {v.fillAdd, levelled()};
     case ModeSubtract:
-        if (L <= 0)
-            return {};
+        if (L <= 0) return {};
         return {v.fillSubtract, levelled()};
     default:
         return {blend.fill, a};
@@ -196,10 +184,10 @@ void fastCopy(const CopyJob& job, Family family, int mode, bool keyed, const Ble
     const SimdRows& v = simdRowsOf(blitPath());
     const Choice choice = family == Family::Alpha || family == Family::AlphaStretch
                               ? chooseAlphaRow(v, mode, args, blend)
-                          : family == Family::Threshold ? chooseThresholdRow(v, mode, args, blend)
-                                                        : chooseCopyRow(v, mode, keyed, args, blend);
-    if (!choice.row)
-        return;
+                          : family == Family::Threshold
+                              ? chooseThresholdRow(v, mode, args, blend)
+                              : chooseCopyRow(v, mode, keyed, args, blend);
+    if (!choice.row) return;
     const bool forwards = !job.columns.map && job.columns.step == 1;
     // A plain copy gathers straight into the destination, and a stretched one copies the
     // row above when it samples the same source row again.
@@ -234,11 +222,10 @@ void fastCopy(const CopyJob& job, Family family, int mode, bool keyed, const Ble
     }
 }
 
-void fastFill(Surface& dest, const Rect& visible, FillKind, int mode, const Blend& blend,
+void fastFill(Surface& dest, const Rect& visible, int mode, const Blend& blend,
               const PixelArgs& args) {
     const FillChoice choice = chooseFillRow(simdRowsOf(blitPath()), mode, args, blend);
-    if (!choice.row)
-        return;
+    if (!choice.row) return;
     PixelArgs a = choice.args;
     a.x = visible.left;
     for (a.y = visible.top; a.y < visible.bottom; ++a.y)

@@ -20,8 +20,7 @@ bool placeAxis(int srcLo, int srcHi, int srcSize, int destPos, int clipLo, int c
         lo = std::max(lo, -std::int64_t(srcLo));
         hi = std::min(hi, std::int64_t(srcSize) - srcLo);
     }
-    if (lo >= hi)
-        return false;
+    if (lo >= hi) return false;
     out.dest = int(destPos + lo);
     out.count = int(hi - lo);
     out.source = {int(reversed ? srcHi - 1 - lo : srcLo + lo), reversed ? -1 : 1, nullptr};
@@ -32,12 +31,10 @@ bool placeStretchAxis(int srcLo, int srcHi, int srcSize, int destLo, int destHi,
                       int clipHi, bool reversed, std::vector<int>& table, AxisPlacement& out) {
     const std::int64_t sw = std::int64_t(srcHi) - srcLo;
     const std::int64_t dw = std::int64_t(destHi) - destLo;
-    if (sw <= 0 || dw <= 0)
-        return false;
+    if (sw <= 0 || dw <= 0) return false;
     const std::int64_t lo = std::max<std::int64_t>(0, std::int64_t(clipLo) - destLo);
     const std::int64_t hi = std::min<std::int64_t>(dw, std::int64_t(clipHi) - destLo);
-    if (lo >= hi)
-        return false;
+    if (lo >= hi) return false;
 
     // The source step floor(i * sw / dw), carried incrementally: whole steps q per index and
     // an accumulator for the remainder. Starting at lo keeps a clipped copy on the same
@@ -65,8 +62,7 @@ bool placeStretchAxis(int srcLo, int srcHi, int srcSize, int destLo, int destHi,
         ++first;
     while (last > first && outside(table[last - 1]))
         --last;
-    if (first == last)
-        return false;
+    if (first == last) return false;
     out.dest = int(destLo + lo + std::int64_t(first));
     out.count = int(last - first);
     out.source = {table[first], reversed ? -1 : 1, table.data() + first};

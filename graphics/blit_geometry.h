@@ -14,8 +14,8 @@ namespace tavolle::blit {
 // The source coordinate of each visible destination column (or row), counted from the first.
 struct SourceAxis {
     int first = 0;
-    int step = 1;              // +1, or -1 when read backwards
-    const int* map = nullptr;  // stretched: one coordinate per destination index
+    int step = 1;             // +1, or -1 when read backwards
+    const int* map = nullptr; // stretched: one coordinate per destination index
     int at(int i) const { return map ? map[i] : first + step * i; }
 };
 

@@ -49,7 +49,7 @@ void referenceCopy(const CopyJob& job, const Blend& blend, const PixelArgs& args
 void referenceFill(Surface& dest, const Rect& visible, const Blend& blend, const PixelArgs& args);
 void fastCopy(const CopyJob& job, Family family, int mode, bool keyed, const Blend& blend,
               const PixelArgs& args);
-void fastFill(Surface& dest, const Rect& visible, FillKind kind, int mode, const Blend& blend,
+void fastFill(Surface& dest, const Rect& visible, int mode, const Blend& blend,
               const PixelArgs& args);
 
 // Modes with one implementation for both paths: they need neighbours or whole blocks.
@@ -63,7 +63,7 @@ enum class BlitPath { Reference, Sse2, Avx2 };
 bool blitPathSupported(BlitPath path);
 BlitPath fastestBlitPath();
 BlitPath blitPath();
-void setBlitPath(BlitPath path); // must be supported
+void setBlitPath(BlitPath path);           // must be supported
 const SimdRows& simdRowsOf(BlitPath path); // Sse2 or Avx2
 
 } // namespace tavolle::blit

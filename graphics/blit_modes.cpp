@@ -15,77 +15,83 @@ using namespace pixel;
 
 // --- copies (Blit, StretchBlit); s is the source pixel, d the destination pixel ----------
 
-Pixel copy(Pixel s, Pixel, const PixelArgs&) { return s; }
-Pixel solid(Pixel, Pixel, const PixelArgs& a) { return a.colour; }
-Pixel greyed(Pixel s, Pixel, const PixelArgs&) { return greyPixel(s); }
-Pixel tintHalf(Pixel, Pixel d, const PixelArgs& a) { return avg(d, a.colour); }
+Pixel copy(Pixel s, Pixel, const PixelArgs&) {
+    return s;
+}
+Pixel solid(Pixel, Pixel, const PixelArgs& a) {
+    return a.colour;
+}
+Pixel greyed(Pixel s, Pixel, const PixelArgs&) {
+    return greyPixel(s);
+}
+Pixel tintHalf(Pixel, Pixel d, const PixelArgs& a) {
+    return avg(d, a.colour);
+}
 
 Pixel dither(Pixel s, Pixel d, const PixelArgs& a) {
     const int n = a.level >> 4;
-    if (n <= 0)
-        return d;
-    if (n >= 15)
-        return s;
+    if (n <= 0) return d;
+    if (n >= 15) return s;
     return ditherOn(a.x, a.y, n) ? s : d;
 }
 
 Pixel darken(Pixel s, Pixel, const PixelArgs& a) {
-    if (a.level <= 0)
-        return 0;
-    if (a.level >= 256)
-        return s;
+    if (a.level <= 0) return 0;
+    if (a.level >= 256) return s;
     return scale(s, a.level);
 }
 
 // Colour-keyed sources keep their alpha bytes and never darken to the empty pixel.
 Pixel darkenKeyed(Pixel s, Pixel, const PixelArgs& a) {
-    if (a.level <= 0)
-        return 0;
-    if (a.level >= 256)
-        return s;
+    if (a.level <= 0) return 0;
+    if (a.level >= 256) return s;
     return nz(scale(s, a.level) | (s & AlphaMask), s);
 }
 
 Pixel lightened(Pixel s, Pixel, const PixelArgs& a) {
-    if (a.level <= 0)
-        return s;
-    if (a.level >= 256)
-        return White;
+    if (a.level <= 0) return s;
+    if (a.level >= 256) return White;
     return lighten(s, a.level);
 }
 
-Pixel half(Pixel s, Pixel d, const PixelArgs&) { return avg(s, d); }
+Pixel half(Pixel s, Pixel d, const PixelArgs&) {
+    return avg(s, d);
+}
 
 Pixel opacity(Pixel s, Pixel d, const PixelArgs& a) {
-    if (a.level <= 0)
-        return d;
-    if (a.level >= 256)
-        return s;
+    if (a.level <= 0) return d;
+    if (a.level >= 256) return s;
     return lerp(s, d, 256 - a.level);
 }
 
 Pixel add(Pixel s, Pixel d, const PixelArgs& a) {
-    if (a.level <= 0)
-        return d;
-    if (a.level >= 256)
-        return addsat(d, s);
+    if (a.level <= 0) return d;
+    if (a.level >= 256) return addsat(d, s);
     return addsat(d, scale(s, a.level));
 }
 
-Pixel halfAdd(Pixel s, Pixel d, const PixelArgs& a) { return add(s, half(s, d, a), a); }
+Pixel halfAdd(Pixel s, Pixel d, const PixelArgs& a) {
+    return add(s, half(s, d, a), a);
+}
 
 Pixel subtract(Pixel s, Pixel d, const PixelArgs& a) {
-    if (a.level <= 0)
-        return d;
-    if (a.level >= 256)
-        return subsat(d, s);
+    if (a.level <= 0) return d;
+    if (a.level >= 256) return subsat(d, s);
     return subsat(d, scale(s, a.level));
 }
 
-Pixel multiplied(Pixel s, Pixel, const PixelArgs& a) { return nz(multiply(s, a.colour), s); }
-Pixel multipliedSoft(Pixel s, Pixel, const PixelArgs& a) { return nz(multiplySoft(s, a.colour), s); }
-Pixel monoTinted(Pixel s, Pixel, const PixelArgs& a) { return nz(monoTint(s, a.colour), s); }
-Pixel inverted(Pixel s, Pixel, const PixelArgs&) { return ~s; }
+Pixel multiplied(Pixel s, Pixel, const PixelArgs& a) {
+    return nz(multiply(s, a.colour), s);
+}
+Pixel multipliedSoft(Pixel s, Pixel, const PixelArgs& a) {
+    return nz(multiplySoft(s, a.colour), s);
+}
+Pixel monoTinted(Pixel s, Pixel, const PixelArgs& a) {
+    return nz(monoTint(s, a.colour), s);
+}
+Pixel inverted(Pixel s, Pixel, const PixelArgs&) {
+    return ~s;
+}
 Pixel invertedKeyed(Pixel s, Pixel, const PixelArgs&) {
     return nz((~s & ColourMask) | (s & AlphaMask), s);
 }
@@ -99,45 +105,39 @@ template <Formula F> Pixel keyed(Pixel s, Pixel d, const PixelArgs& a) {
 // The empty source pixel is always skipped.
 
 Pixel alphaCopy(Pixel s, Pixel d, const PixelArgs& a) {
-    if (s == 0)
-        return d;
+    if (s == 0) return d;
     const int alpha = int(alphaOf(s));
-    if (alpha == 0)
-        return s;
+    if (alpha == 0) return s;
     const Pixel r = lerp(s, d, 256 - alpha);
     return a.keepDestAlpha ? (r & ColourMask) | (d & AlphaMask) : r;
 }
 
 Pixel alphaSolidOf(Pixel colour, Pixel s, Pixel d) {
-    if (s == 0)
-        return d;
+    if (s == 0) return d;
     const int alpha = int(alphaOf(s));
     return alpha == 0 ? colour : lerp(colour, d, 256 - alpha);
 }
 
-Pixel alphaSolid(Pixel s, Pixel d, const PixelArgs& a) { return alphaSolidOf(a.colour, s, d); }
+Pixel alphaSolid(Pixel s, Pixel d, const PixelArgs& a) {
+    return alphaSolidOf(a.colour, s, d);
+}
 
 // The source pixel f(s) blended with the weight of s's alpha, s itself where a = 0.
 template <class F> Pixel alphaOver(Pixel s, Pixel d, F f) {
-    if (s == 0)
-        return d;
+    if (s == 0) return d;
     const int alpha = int(alphaOf(s));
     return alpha == 0 ? s : lerp(f(s), d, 256 - alpha);
 }
 
 Pixel alphaDarken(Pixel s, Pixel d, const PixelArgs& a) {
-    if (a.level <= 0)
-        return alphaSolidOf(0, s, d);
-    if (a.level >= 256)
-        return alphaCopy(s, d, a);
+    if (a.level <= 0) return alphaSolidOf(0, s, d);
+    if (a.level >= 256) return alphaCopy(s, d, a);
     return alphaOver(s, d, [&](Pixel p) { return scale(p, a.level); });
 }
 
 Pixel alphaLighten(Pixel s, Pixel d, const PixelArgs& a) {
-    if (a.level <= 0)
-        return alphaCopy(s, d, a);
-    if (a.level >= 256)
-        return alphaSolidOf(White, s, d);
+    if (a.level <= 0) return alphaCopy(s, d, a);
+    if (a.level >= 256) return alphaSolidOf(White, s, d);
     return alphaOver(s, d, [&](Pixel p) { return lighten(p, a.level); });
 }
 
@@ -148,18 +148,14 @@ int coverage(Pixel s, int level) {
 }
 
 Pixel alphaOpacity(Pixel s, Pixel d, const PixelArgs& a) {
-    if (a.level <= 0)
-        return d;
-    if (a.level >= 256)
-        return alphaCopy(s, d, a);
-    if (s == 0)
-        return d;
+    if (a.level <= 0) return d;
+    if (a.level >= 256) return alphaCopy(s, d, a);
+    if (s == 0) return d;
     return lerp(s, d, 256 - coverage(s, a.level));
 }
 
 Pixel alphaMultiply(Pixel s, Pixel d, const PixelArgs& a) {
-    if (s == 0)
-        return d;
+    if (s == 0) return d;
     const Pixel m = multiply(s, a.colour);
     const int alpha = int(alphaOf(s));
     return alpha == 0 ? m : lerp(m, d, 256 - alpha);
@@ -176,61 +172,56 @@ Pixel alphaMonoTint(Pixel s, Pixel d, const PixelArgs& a) {
 // The destination darkened under the sprite's shape; the source colour is not used.
 Pixel shadow(Pixel s, Pixel d, const PixelArgs& a) {
     const int level = std::min(a.level, 256);
-    if (level <= 0 || s == 0)
-        return d;
+    if (level <= 0 || s == 0) return d;
     return scale(d, 256 - coverage(s, level));
 }
 
 // --- threshold copies: the source alpha byte says when each pixel changes ---------------
 
-int threshold(Pixel s, int level) { return int(alphaOf(s)) + 2 * level - 256; }
+int threshold(Pixel s, int level) {
+    return int(alphaOf(s)) + 2 * level - 256;
+}
 
 Pixel thresholdDarken(Pixel s, Pixel, const PixelArgs& a) {
-    if (a.level <= 0)
-        return 0;
-    if (a.level >= 256)
-        return s;
+    if (a.level <= 0) return 0;
+    if (a.level >= 256) return s;
     const int t = threshold(s, a.level);
-    if (t <= 0)
-        return 0;
-    if (t >= 256)
-        return s;
+    if (t <= 0) return 0;
+    if (t >= 256) return s;
     return scale(s, t);
 }
 
 Pixel thresholdLighten(Pixel s, Pixel, const PixelArgs& a) {
-    if (a.level <= 0)
-        return s;
-    if (a.level >= 256)
-        return White;
+    if (a.level <= 0) return s;
+    if (a.level >= 256) return White;
     const int t = threshold(s, a.level);
-    if (t <= 0)
-        return s;
-    if (t >= 256)
-        return White;
+    if (t <= 0) return s;
+    if (t >= 256) return White;
     return lighten(s, t);
 }
 
 Pixel thresholdOpacity(Pixel s, Pixel d, const PixelArgs& a) {
-    if (a.level <= 0)
-        return d;
-    if (a.level >= 256)
-        return s;
+    if (a.level <= 0) return d;
+    if (a.level >= 256) return s;
     const int u = 512 - int(alphaOf(s)) - 2 * a.level;
-    if (u <= 0)
-        return s;
-    if (u >= 256)
-        return d;
+    if (u <= 0) return s;
+    if (u >= 256) return d;
     return lerp(s, d, u);
 }
 
 // --- fills and lines: the colour is the source -------------------------------------------
 
-Pixel fillCopy(Pixel, Pixel, const PixelArgs& a) { return a.colour; }
+Pixel fillCopy(Pixel, Pixel, const PixelArgs& a) {
+    return a.colour;
+}
 
-Pixel fillDither(Pixel, Pixel d, const PixelArgs& a) { return dither(a.colour, d, a); }
+Pixel fillDither(Pixel, Pixel d, const PixelArgs& a) {
+    return dither(a.colour, d, a);
+}
 
-Pixel fillOpacity(Pixel, Pixel d, const PixelArgs& a) { return opacity(a.colour, d, a); }
+Pixel fillOpacity(Pixel, Pixel d, const PixelArgs& a) {
+    return opacity(a.colour, d, a);
+}
 
 // The colour added in full at L >= 256, scaled below.
 Pixel levelColour(const PixelArgs& a) {
@@ -245,7 +236,9 @@ Pixel lineSubtract(Pixel, Pixel d, const PixelArgs& a) {
     return a.level <= 0 ? d : subsat(d, levelColour(a));
 }
 
-Pixel fillInvert(Pixel, Pixel d, const PixelArgs&) { return ~d; }
+Pixel fillInvert(Pixel, Pixel d, const PixelArgs&) {
+    return ~d;
+}
 
 // --- tables ---------------------------------------------------------------------------
 
@@ -308,7 +301,8 @@ constexpr FamilyMode alphaModes[] = {
 };
 // Modes of the per-pixel-alpha copies that are the opaque-source copy, ignoring alpha and
 // skipping no pixel.
-constexpr int alphaPlainModes[] = {ModeGrey, ModeTintHalf, ModeDither, ModeHalf, ModeAdd, ModeSubtract};
+constexpr int alphaPlainModes[] = {ModeGrey, ModeTintHalf, ModeDither,
+                                   ModeHalf, ModeAdd,      ModeSubtract};
 
 // ThresholdBlit: three threshold fades; the rest are opaque-source copies.
 constexpr FamilyMode thresholdModes[] = {
@@ -316,8 +310,8 @@ constexpr FamilyMode thresholdModes[] = {
     {ModeLighten, blend<thresholdLighten>},
     {ModeOpacity, blend<thresholdOpacity>},
 };
-constexpr int thresholdPlainModes[] = {ModeCopy, ModeSolid, ModeGrey,     ModeTintHalf,
-                                       ModeDither, ModeHalf, ModeAdd, ModeSubtract};
+constexpr int thresholdPlainModes[] = {ModeCopy,   ModeSolid, ModeGrey, ModeTintHalf,
+                                       ModeDither, ModeHalf,  ModeAdd,  ModeSubtract};
 
 // FillRect, and HLine / VLine.
 constexpr struct FillMode {
@@ -325,12 +319,9 @@ constexpr struct FillMode {
     Blend blend;
     bool rect, line;
 } fillModes[] = {
-    {ModeCopy, blend<fillCopy>, true, true},
-    {ModeDither, blend<fillDither>, true, false},
-    {ModeHalf, blend<tintHalf>, true, true},
-    {ModeOpacity, blend<fillOpacity>, true, true},
-    {ModeAdd, blend<fillAdd>, true, true},
-    {ModeSubtract, blend<lineSubtract>, false, true},
+    {ModeCopy, blend<fillCopy>, true, true},      {ModeDither, blend<fillDither>, true, false},
+    {ModeHalf, blend<tintHalf>, true, true},      {ModeOpacity, blend<fillOpacity>, true, true},
+    {ModeAdd, blend<fillAdd>, true, true},        {ModeSubtract, blend<lineSubtract>, false, true},
     {ModeInvert, blend<fillInvert>, true, false},
 };
 
@@ -340,17 +331,18 @@ template <class Table, class Match> const auto* findIn(const Table& table, Match
 }
 
 const Blend* copyBlend(int mode, bool isKeyed) {
-    const ModeBlends* entry = findIn(copyModes, [mode](const ModeBlends& e) { return e.mode == mode; });
+    const ModeBlends* entry =
+        findIn(copyModes, [mode](const ModeBlends& e) { return e.mode == mode; });
     return !entry ? nullptr : isKeyed ? &entry->keyed : &entry->opaque;
 }
 
 // The family's own formula for the mode, or else the opaque copy's when the family has it.
 template <class Table, class Plain>
 const Blend* familyBlend(const Table& table, const Plain& plainModes, int mode) {
-    if (const FamilyMode* own = findIn(table, [mode](const FamilyMode& e) { return e.mode == mode; }))
+    if (const FamilyMode* own =
+            findIn(table, [mode](const FamilyMode& e) { return e.mode == mode; }))
         return &own->blend;
-    if (findIn(plainModes, [mode](int m) { return m == mode; }))
-        return copyBlend(mode, false);
+    if (findIn(plainModes, [mode](int m) { return m == mode; })) return copyBlend(mode, false);
     return nullptr;
 }
 
@@ -361,8 +353,7 @@ const Blend* findBlend(Family family, int mode, bool isKeyed) {
     case Family::Blit:
         return copyBlend(mode, isKeyed);
     case Family::Stretch:
-        if (mode == ModeInvert)
-            return nullptr;
+        if (mode == ModeInvert) return nullptr;
         return copyBlend(mode == ModeMultiply ? ModeMultiplySoft : mode, isKeyed);
     case Family::Alpha:
         return familyBlend(alphaModes, alphaPlainModes, mode);

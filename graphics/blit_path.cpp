@@ -17,15 +17,20 @@ BlitPath& currentPath() {
 
 } // namespace
 
-bool blitPathSupported(BlitPath path) { return path != BlitPath::Avx2 || hasAvx2(); }
+bool blitPathSupported(BlitPath path) {
+    return path != BlitPath::Avx2 || hasAvx2();
+}
 
-BlitPath fastestBlitPath() { return hasAvx2() ? BlitPath::Avx2 : BlitPath::Sse2; }
+BlitPath fastestBlitPath() {
+    return hasAvx2() ? BlitPath::Avx2 : BlitPath::Sse2;
+}
 
-BlitPath blitPath() { return currentPath(); }
+BlitPath blitPath() {
+    return currentPath();
+}
 
 void setBlitPath(BlitPath path) {
-    if (blitPathSupported(path))
-        currentPath() = path;
+    if (blitPathSupported(path)) currentPath() = path;
 }
 
 const SimdRows& simdRowsOf(BlitPath path) {
@@ -34,8 +39,7 @@ const SimdRows& simdRowsOf(BlitPath path) {
 
 void drawCopy(const CopyJob& job, Family family, int mode, bool keyed, const PixelArgs& args) {
     const Blend* blend = findBlend(family, mode, keyed);
-    if (!blend)
-        return;
+    if (!blend) return;
     if (blitPath() == BlitPath::Reference)
         referenceCopy(job, *blend, args);
     else
@@ -44,12 +48,11 @@ void drawCopy(const CopyJob& job, Family family, int mode, bool keyed, const Pix
 
 void drawFill(Surface& dest, const Rect& visible, FillKind kind, int mode, const PixelArgs& args) {
     const Blend* blend = findFillBlend(kind, mode);
-    if (!blend || visible.empty())
-        return;
+    if (!blend || visible.empty()) return;
     if (blitPath() == BlitPath::Reference)
         referenceFill(dest, visible, *blend, args);
     else
-        fastFill(dest, visible, kind, mode, *blend, args);
+        fastFill(dest, visible, mode, *blend, args);
 }
 
 } // namespace tavolle::blit

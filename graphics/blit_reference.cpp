@@ -90,8 +90,7 @@ void mosaicCopy(const CopyJob& job, int originX, int originY, const Rect& srcRec
         for (int bx = firstBlock(x0); bx < x1; bx += q) {
             const int sx = std::clamp(srcRect.left + std::max(bx, 0), area.left, area.right - 1);
             const Pixel p = job.source->at(sx, sy);
-            if (keyed && p == 0)
-                continue;
+            if (keyed && p == 0) continue;
             const Pixel value = mode == ModeCopy     ? p
                                 : mode == ModeDarken ? scale(p, b)
                                                      : lighten(p, b);

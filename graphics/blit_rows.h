@@ -13,9 +13,9 @@ namespace tavolle::blit {
 
 // Everything a blend formula may read besides the two pixels.
 struct PixelArgs {
-    int level = 0;            // the mode's level (0..256 scale)
-    Pixel colour = 0;         // the mode's colour
-    int x = 0;                // destination position of the pixel (of a row's first pixel)
+    int level = 0;    // the mode's level (0..256 scale)
+    Pixel colour = 0; // the mode's colour
+    int x = 0;        // destination position of the pixel (of a row's first pixel)
     int y = 0;
     bool keepDestAlpha = false; // per-pixel-alpha copy onto a surface with meaningful alpha
 };
@@ -28,13 +28,13 @@ using FillRow = void (*)(Pixel* d, int n, const PixelArgs& args);
 // The vectorised rows of one instruction set; each one is bit-identical with the reference
 // formula of the mode and parameter range its name gives.
 struct SimdRows {
-    SourceRow keyedCopy;      // s, or d where s = 0
-    SourceRow solidKeyed;     // colour where s != 0
-    SourceRow opacity;        // lerp(s, d, 256 - L), 0 < L < 256
+    SourceRow keyedCopy;  // s, or d where s = 0
+    SourceRow solidKeyed; // colour where s != 0
+    SourceRow opacity;    // lerp(s, d, 256 - L), 0 < L < 256
     SourceRow opacityKeyed;
-    SourceRow darken;         // scale(s, L), 0 < L < 256
-    SourceRow darkenKeyed;    // nz(scale(s, L) | alpha of s), s != 0
-    SourceRow lighten;        // s + scale(~s, L), 0 < L < 256
+    SourceRow darken;      // scale(s, L), 0 < L < 256
+    SourceRow darkenKeyed; // nz(scale(s, L) | alpha of s), s != 0
+    SourceRow lighten;     // s + scale(~s, L), 0 < L < 256
     SourceRow lightenKeyed;
     SourceRow addScaled;      // addsat(d, scale(s, L)), 0 < L < 256
     SourceRow addFull;        // addsat(d, s)
@@ -42,14 +42,14 @@ struct SimdRows {
     SourceRow subtractFull;   // subsat(d, s)
     SourceRow alphaCopy;      // per-pixel alpha, mode 0
     SourceRow alphaCopyKeepDestAlpha;
-    SourceRow alphaSolid;     // per-pixel alpha, mode 1
-    SourceRow alphaDarken;    // per-pixel alpha, mode 16, 0 < L < 256
-    SourceRow alphaOpacity;   // per-pixel alpha, mode 128, 0 < L < 256
-    SourceRow alphaShadow;    // per-pixel alpha, shadow, 0 < L <= 256
+    SourceRow alphaSolid;       // per-pixel alpha, mode 1
+    SourceRow alphaDarken;      // per-pixel alpha, mode 16, 0 < L < 256
+    SourceRow alphaOpacity;     // per-pixel alpha, mode 128, 0 < L < 256
+    SourceRow alphaShadow;      // per-pixel alpha, shadow, 0 < L <= 256
     SourceRow thresholdOpacity; // threshold cross-fade, 0 < L < 256
-    FillRow fillOpacity;      // lerp(colour, d, 256 - L), 0 < L < 256
-    FillRow fillAdd;          // addsat(d, colour)
-    FillRow fillSubtract;     // subsat(d, colour)
+    FillRow fillOpacity;        // lerp(colour, d, 256 - L), 0 < L < 256
+    FillRow fillAdd;            // addsat(d, colour)
+    FillRow fillSubtract;       // subsat(d, colour)
 };
 
 const SimdRows& sse2Rows();

@@ -6,7 +6,8 @@
 //
 // V provides: T (a vector of `lanes` pixels), load/store/set1, bitwise and/or/andNot/xor,
 // add32/sub32, add16/sub16/mullo16, shifts srli16/slli16/srli32/slli32 by a constant,
-// adds8/add8/subs8/sub8, eq32, gt32 (signed), select(mask, a, b), and bits(mask) (a bit per byte, allBits when all are set).
+// adds8/add8/subs8/sub8, eq32, gt32 (signed), select(mask, a, b), and bits(mask) (a bit per byte,
+// allBits when all are set).
 //
 // Channels are worked in 16-bit lanes: red and blue of a pixel sit in the two 16-bit halves of
 // its 32-bit lane (mask 0x00FF00FF), green and alpha likewise after a shift by 8. Every
@@ -42,19 +43,22 @@ template <class V> struct Simd {
     static T lerp(T p, T q, T kk) {
         const T prb = V::and_(p, c(0x00FF00FF));
         const T qrb = V::and_(q, c(0x00FF00FF));
-        const T rb = V::template srli16<8>(V::add16(V::template slli16<8>(prb),
-                                                     V::mullo16(V::sub16(qrb, prb), kk)));
+        const T rb = V::template srli16<8>(
+            V::add16(V::template slli16<8>(prb), V::mullo16(V::sub16(qrb, prb), kk)));
         const T pg = greenAlpha(p);
-        const T g = V::add16(V::template slli16<8>(pg), V::mullo16(V::sub16(greenAlpha(q), pg), kk));
+        const T g =
+            V::add16(V::template slli16<8>(pg), V::mullo16(V::sub16(greenAlpha(q), pg), kk));
         return V::or_(rb, V::and_(g, c(0x0000FF00)));
     }
 
     // addsat / subsat: saturating colour channels, wrapping alpha byte.
     static T addsat(T d, T s) {
-        return V::or_(V::and_(V::adds8(d, s), c(0x00FFFFFF)), V::and_(V::add8(d, s), c(0xFF000000)));
+        return V::or_(V::and_(V::adds8(d, s), c(0x00FFFFFF)),
+                      V::and_(V::add8(d, s), c(0xFF000000)));
     }
     static T subsat(T d, T s) {
-        return V::or_(V::and_(V::subs8(d, s), c(0x00FFFFFF)), V::and_(V::sub8(d, s), c(0xFF000000)));
+        return V::or_(V::and_(V::subs8(d, s), c(0x00FFFFFF)),
+                      V::and_(V::sub8(d, s), c(0xFF000000)));
     }
 
     // Coverage of a per-pixel-alpha source at level L: L where a = 0, else (a * L) >> 8.
@@ -124,16 +128,13 @@ template <class V> struct Kernels {
         return [](T s, T d) {
             const T empty = S::isZero(s);
             const int emptyBits = V::bits(empty);
-            if (emptyBits == V::allBits)
-                return d;
+            if (emptyBits == V::allBits) return d;
             const T a = S::alpha(s);
             const T opaque = S::isZero(a);
-            if (V::bits(opaque) == V::allBits)
-                return V::select(empty, d, s);
+            if (V::bits(opaque) == V::allBits) return V::select(empty, d, s);
             const T k = V::andNot(opaque, V::sub32(S::c(256), a));
             T r = S::lerp(s, d, S::pair(k));
-            if (KeepDestAlpha)
-                r = V::select(opaque, r, V::or_(r, V::and_(d, S::c(0xFF000000))));
+            if (KeepDestAlpha) r = V::select(opaque, r, V::or_(r, V::and_(d, S::c(0xFF000000))));
             return emptyBits ? V::select(empty, d, r) : r;
         };
     }

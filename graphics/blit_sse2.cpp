@@ -19,7 +19,9 @@ struct Sse2 {
     static T or_(T a, T b) { return _mm_or_si128(a, b); }
     static T xor_(T a, T b) { return _mm_xor_si128(a, b); }
     static T andNot(T mask, T b) { return _mm_andnot_si128(mask, b); } // ~mask & b
-    static T select(T mask, T a, T b) { return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b)); }
+    static T select(T mask, T a, T b) {
+        return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+    }
 
     static T add32(T a, T b) { return _mm_add_epi32(a, b); }
     static T sub32(T a, T b) { return _mm_sub_epi32(a, b); }
@@ -44,6 +46,8 @@ constexpr SimdRows rows = simdRows<Sse2>();
 
 } // namespace
 
-const SimdRows& sse2Rows() { return rows; }
+const SimdRows& sse2Rows() {
+    return rows;
+}
 
 } // namespace tavolle::blit

@@ -14,10 +14,14 @@ inline constexpr Pixel AlphaMask = 0xFF000000u;
 inline constexpr Pixel ColourMask = 0x00FFFFFFu;
 inline constexpr Pixel White = 0x00FFFFFFu;
 
-constexpr Pixel alphaOf(Pixel p) { return p >> 24; }
+constexpr Pixel alphaOf(Pixel p) {
+    return p >> 24;
+}
 
 // Average of the whole words with the low bit of each colour channel dropped first.
-constexpr Pixel avg(Pixel p, Pixel q) { return ((p & 0xFFFEFEFEu) + (q & 0xFFFEFEFEu)) >> 1; }
+constexpr Pixel avg(Pixel p, Pixel q) {
+    return ((p & 0xFFFEFEFEu) + (q & 0xFFFEFEFEu)) >> 1;
+}
 
 // f applied to red, green and blue of p (and of q) one channel at a time; alpha 0.
 template <class F> constexpr Pixel eachChannel(Pixel p, Pixel q, F f) {
@@ -58,7 +62,9 @@ constexpr Pixel subsat(Pixel d, Pixel s) {
     return (d | m) - (s | m);
 }
 
-constexpr Pixel grey(Pixel p) { return (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3; }
+constexpr Pixel grey(Pixel p) {
+    return (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3;
+}
 
 constexpr Pixel greyPixel(Pixel p) {
     const Pixel g = grey(p);
@@ -66,10 +72,14 @@ constexpr Pixel greyPixel(Pixel p) {
 }
 
 // A result that would be the empty pixel stays visible when its source was not empty.
-constexpr Pixel nz(Pixel v, Pixel s) { return (v == 0 && s != 0) ? 1u : v; }
+constexpr Pixel nz(Pixel v, Pixel s) {
+    return (v == 0 && s != 0) ? 1u : v;
+}
 
 // Each channel moved towards 255 by level/256; the alpha byte of p is kept.
-constexpr Pixel lighten(Pixel p, int level) { return p + scale(~p, level); }
+constexpr Pixel lighten(Pixel p, int level) {
+    return p + scale(~p, level);
+}
 
 // Per channel (p_c * colour_c) >> 8; alpha 0.
 constexpr Pixel multiply(Pixel p, Pixel colour) {
@@ -98,6 +108,8 @@ inline constexpr std::uint8_t DitherThreshold[4][4] = {
     {4, 10, 1, 12},
 };
 
-constexpr bool ditherOn(int x, int y, int level) { return DitherThreshold[y & 3][x & 3] <= level; }
+constexpr bool ditherOn(int x, int y, int level) {
+    return DitherThreshold[y & 3][x & 3] <= level;
+}
 
 } // namespace tavolle::pixel

@@ -19,10 +19,8 @@ blit::PixelArgs copyArgs(int param) {
 // Runs draw with the source of a copy. A copy onto its own source reads a snapshot, so that it
 // sees the picture as it was before the call, whatever order the rows are written in.
 template <class Draw> void fromSource(const Surface& src, Surface& dest, Draw draw) {
-    if (src.empty() || dest.empty())
-        return;
-    if (&src != &dest)
-        return draw(src);
+    if (src.empty() || dest.empty()) return;
+    if (&src != &dest) return draw(src);
     Surface copy(src.width(), src.height(), src.transparent());
     std::copy(src.pixels().begin(), src.pixels().end(), copy.pixels().begin());
     draw(copy);
@@ -37,8 +35,8 @@ bool placeCopy(const Surface& src, Surface& dest, int x, int y, const Rect& srcR
         !blit::placeAxis(srcRect.top, srcRect.bottom, src.height(), y, clip.top, clip.bottom,
                          flags & FlagFlip, rows))
         return false;
-    job = {&src, &dest, columns.dest, rows.dest, columns.count, rows.count, columns.source,
-           rows.source};
+    job = {&src,          &dest,      columns.dest,   rows.dest,
+           columns.count, rows.count, columns.source, rows.source};
     return true;
 }
 
@@ -55,8 +53,8 @@ bool placeStretch(const Surface& src, Surface& dest, const Rect& destRect, const
                                 destRect.bottom, clip.top, clip.bottom, flags & FlagFlip, rowTable,
                                 rows))
         return false;
-    job = {&src, &dest, columns.dest, rows.dest, columns.count, rows.count, columns.source,
-           rows.source};
+    job = {&src,          &dest,      columns.dest,   rows.dest,
+           columns.count, rows.count, columns.source, rows.source};
     return true;
 }
 
@@ -68,18 +66,15 @@ void Surface::Blit(Surface& dest, int x, int y, const Rect& srcRect, int flags, 
         blit::CopyJob job;
         if (flags & FlagMosaic) {
             // Mosaic reads the source forwards only, in modes 0, 16 and 32.
-            if (mode != ModeCopy && mode != ModeDarken && mode != ModeLighten)
-                return;
-            if (param <= 0 || !placeCopy(src, dest, x, y, srcRect, 0, job))
-                return;
+            if (mode != ModeCopy && mode != ModeDarken && mode != ModeLighten) return;
+            if (param <= 0 || !placeCopy(src, dest, x, y, srcRect, 0, job)) return;
             if (param >= 256)
                 blit::drawCopy(job, Family::Blit, ModeCopy, src.transparent(), copyArgs(param));
             else
                 blit::mosaicCopy(job, x, y, srcRect, mode, param);
             return;
         }
-        if (!placeCopy(src, dest, x, y, srcRect, flags, job))
-            return;
+        if (!placeCopy(src, dest, x, y, srcRect, flags, job)) return;
         if (mode != ModeBlur)
             blit::drawCopy(job, Family::Blit, mode, src.transparent(), copyArgs(param));
         else if (!src.transparent())
@@ -108,8 +103,8 @@ void Surface::AlphaBlit(Surface& dest, int x, int y, const Rect& srcRect, int fl
     });
 }
 
-void Surface::AlphaStretchBlit(Surface& dest, const Rect& destRect, const Rect& srcRect,
-                               int flags, int param) const {
+void Surface::AlphaStretchBlit(Surface& dest, const Rect& destRect, const Rect& srcRect, int flags,
+                               int param) const {
     fromSource(*this, dest, [&](const Surface& src) {
         blit::CopyJob job;
         if (placeStretch(src, dest, destRect, srcRect, flags, job))

@@ -14,12 +14,13 @@ blit::PixelArgs fillArgs(Pixel colour, int level) {
     return args;
 }
 
-int clampToInt(std::int64_t v) { return int(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); }
+int clampToInt(std::int64_t v) {
+    return int(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
 
 // Cuts the inclusive run a..b to [lo, hi); false when none of it is left.
 bool clampRun(int& a, int& b, int lo, int hi) {
-    if (b < lo || a >= hi)
-        return false;
+    if (b < lo || a >= hi) return false;
     a = std::max(a, lo);
     b = std::min(b, hi - 1);
     return b >= a;
@@ -29,8 +30,7 @@ bool clampRun(int& a, int& b, int lo, int hi) {
 
 void Surface::FillRect(int left, int top, int right, int bottom, Pixel colour, int mode,
                        int param) {
-    if (empty())
-        return;
+    if (empty()) return;
     blit::drawFill(*this, intersect({left, top, right, bottom}, clip_), blit::FillKind::Rect, mode,
                    fillArgs(colour, param));
 }

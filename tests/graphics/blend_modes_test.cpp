@@ -19,8 +19,8 @@ struct PixelCase {
 };
 
 std::ostream& operator<<(std::ostream& out, const PixelCase& c) {
-    return out << "mode " << c.mode << " param " << c.param << std::hex << " s 0x" << c.s
-               << " d 0x" << c.d;
+    return out << "mode " << c.mode << " param " << c.param << std::hex << " s 0x" << c.s << " d 0x"
+               << c.d;
 }
 
 using Copy = testing_support::CopyOp;
@@ -30,8 +30,7 @@ void expectOnePixel(Copy copy, bool keyed, bool destAlpha, std::initializer_list
         for (const PixelCase& c : cases) {
             const Surface src = makeSurface(1, 1, {c.s}, keyed);
             Surface dest = makeSurface(1, 1, {c.d});
-            if (destAlpha)
-                dest.SetHasAlpha();
+            if (destAlpha) dest.SetHasAlpha();
             testing_support::runCopy(copy, src, dest, {0, 0, 1, 1}, {0, 0, 1, 1}, c.mode, c.param);
             EXPECT_EQ(dest.at(0, 0), c.expected) << c << std::hex << " got 0x" << dest.at(0, 0);
         }
@@ -128,7 +127,7 @@ TEST(BlendModes, OpaqueAndColourKeyedSourcesDiffer) {
 
 TEST(BlendModes, PerPixelAlphaCopies) {
     const std::initializer_list<PixelCase> both = {
-        {ModeCopy, 0, 0, 0x00ABCDEF, 0x00ABCDEF}, // empty pixels are always skipped
+        {ModeCopy, 0, 0, 0x00ABCDEF, 0x00ABCDEF},          // empty pixels are always skipped
         {ModeCopy, 0, 0x00123456, 0x00ABCDEF, 0x00123456}, // alpha 0 is opaque
         {ModeCopy, 0, 0x80FF0000, 0x000000FF, 0x007F007F},
         {ModeSolid, 0x00FFFFFF, 0x00000001, 0, 0x00FFFFFF},

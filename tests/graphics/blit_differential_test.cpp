@@ -21,14 +21,14 @@ using blit::BlitPath;
 enum class Op { Blit, Stretch, Alpha, AlphaStretch, Threshold, FillRect, HLine, VLine };
 
 const char* name(Op op) {
-    const char* names[] = {"Blit",     "StretchBlit", "AlphaBlit", "AlphaStretchBlit",
-                           "ThresholdBlit", "FillRect", "HLine",     "VLine"};
+    const char* names[] = {"Blit",          "StretchBlit", "AlphaBlit", "AlphaStretchBlit",
+                           "ThresholdBlit", "FillRect",    "HLine",     "VLine"};
     return names[int(op)];
 }
 
 // Every mode of every operation, plus 3 (not a mode anywhere).
-const std::vector<int> copyModes = {0,   1,   2,   4,    8,    16,   32,   64,     128,
-                                    256, 320, 512, 1024, 2048, 4096, 8192, 0x4000, 0x8000, 3};
+const std::vector<int> copyModes = {0,   1,   2,    4,    8,    16,   32,     64,     128, 256,
+                                    320, 512, 1024, 2048, 4096, 8192, 0x4000, 0x8000, 3};
 const std::vector<int> fillModes = {0, 8, 64, 128, 256, 512, 8192, 16, 3};
 
 struct Case {
@@ -47,12 +47,12 @@ struct Case {
         std::ostringstream out;
         out << name(op) << " mode " << mode << " flags 0x" << std::hex << flags << std::dec
             << " param " << param << " colour 0x" << std::hex << colour << std::dec
-            << (keyed ? " keyed" : "") << (destAlpha ? " destAlpha" : "") << " src "
-            << sourceWidth << "x" << sourceHeight << " rect (" << srcRect.left << ","
-            << srcRect.top << "," << srcRect.right << "," << srcRect.bottom << ") dest "
-            << destWidth << "x" << destHeight << " at (" << destRect.left << "," << destRect.top
-            << "," << destRect.right << "," << destRect.bottom << ") clip (" << clip.left << ","
-            << clip.top << "," << clip.right << "," << clip.bottom << ")";
+            << (keyed ? " keyed" : "") << (destAlpha ? " destAlpha" : "") << " src " << sourceWidth
+            << "x" << sourceHeight << " rect (" << srcRect.left << "," << srcRect.top << ","
+            << srcRect.right << "," << srcRect.bottom << ") dest " << destWidth << "x" << destHeight
+            << " at (" << destRect.left << "," << destRect.top << "," << destRect.right << ","
+            << destRect.bottom << ") clip (" << clip.left << "," << clip.top << "," << clip.right
+            << "," << clip.bottom << ")";
         return out.str();
     }
 };
@@ -83,7 +83,8 @@ class CaseMaker {
     }
 
     int level() {
-        const int levels[] = {-7, 0, 1, 2, 15, 16, 17, 100, 128, 200, 239, 240, 255, 256, 257, 1000};
+        const int levels[] = {-7,  0,   1,   2,   15,  16,  17,  100,
+                              128, 200, 239, 240, 255, 256, 257, 1000};
         return chance(70) ? levels[uniform(0, 15)] : uniform(-300, 600);
     }
 
@@ -94,13 +95,10 @@ class CaseMaker {
         };
         Rect r{edge(w), edge(h), edge(w), edge(h)};
         if (chance(85)) {
-            if (r.left > r.right)
-                std::swap(r.left, r.right);
-            if (r.top > r.bottom)
-                std::swap(r.top, r.bottom);
+            if (r.left > r.right) std::swap(r.left, r.right);
+            if (r.top > r.bottom) std::swap(r.top, r.bottom);
         }
-        if (chance(25))
-            r = {0, 0, w, h};
+        if (chance(25)) r = {0, 0, w, h};
         return r;
     }
 
@@ -123,8 +121,7 @@ class CaseMaker {
         c.srcRect = rectAround(c.sourceWidth, c.sourceHeight);
         c.destRect = rectAround(c.destWidth, c.destHeight);
         c.clip = rectAround(c.destWidth, c.destHeight);
-        if (chance(30))
-            c.clip = {0, 0, c.destWidth, c.destHeight};
+        if (chance(30)) c.clip = {0, 0, c.destWidth, c.destHeight};
         c.source.resize(std::size_t(c.sourceWidth) * c.sourceHeight);
         if (chance(50)) {
             for (Pixel& p : c.source)
@@ -154,8 +151,7 @@ std::vector<Pixel> run(const Case& c, BlitPath path) {
     src.SetHasAlpha();
     Surface dest(c.destWidth, c.destHeight, false);
     std::copy(c.dest.begin(), c.dest.end(), dest.pixels().begin());
-    if (c.destAlpha)
-        dest.SetHasAlpha();
+    if (c.destAlpha) dest.SetHasAlpha();
     dest.SetClipRect(c.clip);
     const Rect& r = c.destRect;
     switch (c.op) {
@@ -194,8 +190,8 @@ class FastPathMatchesReference : public testing::TestWithParam<BlitPath> {
                     ++i;
                 if (i < expected.size()) {
                     ADD_FAILURE() << c.describe() << "\n  pixel (" << i % c.destWidth << ","
-                                  << i / c.destWidth << "): reference 0x" << std::hex
-                                  << expected[i] << ", fast 0x" << actual[i];
+                                  << i / c.destWidth << "): reference 0x" << std::hex << expected[i]
+                                  << ", fast 0x" << actual[i];
                     break;
                 }
             }
@@ -203,11 +199,21 @@ class FastPathMatchesReference : public testing::TestWithParam<BlitPath> {
     }
 };
 
-TEST_P(FastPathMatchesReference, Blit) { check(Op::Blit, copyModes, 600); }
-TEST_P(FastPathMatchesReference, StretchBlit) { check(Op::Stretch, copyModes, 400); }
-TEST_P(FastPathMatchesReference, AlphaBlit) { check(Op::Alpha, copyModes, 600); }
-TEST_P(FastPathMatchesReference, AlphaStretchBlit) { check(Op::AlphaStretch, copyModes, 400); }
-TEST_P(FastPathMatchesReference, ThresholdBlit) { check(Op::Threshold, copyModes, 600); }
+TEST_P(FastPathMatchesReference, Blit) {
+    check(Op::Blit, copyModes, 600);
+}
+TEST_P(FastPathMatchesReference, StretchBlit) {
+    check(Op::Stretch, copyModes, 400);
+}
+TEST_P(FastPathMatchesReference, AlphaBlit) {
+    check(Op::Alpha, copyModes, 600);
+}
+TEST_P(FastPathMatchesReference, AlphaStretchBlit) {
+    check(Op::AlphaStretch, copyModes, 400);
+}
+TEST_P(FastPathMatchesReference, ThresholdBlit) {
+    check(Op::Threshold, copyModes, 600);
+}
 TEST_P(FastPathMatchesReference, FillsAndLines) {
     check(Op::FillRect, fillModes, 400);
     check(Op::HLine, fillModes, 200);
@@ -215,8 +221,7 @@ TEST_P(FastPathMatchesReference, FillsAndLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, FastPathMatchesReference,
-                         testing::Values(BlitPath::Sse2, BlitPath::Avx2),
-                         [](const auto& info) {
+                         testing::Values(BlitPath::Sse2, BlitPath::Avx2), [](const auto& info) {
                              return info.param == BlitPath::Sse2 ? "Sse2" : "Avx2";
                          });
 

@@ -85,7 +85,8 @@ TEST(BlitPlacement, FlipReadsRowsBottomUpRelativeToTheWholeRectangle) {
         src.Blit(dest, 0, -2, {0, 0, 1, 4}, FlagFlip);
         EXPECT_EQ(pixelsOf(dest), (Row{2, 1, 0}));
         Surface both(2, 2, false);
-        makeSurface(2, 2, {1, 2, 3, 4}).ThresholdBlit(both, 0, 0, {0, 0, 2, 2}, FlagFlip | FlagMirror);
+        makeSurface(2, 2, {1, 2, 3, 4})
+            .ThresholdBlit(both, 0, 0, {0, 0, 2, 2}, FlagFlip | FlagMirror);
         EXPECT_EQ(pixelsOf(both), (Row{4, 3, 2, 1}));
     });
 }
@@ -100,17 +101,30 @@ TEST(BlitPlacement, StretchSamplesFloorOfIndexTimesRatio) {
         Row expected;
     } cases[] = {
         {"2 to 5", {0, 0, 2, 1}, {0, 0, 5, 1}, 0, {0, 0, 6, 1}, {1, 1, 1, 2, 2, 0}},
-        {"2 to 5 mirrored", {0, 0, 2, 1}, {0, 0, 5, 1}, FlagMirror, {0, 0, 6, 1}, {2, 2, 2, 1, 1, 0}},
+        {"2 to 5 mirrored",
+         {0, 0, 2, 1},
+         {0, 0, 5, 1},
+         FlagMirror,
+         {0, 0, 6, 1},
+         {2, 2, 2, 1, 1, 0}},
         {"5 to 2", {0, 0, 5, 1}, {1, 0, 3, 1}, 0, {0, 0, 6, 1}, {0, 1, 3, 0, 0, 0}},
         {"3 to 6", {2, 0, 5, 1}, {0, 0, 6, 1}, 0, {0, 0, 6, 1}, {3, 3, 4, 4, 5, 5}},
         // clipped on the left by e columns: the grid stays that of the whole rectangle
         {"clipped left", {0, 0, 2, 1}, {-2, 0, 3, 1}, 0, {0, 0, 6, 1}, {1, 2, 2, 0, 0, 0}},
         {"clip rectangle", {0, 0, 2, 1}, {0, 0, 5, 1}, 0, {2, 0, 4, 1}, {0, 0, 1, 2, 0, 0}},
-        {"clipped left, mirrored", {0, 0, 2, 1}, {-2, 0, 3, 1}, FlagMirror, {0, 0, 6, 1},
+        {"clipped left, mirrored",
+         {0, 0, 2, 1},
+         {-2, 0, 3, 1},
+         FlagMirror,
+         {0, 0, 6, 1},
          {2, 1, 1, 0, 0, 0}},
         // source columns outside the surface are cut without moving the rest
         {"source reaches left", {-1, 0, 2, 1}, {0, 0, 6, 1}, 0, {0, 0, 6, 1}, {0, 0, 1, 1, 2, 2}},
-        {"source reaches right, mirrored", {4, 0, 7, 1}, {0, 0, 6, 1}, FlagMirror, {0, 0, 6, 1},
+        {"source reaches right, mirrored",
+         {4, 0, 7, 1},
+         {0, 0, 6, 1},
+         FlagMirror,
+         {0, 0, 6, 1},
          {0, 0, 0, 0, 5, 5}},
         {"empty destination", {0, 0, 2, 1}, {3, 0, 3, 1}, 0, {0, 0, 6, 1}, {0, 0, 0, 0, 0, 0}},
         {"empty source", {2, 0, 2, 1}, {0, 0, 5, 1}, 0, {0, 0, 6, 1}, {0, 0, 0, 0, 0, 0}},
@@ -248,7 +262,8 @@ TEST(Dither, LevelsLightTheirCellsInDestinationCoordinates) {
             int on = 0;
             for (int y = 1; y < 5; ++y)
                 for (int x = 2; x < 6; ++x) {
-                    const bool expectOn = level >= 15 || (level > 0 && pixel::ditherOn(x, y, level));
+                    const bool expectOn =
+                        level >= 15 || (level > 0 && pixel::ditherOn(x, y, level));
                     EXPECT_EQ(copied.at(x, y), expectOn ? 1u : 9u) << level << " " << x << "," << y;
                     EXPECT_EQ(filled.at(x, y), expectOn ? 1u : 0u) << level << " " << x << "," << y;
                     on += expectOn;

@@ -37,13 +37,15 @@ inline void runCopy(CopyOp op, const Surface& src, Surface& dest, const Rect& sr
     }
 }
 
-inline std::vector<Pixel> pixelsOf(const Surface& s) { return {s.pixels().begin(), s.pixels().end()}; }
+inline std::vector<Pixel> pixelsOf(const Surface& s) {
+    return {s.pixels().begin(), s.pixels().end()};
+}
 
 // Runs body once on every blitter path this processor has, reference first.
 template <class Body> void onEveryPath(Body body) {
-    for (blit::BlitPath path : {blit::BlitPath::Reference, blit::BlitPath::Sse2, blit::BlitPath::Avx2}) {
-        if (!blit::blitPathSupported(path))
-            continue;
+    for (blit::BlitPath path :
+         {blit::BlitPath::Reference, blit::BlitPath::Sse2, blit::BlitPath::Avx2}) {
+        if (!blit::blitPathSupported(path)) continue;
         blit::setBlitPath(path);
         SCOPED_TRACE(path == blit::BlitPath::Reference ? "reference path"
                      : path == blit::BlitPath::Sse2    ? "SSE2 path"
