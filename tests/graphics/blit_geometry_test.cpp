@@ -26,6 +26,23 @@ Surface countingRow(int n) {
     return s;
 }
 
+using testing_support::CopyOp;
+
+// The row that each copy leaves in a 6 x 1 destination, both as a plain copy and as a
+// vectorised blend (opacity 256, which copies too).
+void expectRow(std::initializer_list<CopyOp> ops, const Surface& src, const Rect& srcRect,
+               const Rect& destRect, int flags, const Rect& clip, const Row& expected,
+               const char* what) {
+    for (CopyOp op : ops)
+        for (int mode : {ModeCopy, ModeOpacity}) {
+            Surface dest(6, 1, false);
+            dest.SetClipRect(clip);
+            testing_support::runCopy(op, src, dest, srcRect, destRect, flags | mode, 256);
+            EXPECT_EQ(pixelsOf(dest), expected)
+                << what << ", copy " << int(op) << ", mode " << mode;
+        }
+}
+
 struct RowCase {
     const char* what;
     Rect srcRect;
@@ -63,18 +80,9 @@ TEST(BlitPlacement, ClipsMirrorsAndCutsTheSourceOnOneRow) {
         {"empty clip", all, 0, 0, {3, 0, 2, 1}, {0, 0, 0, 0, 0, 0}},
     };
     onEveryPath([&] {
-        for (const RowCase& c : cases) {
-            for (int mode : {ModeCopy, ModeOpacity}) { // a plain copy, and a vectorised blend
-                Surface dest(6, 1, false);
-                dest.SetClipRect(c.clip);
-                src.Blit(dest, c.x, 0, c.srcRect, c.flags | mode, 256);
-                EXPECT_EQ(pixelsOf(dest), c.expected) << c.what << ", mode " << mode;
-                Surface alphaDest(6, 1, false);
-                alphaDest.SetClipRect(c.clip);
-                src.AlphaBlit(alphaDest, c.x, 0, c.srcRect, c.flags | mode, 256);
-                EXPECT_EQ(pixelsOf(alphaDest), c.expected) << c.what << ", alpha mode " << mode;
-            }
-        }
+        for (const RowCase& c : cases)
+            expectRow({CopyOp::Blit, CopyOp::Alpha, CopyOp::Threshold}, src, c.srcRect,
+                      {c.x, 0, c.x, 1}, c.flags, c.clip, c.expected, c.what);
     });
 }
 
@@ -93,6 +101,8 @@ TEST(BlitPlacement, FlipReadsRowsBottomUpRelativeToTheWholeRectangle) {
 
 TEST(BlitPlacement, StretchSamplesFloorOfIndexTimesRatio) {
     const Surface src = countingRow(5); // 1 2 3 4 5
+    const Rect wide{0, 0, 6, 1};
+    const int mirror = FlagMirror;
     const struct {
         const char* what;
         Rect srcRect, destRect;
@@ -100,49 +110,30 @@ TEST(BlitPlacement, StretchSamplesFloorOfIndexTimesRatio) {
         Rect clip;
         Row expected;
     } cases[] = {
-        {"2 to 5", {0, 0, 2, 1}, {0, 0, 5, 1}, 0, {0, 0, 6, 1}, {1, 1, 1, 2, 2, 0}},
-        {"2 to 5 mirrored",
-         {0, 0, 2, 1},
-         {0, 0, 5, 1},
-         FlagMirror,
-         {0, 0, 6, 1},
-         {2, 2, 2, 1, 1, 0}},
-        {"5 to 2", {0, 0, 5, 1}, {1, 0, 3, 1}, 0, {0, 0, 6, 1}, {0, 1, 3, 0, 0, 0}},
-        {"3 to 6", {2, 0, 5, 1}, {0, 0, 6, 1}, 0, {0, 0, 6, 1}, {3, 3, 4, 4, 5, 5}},
+        {"2 to 5", {0, 0, 2, 1}, {0, 0, 5, 1}, 0, wide, {1, 1, 1, 2, 2, 0}},
+        {"2 to 5 mirrored", {0, 0, 2, 1}, {0, 0, 5, 1}, mirror, wide, {2, 2, 2, 1, 1, 0}},
+        {"5 to 2", {0, 0, 5, 1}, {1, 0, 3, 1}, 0, wide, {0, 1, 3, 0, 0, 0}},
+        {"3 to 6", {2, 0, 5, 1}, {0, 0, 6, 1}, 0, wide, {3, 3, 4, 4, 5, 5}},
         // clipped on the left by e columns: the grid stays that of the whole rectangle
-        {"clipped left", {0, 0, 2, 1}, {-2, 0, 3, 1}, 0, {0, 0, 6, 1}, {1, 2, 2, 0, 0, 0}},
+        {"clipped left", {0, 0, 2, 1}, {-2, 0, 3, 1}, 0, wide, {1, 2, 2, 0, 0, 0}},
         {"clip rectangle", {0, 0, 2, 1}, {0, 0, 5, 1}, 0, {2, 0, 4, 1}, {0, 0, 1, 2, 0, 0}},
-        {"clipped left, mirrored",
-         {0, 0, 2, 1},
-         {-2, 0, 3, 1},
-         FlagMirror,
-         {0, 0, 6, 1},
-         {2, 1, 1, 0, 0, 0}},
+        {"clipped left, mirrored", {0, 0, 2, 1}, {-2, 0, 3, 1}, mirror, wide, {2, 1, 1, 0, 0, 0}},
         // source columns outside the surface are cut without moving the rest
-        {"source reaches left", {-1, 0, 2, 1}, {0, 0, 6, 1}, 0, {0, 0, 6, 1}, {0, 0, 1, 1, 2, 2}},
+        {"source reaches left", {-1, 0, 2, 1}, {0, 0, 6, 1}, 0, wide, {0, 0, 1, 1, 2, 2}},
         {"source reaches right, mirrored",
          {4, 0, 7, 1},
          {0, 0, 6, 1},
-         FlagMirror,
-         {0, 0, 6, 1},
+         mirror,
+         wide,
          {0, 0, 0, 0, 5, 5}},
-        {"empty destination", {0, 0, 2, 1}, {3, 0, 3, 1}, 0, {0, 0, 6, 1}, {0, 0, 0, 0, 0, 0}},
-        {"empty source", {2, 0, 2, 1}, {0, 0, 5, 1}, 0, {0, 0, 6, 1}, {0, 0, 0, 0, 0, 0}},
-        {"outside the clip", {0, 0, 2, 1}, {6, 0, 9, 1}, 0, {0, 0, 6, 1}, {0, 0, 0, 0, 0, 0}},
+        {"empty destination", {0, 0, 2, 1}, {3, 0, 3, 1}, 0, wide, {0, 0, 0, 0, 0, 0}},
+        {"empty source", {2, 0, 2, 1}, {0, 0, 5, 1}, 0, wide, {0, 0, 0, 0, 0, 0}},
+        {"outside the clip", {0, 0, 2, 1}, {6, 0, 9, 1}, 0, wide, {0, 0, 0, 0, 0, 0}},
     };
     onEveryPath([&] {
-        for (const auto& c : cases) {
-            for (int mode : {ModeCopy, ModeOpacity}) {
-                Surface dest(6, 1, false);
-                dest.SetClipRect(c.clip);
-                src.StretchBlit(dest, c.destRect, c.srcRect, c.flags | mode, 256);
-                EXPECT_EQ(pixelsOf(dest), c.expected) << c.what << ", mode " << mode;
-                Surface alphaDest(6, 1, false);
-                alphaDest.SetClipRect(c.clip);
-                src.AlphaStretchBlit(alphaDest, c.destRect, c.srcRect, c.flags | mode, 256);
-                EXPECT_EQ(pixelsOf(alphaDest), c.expected) << c.what << ", alpha mode " << mode;
-            }
-        }
+        for (const auto& c : cases)
+            expectRow({CopyOp::Stretch, CopyOp::AlphaStretch}, src, c.srcRect, c.destRect, c.flags,
+                      c.clip, c.expected, c.what);
     });
 }
 
