@@ -1,0 +1,79 @@
+#pragma once
+// Files of the game. The game names its files as GBK paths with backslashes ("Save\Config.dat")
+// on a system that ignores case; here they are mapped to host paths (UTF-8, "/") and each
+// component is matched without regard to ASCII case, so "LOADING.BMP" finds "Loading.bmp".
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavolle::platform {
+
+// The host path of a game path. Components that exist are matched ignoring ASCII case
+// (an exact match wins); components that do not exist keep the spelling given, so the
+// result can also name a file about to be created.
+std::filesystem::path hostPath(std::string_view gamePath);
+
+bool fileExists(std::string_view gamePath);
+bool directoryExists(std::string_view gamePath);
+// Creates the folder; an existing folder is success.
+bool makeDirectory(std::string_view gamePath);
+bool removeFile(std::string_view gamePath);
+
+// The whole file, or nullopt when it cannot be read.
+std::optional<std::vector<std::uint8_t>> readWholeFile(std::string_view gamePath);
+
+// Replaces the file with `data` so that a crash at any moment leaves either the old file or
+// the new one: writes a temporary file beside it, checks every write, flushes it to disk and
+// renames it over the old one. On failure the old file is untouched and false is returned.
+bool writeFileAtomic(std::string_view gamePath, std::span<const std::uint8_t> data);
+// The same for a path that is already a host path (the authoring tools' outputs).
+bool writeFileAtomicHost(const std::filesystem::path& path, std::span<const std::uint8_t> data);
+
+struct DirectoryEntry {
+    std::string name; // GBK
+    bool isDirectory = false;
+    bool isSymlink = false;
+};
+// The entries of a folder, sorted by name; names that GBK cannot hold are left out.
+std::vector<DirectoryEntry> listDirectory(std::string_view gamePath);
+
+// An open file, closed when the object goes. Reads and writes report the bytes moved
+// (0 on failure); positions are 64-bit.
+class File {
+public:
+    enum class Origin { Begin, Current, End };
+
+    static std::optional<File> openRead(std::string_view gamePath);
+    // Creates the file or truncates an existing one.
+    static std::optional<File> openWrite(std::string_view gamePath);
+    static std::optional<File> openReadHost(const std::filesystem::path& path);
+
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    ~File();
+
+    std::size_t read(std::span<std::uint8_t> out);
+    std::size_t write(std::span<const std::uint8_t> data);
+    // Reads at an absolute offset without moving the file position.
+    std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> out);
+    // Writes at an absolute offset without moving the file position; all or nothing.
+    std::size_t writeAt(std::uint64_t offset, std::span<const std::uint8_t> data);
+    bool seek(std::int64_t offset, Origin origin);
+    std::uint64_t tell() const;
+    std::uint64_t size() const;
+    // Closes the file; false when the system reports that buffered writes were lost.
+    bool close();
+
+private:
+    explicit File(int fd) : fd_(fd) {}
+    int fd_ = -1;
+};
+
+} // namespace tavolle::platform
