@@ -67,6 +67,8 @@ void StreamedSound::beginStream(std::uint64_t start, bool loop, std::uint32_t lo
     stop();
     lastRefill_ = nowMs();
     written_ = static_cast<std::uint32_t>(start);
+    startByte_ = start;
+    streamed_ = 0;
     loop_ = loop;
     loopStart_ = loopStart;
     decoder_->seek(static_cast<std::uint32_t>(start));
@@ -84,6 +86,7 @@ void StreamedSound::refill(std::uint32_t offset) {
     const std::span<std::uint8_t> region = buffer_->lock(offset, bytesPerSecond_);
     if (region.empty()) return;
     const platform::PcmFormat& format = buffer_->format();
+    streamed_ += region.size();
     if (state == StreamState::Draining) {
         fillSilence(region, format);
         buffer_->unlock();
@@ -191,13 +194,19 @@ std::uint32_t StreamedSound::playPositionMs() const {
 
 std::uint32_t StreamedSound::currentFrame() const {
     if (!buffer_) return 0;
+    // The buffer holds the two seconds of the timeline that end at the last refill; the
+    // cursor says where in them the ear is.
     const std::int64_t framesPerSecond = bytesPerSecond_ / blockSize_;
     const std::int64_t cursor = buffer_->playCursor() / blockSize_ % framesPerSecond;
-    std::int64_t frame = cursor + written_.load() / blockSize_ - 2 * framesPerSecond;
-    // Just after a loop the decode position has gone back to the loop point while the ear
-    // is still in the previous lap.
-    if (frame < 0 && loop_) frame += (total_.load() / blockSize_) - std::int64_t{loopStart_};
-    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(frame, 0, UINT32_MAX));
+    const auto filled = static_cast<std::int64_t>((startByte_ + streamed_.load()) / blockSize_);
+    const std::int64_t heard = std::max<std::int64_t>(cursor + filled - 2 * framesPerSecond, 0);
+    // Map the timeline onto the track: past the end a looped track repeats its loop section.
+    const std::int64_t length = total_.load() / blockSize_;
+    std::int64_t frame = heard;
+    if (heard >= length) {
+        frame = loop_ && loopStart_ < length ? loopStart_ + (heard - length) % (length - loopStart_) : length;
+    }
+    return static_cast<std::uint32_t>(std::min<std::int64_t>(frame, UINT32_MAX));
 }
 
 } // namespace tavolle

@@ -9,6 +9,8 @@
 // It shares only the state, the decode position and the refill time with the main thread,
 // all atomic; everything else it reads is set before it starts.
 
+#include "resources/file_stream.h"
+#include "sound/audio_decoder.h"
 #include "sound/sound.h"
 
 #include <atomic>
@@ -16,9 +18,6 @@
 #include <thread>
 
 namespace tavolle {
-
-class AudioDecoder;
-class FileStream;
 
 enum class StreamState : int { Playing = 0, Paused = 1, Stopped = 2, Draining = 3 };
 
@@ -75,7 +74,11 @@ private:
     bool loop_ = false;
     std::uint32_t loopStart_ = 0; // frames
     std::uint32_t pausedAt_ = 0;  // frames
-    std::atomic<std::uint32_t> written_{0}; // bytes of the track decoded into the buffer
+    std::atomic<std::uint32_t> written_{0}; // decode position: bytes of the track
+    // Where the play started, and the bytes (data or silence) put into the buffer since:
+    // together the position on the play's timeline, which never goes back at a loop.
+    std::uint64_t startByte_ = 0;
+    std::atomic<std::uint64_t> streamed_{0};
     std::atomic<std::uint32_t> total_{0};
     std::atomic<std::uint32_t> lastRefill_{0}; // milliseconds
 };
