@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace tavolle {
@@ -43,6 +44,8 @@ public:
     virtual std::size_t read(std::span<std::uint8_t> destination) = 0;
     // Moves to a byte position within the decoded PCM.
     virtual void seek(std::uint32_t position) = 0;
+    // The format's name for people ("Ogg Vorbis").
+    virtual std::string_view formatName() const = 0;
 
     const WaveFormat& format() const { return format_; }
     // Length of the encoded data in bytes.

@@ -18,6 +18,7 @@ public:
     bool open(FileStream& stream) override;
     std::size_t read(std::span<std::uint8_t> destination) override;
     void seek(std::uint32_t position) override;
+    std::string_view formatName() const override { return "Ogg Vorbis"; }
 
 private:
     OggVorbis_File file_{};

@@ -9,6 +9,7 @@
 #include "sound/decoder_probe.h"
 #include "sound/ogg_decoder.h"
 #include "sound/riff.h"
+#include "sound/sound_file.h"
 #include "sound/wav_decoder.h"
 #include "sound/wav_writer.h"
 
@@ -317,6 +318,16 @@ TEST(WavWriter, WritesWhatTheWavDecoderReadsBack) {
     ASSERT_TRUE(decoder);
     EXPECT_EQ(decoder->format().sampleRate, 8000u);
     EXPECT_EQ(decodeAll(*decoder), pcm);
+}
+
+TEST_F(DecodersAgainstOtherPrograms, SoundFileNamesTheDecoderTheProbeChose) {
+    run("sox -n -r 8000 -c 1 -e ms-adpcm in.wav synth 0.2 sine 440");
+    const auto file = readFile("in.wav");
+    const auto sound = decodeSoundFile(file, SoundUse::Static);
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->formatName, "WAV (MS-ADPCM)");
+    EXPECT_EQ(sound->pcm, soxDecode("in.wav"));
+    EXPECT_FALSE(decodeSoundFile(file, SoundUse::Streamed));
 }
 
 } // namespace
