@@ -1,7 +1,7 @@
 // The decoders against files written by other programs, sample for sample, and the probe
 // against hand-built files that bend the RIFF layout.
 
-#include "sound_files.h"
+#include "support/sound_files.h"
 
 #include "platform/bytes.h"
 #include "resources/file_stream.h"

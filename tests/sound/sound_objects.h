@@ -2,7 +2,7 @@
 // A fixture for sound objects: the sound device on the offline output, an archive set
 // over the scratch folder, and sound files whose every frame can be told apart.
 
-#include "sound_files.h"
+#include "support/sound_files.h"
 
 #include "platform/audio_offline.h"
 #include "platform/bytes.h"
