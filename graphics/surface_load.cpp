@@ -23,6 +23,22 @@ void convertRows(const ImageFile& image, Surface& surface, PixelOf pixelOf) {
     }
 }
 
+// Bytes blue, green, red to 0x00RRGGBB. Four pixels at a time from three little-endian
+// words: a per-byte loop is several times slower, as every store may alias the bytes.
+void convertRow24(const std::uint8_t* in, Pixel* out, int width) {
+    using platform::loadU32;
+    int x = 0;
+    for (; x + 4 <= width; x += 4, in += 12) {
+        const std::uint32_t w0 = loadU32(in), w1 = loadU32(in + 4), w2 = loadU32(in + 8);
+        out[x] = w0 & 0xFFFFFF;
+        out[x + 1] = (w0 >> 24 | w1 << 8) & 0xFFFFFF;
+        out[x + 2] = (w1 >> 16 | w2 << 16) & 0xFFFFFF;
+        out[x + 3] = w2 >> 8;
+    }
+    for (; x < width; ++x, in += 3)
+        out[x] = rgb(in[2], in[1], in[0]);
+}
+
 // Reads up to width x height bytes of a mask stream and merges them.
 bool mergeMaskStream(Surface& surface, FileStream& stream, bool mirror, bool flip, bool invert) {
     std::vector<std::uint8_t> map(std::size_t(surface.width()) * std::size_t(surface.height()));
@@ -44,10 +60,8 @@ bool ConvertImage(const ImageFile& image, Surface& surface, bool transparent) {
         });
         break;
     case 24:
-        convertRows(image, surface, [](const std::uint8_t* row, int x) {
-            const std::uint8_t* p = row + 3 * x;
-            return rgb(p[2], p[1], p[0]);
-        });
+        for (int y = 0; y < surface.height(); ++y)
+            convertRow24(image.pictureRow(y), surface.row(y), surface.width());
         break;
     case 16:
         convertRows(image, surface, [](const std::uint8_t* row, int x) {
