@@ -7,6 +7,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 namespace tavolle {
 namespace {
 
@@ -79,6 +81,42 @@ TEST(AnimationTest, DamagedFilesAreRefused) {
     EXPECT_FALSE(a.Parse(good, nullptr, "good.ani")) << "no sheet";
     EXPECT_EQ(Animation::SheetName(good), "sheet.bmp");
     EXPECT_FALSE(Animation::SheetName(cases[0].second));
+}
+
+TEST(AnimationTest, DrawsTheCelOfATickAtItsHotSpotAndNothingOutOfRange) {
+    Surface sheet(12, 8, false);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 12; ++x)
+            sheet.at(x, y) = Pixel(y * 16 + x + 1);
+    Animation a;
+    ASSERT_TRUE(a.Parse(EncodeAnimation("sheet.bmp", kSixCels, std::vector<MotionKeys>{{{4, 2}}}),
+                        &sheet, "a.ani"));
+    Surface target(20, 20, false);
+    auto unchanged = [&target] {
+        return std::all_of(target.pixels().begin(), target.pixels().end(),
+                           [](Pixel p) { return p == 0; });
+    };
+    for (auto [motion, tick] : {std::pair{0, 2}, {0, -1}, {1, 0}, {-1, 0}}) {
+        a.Draw(target, 10, 10, motion, tick);
+        a.DrawAlpha(target, 10, 10, motion, tick);
+        a.DrawScaled(target, 10, 10, motion, tick, 512, 512);
+        a.DrawScaledAlpha(target, 10, 10, motion, tick, 512, 512);
+    }
+    a.DrawScaled(target, 10, 10, 0, 0, 0, 256); // a zoom of 0 draws nothing either
+    ASSERT_TRUE(unchanged());
+
+    a.Draw(target, 10, 10, 0, 1); // cel 4: (4, 4) 4 x 4, hot spot (1, 1)
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+            const bool inside = x >= 9 && x < 13 && y >= 9 && y < 13;
+            ASSERT_EQ(target.at(x, y), inside ? sheet.at(x - 9 + 4, y - 9 + 4) : 0u) << x << "," << y;
+        }
+    target.Clear();
+    a.DrawScaled(target, 10, 10, 0, 0, 512, 512); // twice the size about the hot spot
+    EXPECT_EQ(target.at(8, 8), sheet.at(4, 4));
+    EXPECT_EQ(target.at(15, 15), sheet.at(7, 7));
+    EXPECT_EQ(target.at(16, 16), 0u);
+    EXPECT_EQ(target.at(7, 7), 0u);
 }
 
 TEST(CelTest, RectanglesFollowTheHotSpotAndZoom) {

@@ -92,5 +92,45 @@ TEST(WaveTest, DrawAllWavesTheBackgroundOnly) {
     currentTarget = nullptr;
 }
 
+TEST(ZoomTest, DrawAllZoomsTheBackgroundAboutItsCentre) {
+    class Background : public Task {
+        void Create(TaskParam) override { layer = 1; }
+        void Draw() override {
+            for (int y = 0; y < kScreenHeight; ++y)
+                for (int x = 0; x < kScreenWidth; ++x)
+                    currentTarget->at(x, y) = Pixel(y << 12 | x) * 2;
+        }
+    };
+    Surface screen(800, 600, false);
+    currentTarget = &screen;
+    PlainScreenEffects effects;
+    effects.post.zoom = 512;
+    effects.post.previousZoom = 512;
+    effects.post.zoomCentreX = 200;
+    effects.post.zoomCentreY = 100;
+    TaskManager manager(effects);
+    manager.Add(new Background, 0);
+    manager.FlushPending();
+
+    screen.Fill(nullptr, 0x777777);
+    manager.DrawAll();
+    EXPECT_EQ(effects.changeFlags, 0u) << "a zoom that stays put changes nothing";
+    // The centre point of the background is at the screen's centre, twice the size.
+    auto background = [](int x, int y) { return Pixel(y << 12 | x) * 2; };
+    EXPECT_EQ(screen.at(400, 300), background(200, 100));
+    EXPECT_EQ(screen.at(403, 301), background(201, 100));
+    EXPECT_EQ(screen.at(0, 0), background(0, 0)) << "left = 400 - 512 * 200 / 256 = 0";
+    EXPECT_EQ(screen.at(0, 99), 0u) << "above the zoomed picture the cleared screen shows";
+
+    // While the zoom changes with blur on, it is blended half with what the screen holds.
+    effects.post.previousZoom = 384;
+    effects.post.zoomBlur = true;
+    manager.DrawAll();
+    EXPECT_EQ(effects.changeFlags, kWholeScreenChanged);
+    const Pixel full = background(200, 100);
+    EXPECT_EQ(screen.at(400, 300), (full & 0xFFFEFEFE) >> 1) << "half of the cleared screen";
+    currentTarget = nullptr;
+}
+
 } // namespace
 } // namespace tavolle
