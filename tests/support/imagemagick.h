@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/run_command.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -14,18 +16,10 @@ namespace tavolle::test {
 
 // Runs `convert` with the arguments (a shell word list); true when it succeeded.
 inline bool convert(const std::string& arguments) {
-    const std::string command = "convert " + arguments + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return false;
-    char buffer[512];
-    std::string output;
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    if (status != 0)
-        ADD_FAILURE() << "convert " << arguments << ":\n" << output;
-    return status == 0;
+    const CommandRun run = runCommand("convert " + arguments);
+    if (run.status != 0)
+        ADD_FAILURE() << "convert " << arguments << ":\n" << run.output;
+    return run.status == 0;
 }
 
 // A picture as 8-bit red, green, blue, rows top to bottom.
