@@ -1,11 +1,9 @@
 #include "graphics/animation_cache.h"
 
-#include "graphics/animation.h"
-#include "graphics/surface.h"
 #include "platform/gbk.h"
-#include "resources/archive_set.h"
 
 namespace tavolle {
+
 std::string_view fileNamePart(std::string_view path) {
     std::size_t start = 0;
     for (std::size_t at = 0; at < path.size();) {
@@ -20,21 +18,13 @@ std::string_view fileNamePart(std::string_view path) {
 AnimationCache::AnimationCache() : surfaces_(std::make_unique<SurfaceCache>()) {}
 
 AnimationCache::~AnimationCache() {
-    for (auto& [animation, entry] : entries_)
-        surfaces_->Release(animation->sheet());
-    entries_.clear();
-    surfaces_.reset();
+    cache_.ForEach([this](const Animation& animation) { surfaces_->Release(animation.sheet()); });
 }
 
 Animation* AnimationCache::Get(const ArchiveSet& set, std::string_view name, bool transparent) {
     const std::string_view key = fileNamePart(name);
-    CursorList<Entry>& bucket = buckets_[nameHash(key)];
-    for (Entry* e = bucket.First(); e; e = bucket.Next()) {
-        if (e->set == &set && namesEqual(e->name, key)) {
-            ++e->references;
-            return e->animation.get();
-        }
-    }
+    if (Animation* cached = cache_.Find(set, key))
+        return cached;
     auto file = Animation::ReadFile(set, name);
     if (!file)
         return nullptr;
@@ -45,28 +35,12 @@ Animation* AnimationCache::Get(const ArchiveSet& set, std::string_view name, boo
         surfaces_->Release(sheet);
         return nullptr;
     }
-    auto entry = std::make_unique<Entry>(Entry{std::move(animation), &set, std::string(key), 1});
-    Animation* result = entry->animation.get();
-    bucket.Append(entry.get());
-    entries_.emplace(result, std::move(entry));
-    return result;
+    return cache_.Insert(set, key, std::move(animation));
 }
 
 void AnimationCache::Release(const Animation* animation) {
-    auto found = entries_.find(animation);
-    if (found == entries_.end())
-        return;
-    Entry* entry = found->second.get();
-    if (--entry->references > 0)
-        return;
-    surfaces_->Release(animation->sheet());
-    buckets_[nameHash(entry->name)].Remove(entry);
-    entries_.erase(found);
-}
-
-int AnimationCache::References(const Animation* animation) const {
-    auto found = entries_.find(animation);
-    return found == entries_.end() ? 0 : found->second->references;
+    if (auto last = cache_.Release(animation))
+        surfaces_->Release(last->sheet());
 }
 
 } // namespace tavolle

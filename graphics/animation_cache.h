@@ -3,18 +3,15 @@
 // and file name while anything shows it. It owns the program's one surface cache, which holds
 // the animations' sheets and every still picture.
 
-#include <array>
 #include <memory>
-#include <string>
 #include <string_view>
-#include <unordered_map>
 
+#include "graphics/animation.h"
+#include "graphics/counted_cache.h"
 #include "graphics/surface_cache.h"
-#include "resources/cursor_list.h"
 
 namespace tavolle {
 
-class Animation;
 class ArchiveSet;
 
 class AnimationCache {
@@ -26,27 +23,20 @@ public:
     AnimationCache(const AnimationCache&) = delete;
     AnimationCache& operator=(const AnimationCache&) = delete;
 
-    // The animation, its sheet from the surface cache with the given colour key; null when the
-    // file or its sheet is missing or cannot be read.
+    // The animation (looked up by the file-name part of name), its sheet from the surface
+    // cache with the given colour key; null when the file or its sheet is missing or cannot
+    // be read.
     Animation* Get(const ArchiveSet& set, std::string_view name, bool transparent);
     // One reference fewer; the last releases the sheet and frees the animation.
     void Release(const Animation* animation);
 
     SurfaceCache& surfaces() { return *surfaces_; }
-    int References(const Animation* animation) const;
-    int size() const { return static_cast<int>(entries_.size()); }
+    int References(const Animation* animation) const { return cache_.References(animation); }
+    int size() const { return cache_.size(); }
 
 private:
-    struct Entry {
-        std::unique_ptr<Animation> animation;
-        const ArchiveSet* set = nullptr;
-        std::string name; // the file-name part of the name asked for
-        int references = 0;
-    };
-
     std::unique_ptr<SurfaceCache> surfaces_;
-    std::array<CursorList<Entry>, kCacheBuckets> buckets_;
-    std::unordered_map<const Animation*, std::unique_ptr<Entry>> entries_;
+    CountedCache<Animation> cache_;
 };
 
 // The part of a game path after its last backslash (a backslash that is the second byte of a

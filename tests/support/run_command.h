@@ -2,7 +2,10 @@
 // Runs a program as a test's author would from a shell, and the tavolle-kit built beside the
 // tests.
 
+#include <gmock/gmock.h>
+
 #include <cstdio>
+#include <span>
 #include <string>
 #include <sys/wait.h>
 
@@ -30,6 +33,21 @@ inline CommandRun runCommand(const std::string& command) {
 using KitRun = CommandRun;
 inline KitRun kit(const std::string& arguments) {
     return runCommand(TAVOLLE_BINARY_DIR "/tavolle-kit " + arguments);
+}
+
+// A run of tavolle-kit that must end with this status and say this.
+struct KitCase {
+    const char* arguments;
+    int status;
+    const char* says;
+};
+inline void expectKitRuns(std::span<const KitCase> cases) {
+    for (const KitCase& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const KitRun run = kit(c.arguments);
+        EXPECT_EQ(run.status, c.status) << run.output;
+        EXPECT_THAT(run.output, ::testing::HasSubstr(c.says));
+    }
 }
 #endif
 

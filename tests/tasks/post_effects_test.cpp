@@ -14,6 +14,21 @@
 namespace tavolle {
 namespace {
 
+// A background task that fills the screen with the pixel a function gives for (x, y).
+class Background : public Task {
+public:
+    explicit Background(Pixel (*pixel)(int, int)) : pixel_(pixel) {}
+    void Create(TaskParam) override { layer = 1; }
+    void Draw() override {
+        for (int y = 0; y < kScreenHeight; ++y)
+            for (int x = 0; x < kScreenWidth; ++x)
+                currentTarget->at(x, y) = pixel_(x, y);
+    }
+
+private:
+    Pixel (*pixel_)(int, int);
+};
+
 int ones(const std::array<unsigned char, kScreenWidth>& pattern) {
     return std::accumulate(pattern.begin(), pattern.end(), 0);
 }
@@ -51,14 +66,6 @@ TEST(WaveTest, RowStartsSwingWithTheSineAndAnyPhaseIsAValidIndex) {
 
 TEST(WaveTest, DrawAllWavesTheBackgroundOnly) {
     // A background whose pixels say their column, under a window that stays put.
-    class Background : public Task {
-        void Create(TaskParam) override { layer = 1; }
-        void Draw() override {
-            for (int y = 0; y < kScreenHeight; ++y)
-                for (int x = 0; x < kScreenWidth; ++x)
-                    currentTarget->at(x, y) = Pixel(x + 1);
-        }
-    };
     class Window : public Task {
         void Create(TaskParam) override { layer = 3; }
         void Draw() override { currentTarget->FillRect(0, 599, 10, 600, 0xABCDEF); }
@@ -69,7 +76,7 @@ TEST(WaveTest, DrawAllWavesTheBackgroundOnly) {
     effects.post.waveAmplitude = 100;
     effects.post.modeFlags = 0x100; // one of the wave modes
     TaskManager manager(effects);
-    manager.Add(new Background, 0);
+    manager.Add(new Background([](int x, int) { return Pixel(x + 1); }), 0);
     manager.Add(new Window, 0);
     manager.FlushPending();
     manager.DrawAll();
@@ -93,14 +100,6 @@ TEST(WaveTest, DrawAllWavesTheBackgroundOnly) {
 }
 
 TEST(ZoomTest, DrawAllZoomsTheBackgroundAboutItsCentre) {
-    class Background : public Task {
-        void Create(TaskParam) override { layer = 1; }
-        void Draw() override {
-            for (int y = 0; y < kScreenHeight; ++y)
-                for (int x = 0; x < kScreenWidth; ++x)
-                    currentTarget->at(x, y) = Pixel(y << 12 | x) * 2;
-        }
-    };
     Surface screen(800, 600, false);
     currentTarget = &screen;
     PlainScreenEffects effects;
@@ -109,14 +108,14 @@ TEST(ZoomTest, DrawAllZoomsTheBackgroundAboutItsCentre) {
     effects.post.zoomCentreX = 200;
     effects.post.zoomCentreY = 100;
     TaskManager manager(effects);
-    manager.Add(new Background, 0);
+    auto background = [](int x, int y) { return Pixel(y << 12 | x) * 2; };
+    manager.Add(new Background(background), 0);
     manager.FlushPending();
 
     screen.Fill(nullptr, 0x777777);
     manager.DrawAll();
     EXPECT_EQ(effects.changeFlags, 0u) << "a zoom that stays put changes nothing";
     // The centre point of the background is at the screen's centre, twice the size.
-    auto background = [](int x, int y) { return Pixel(y << 12 | x) * 2; };
     EXPECT_EQ(screen.at(400, 300), background(200, 100));
     EXPECT_EQ(screen.at(403, 301), background(201, 100));
     EXPECT_EQ(screen.at(0, 0), background(0, 0)) << "left = 400 - 512 * 200 / 256 = 0";

@@ -153,11 +153,7 @@ TEST_F(SpriteToolTest, MistakesGetAMessageAndAStatus) {
     writeFile("ticks.txt", "cel 0 0 10 10\nmotion 0:-1\n");
     writeFile("backwards.txt", "grid 0 0 10 10 2 1\nmotion 1-0:3\n");
     writeFile("longname.txt", "sheet a_sheet_name_longer_than_the_field.bmp\ncel 0 0 1 1\n");
-    struct Case {
-        const char* arguments;
-        int status;
-        const char* message;
-    } cases[] = {
+    const test::KitCase cases[] = {
         {"sprite", 2, "which of image, ani, filter or show"},
         {"sprite paint x.png", 2, "unknown action 'paint'"},
         {"sprite image sheet.png", 2, "image needs IN.png and -o OUT.bmp"},
@@ -174,12 +170,7 @@ TEST_F(SpriteToolTest, MistakesGetAMessageAndAStatus) {
         {"sprite show missing.bmp", 1, "cannot read 'missing.bmp'"},
         {"sprite show notes.txt", 1, "is not a picture the game can read"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments);
-        const KitRun run = kit(c.arguments);
-        EXPECT_EQ(run.status, c.status) << run.output;
-        EXPECT_THAT(run.output, HasSubstr(c.message));
-    }
+    test::expectKitRuns(cases);
     EXPECT_FALSE(std::filesystem::exists("x.ani"));
     EXPECT_FALSE(std::filesystem::exists("x.bmp"));
 }

@@ -66,41 +66,31 @@ std::optional<Words> split(Args args, std::string_view outputFlag, bool allowMas
     return words;
 }
 
-int image(const Words& w) {
-    if (w.positional.size() != 1 || !w.output)
-        return usageError(kSprite, "image needs IN.png and -o OUT.bmp");
+// Each making action gets its words and the picture its first word names.
+int image(const Words& w, const platform::DecodedPicture& picture) {
     std::string error;
-    auto picture = readPicture(w.positional[0], error);
-    if (!picture)
+    if (!writeSprite(spriteFromPicture(picture), *w.output, w.mask, error))
         return fail(error);
-    const Sprite sprite = spriteFromPicture(*picture);
-    if (!writeSprite(sprite, *w.output, w.mask, error))
-        return fail(error);
-    std::cout << *w.output << ": " << picture->width << " x " << picture->height << " 24-bit bitmap"
+    std::cout << *w.output << ": " << picture.width << " x " << picture.height << " 24-bit bitmap"
               << (w.mask ? ", mask " + maskPathOf(*w.output).string() : std::string()) << '\n';
     return 0;
 }
 
-int ani(const Words& w) {
-    if (w.positional.size() != 2 || !w.output)
-        return usageError(kSprite, "ani needs SHEET.png, LAYOUT.txt and -o NAME.ani");
+int ani(const Words& w, const platform::DecodedPicture& picture) {
     std::string error;
-    auto picture = readPicture(w.positional[0], error);
-    if (!picture)
-        return fail(error);
     auto text = readBytes(w.positional[1]);
     if (!text)
         return fail("cannot read " + shownPath(w.positional[1]));
     auto layout = parseLayout({reinterpret_cast<const char*>(text->data()), text->size()}, error);
     if (!layout)
         return fail(w.positional[1] + ": " + error);
-    const Rect sheetBounds{0, 0, picture->width, picture->height};
+    const Rect sheetBounds{0, 0, picture.width, picture.height};
     for (std::size_t i = 0; i < layout->cels.size(); ++i) {
         const CelRecord& c = layout->cels[i];
         if (intersect(sheetBounds, {c.x, c.y, c.x + c.w, c.y + c.h}) != Rect{c.x, c.y, c.x + c.w, c.y + c.h})
             return fail("cel " + std::to_string(i) + " (" + std::to_string(c.x) + " " + std::to_string(c.y) + " " +
                         std::to_string(c.w) + " " + std::to_string(c.h) + ") reaches outside the sheet, which is " +
-                        std::to_string(picture->width) + " x " + std::to_string(picture->height));
+                        std::to_string(picture.width) + " x " + std::to_string(picture.height));
     }
 
     const fs::path out = *w.output;
@@ -116,7 +106,7 @@ int ani(const Words& w) {
         return fail("the sheet name '" + sheetName + "' must fit " + std::to_string(kAniMaxSheetName) +
                     " bytes in GBK");
     const std::vector<std::uint8_t> file = EncodeAnimation(*gbkName, layout->cels, layout->motions);
-    if (!writeSprite(spriteFromPicture(*picture), sheet, true, error))
+    if (!writeSprite(spriteFromPicture(picture), sheet, true, error))
         return fail(error);
     if (!platform::writeFileAtomicHost(out, file))
         return fail("cannot write " + shownPath(out));
@@ -125,19 +115,13 @@ int ani(const Words& w) {
     return 0;
 }
 
-int filter(const Words& w) {
-    if (w.positional.size() != 1 || !w.output)
-        return usageError(kSprite, "filter needs IN.png and -o NAME.fil");
-    std::string error;
-    auto picture = readPicture(w.positional[0], error);
-    if (!picture)
-        return fail(error);
-    if (picture->width != kFilterWidth || picture->height != kFilterHeight)
-        return fail(shownPath(w.positional[0]) + " is " + std::to_string(picture->width) + " x " +
-                    std::to_string(picture->height) + "; a fade filter covers the screen, 800 x 600");
+int filter(const Words& w, const platform::DecodedPicture& picture) {
+    if (picture.width != kFilterWidth || picture.height != kFilterHeight)
+        return fail(shownPath(w.positional[0]) + " is " + std::to_string(picture.width) + " x " +
+                    std::to_string(picture.height) + "; a fade filter covers the screen, 800 x 600");
     std::vector<std::uint8_t> map(std::size_t(kFilterWidth) * kFilterHeight);
     for (std::size_t i = 0; i < map.size(); ++i) {
-        const std::uint8_t* p = &picture->rgba[4 * i];
+        const std::uint8_t* p = &picture.rgba[4 * i];
         map[i] = static_cast<std::uint8_t>((p[0] + p[1] + p[2]) / 3);
     }
     if (!platform::writeFileAtomicHost(*w.output, map))
@@ -146,27 +130,41 @@ int filter(const Words& w) {
     return 0;
 }
 
+struct Action {
+    std::string_view name;
+    std::size_t words;      // how many file names it takes before the options
+    std::string_view needs; // the usage message when they do not fit
+    int (*make)(const Words&, const platform::DecodedPicture&); // null: show
+};
+
+constexpr Action kActions[] = {
+    {"image", 1, "image needs IN.png and -o OUT.bmp", image},
+    {"ani", 2, "ani needs SHEET.png, LAYOUT.txt and -o NAME.ani", ani},
+    {"filter", 1, "filter needs IN.png and -o NAME.fil", filter},
+    {"show", 1, "show needs exactly one file", nullptr},
+};
+
 int run(Args args) {
     if (args.empty())
         return usageError(kSprite, "which of image, ani, filter or show?");
-    const std::string& action = args[0];
-    const bool show = action == "show";
-    if (!show && action != "image" && action != "ani" && action != "filter")
-        return usageError(kSprite, "unknown action '" + action + "'");
+    const Action* action = nullptr;
+    for (const Action& a : kActions)
+        if (a.name == args[0])
+            action = &a;
+    if (!action)
+        return usageError(kSprite, "unknown action '" + args[0] + "'");
     std::string error;
-    auto words = split(args.subspan(1), show ? "--png" : "-o", action == "image", error);
+    auto words = split(args.subspan(1), action->make ? "-o" : "--png", action->name == "image", error);
     if (!words)
         return usageError(kSprite, error);
-    if (show) {
-        if (words->positional.size() != 1)
-            return usageError(kSprite, "show needs exactly one file");
+    if (words->positional.size() != action->words || (action->make && !words->output))
+        return usageError(kSprite, std::string(action->needs));
+    if (!action->make)
         return showFile(words->positional[0], words->output);
-    }
-    if (action == "image")
-        return image(*words);
-    if (action == "ani")
-        return ani(*words);
-    return filter(*words);
+    auto picture = readPicture(words->positional[0], error);
+    if (!picture)
+        return fail(error);
+    return action->make(*words, *picture);
 }
 
 const Registration registration{kSprite};
