@@ -1,11 +1,7 @@
 #pragma once
-// Runs a program as a test's author would from a shell, and the tavolle-kit built beside the
-// tests.
-
-#include <gmock/gmock.h>
+// Runs a program as a test's author would from a shell, capturing what it prints.
 
 #include <cstdio>
-#include <span>
 #include <string>
 #include <sys/wait.h>
 
@@ -28,27 +24,5 @@ inline CommandRun runCommand(const std::string& command) {
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
-
-#ifdef TAVOLLE_BINARY_DIR
-using KitRun = CommandRun;
-inline KitRun kit(const std::string& arguments) {
-    return runCommand(TAVOLLE_BINARY_DIR "/tavolle-kit " + arguments);
-}
-
-// A run of tavolle-kit that must end with this status and say this.
-struct KitCase {
-    const char* arguments;
-    int status;
-    const char* says;
-};
-inline void expectKitRuns(std::span<const KitCase> cases) {
-    for (const KitCase& c : cases) {
-        SCOPED_TRACE(c.arguments);
-        const KitRun run = kit(c.arguments);
-        EXPECT_EQ(run.status, c.status) << run.output;
-        EXPECT_THAT(run.output, ::testing::HasSubstr(c.says));
-    }
-}
-#endif
 
 } // namespace tavolle::test

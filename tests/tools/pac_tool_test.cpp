@@ -2,10 +2,11 @@
 
 #include "resources/archive_set.h"
 #include "resources/pac_writer.h"
-#include "support/run_command.h"
+#include "support/kit_run.h"
 #include "support/scratch_dir.h"
 
 #include <gmock/gmock.h>
+
 
 namespace tavolle {
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/picture_decoder.h"
 #include "resources/archive_set.h"
 #include "support/imagemagick.h"
-#include "support/run_command.h"
+#include "support/kit_run.h"
 #include "support/scratch_dir.h"
 
 #include <gmock/gmock.h>
