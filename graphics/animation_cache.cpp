@@ -4,6 +4,9 @@
 
 namespace tavolle {
 
+AnimationCache* animationCache = nullptr;
+SurfaceCache* surfaceCache = nullptr;
+
 std::string_view fileNamePart(std::string_view path) {
     std::size_t start = 0;
     for (std::size_t at = 0; at < path.size();) {

@@ -39,6 +39,11 @@ private:
     CountedCache<Animation> cache_;
 };
 
+// The program's caches, created by the game controller at start-up and published here,
+// because tasks at every depth obtain their pictures and animations through them. Not owned.
+extern AnimationCache* animationCache;
+extern SurfaceCache* surfaceCache;
+
 // The part of a game path after its last backslash (a backslash that is the second byte of a
 // GBK character does not count).
 std::string_view fileNamePart(std::string_view path);

@@ -6,6 +6,7 @@
 #include "graphics/surface.h"
 #include "graphics/surface_load.h"
 #include "platform/bytes.h"
+#include "platform/fakes/fake_picture_decoder.h"
 #include "resources/archive_set.h"
 #include "support/imagemagick.h"
 #include "support/scratch_dir.h"
@@ -231,6 +232,26 @@ TEST_F(BitmapReaderTest, TransparentPartsOfAPictureBecomeEmptyPixels) {
     const auto theirs = test::decodeWithImageMagick("alpha.bmp", "-background black -flatten");
     ASSERT_TRUE(theirs);
     EXPECT_LE(largestDifference(s, *theirs, 0xFFFFFF), 1);
+}
+
+TEST_F(BitmapReaderTest, WhateverDoesNotStartWithBMGoesToTheInstalledDecoder) {
+    platform::FakePictureDecoder decoder;
+    writeFile("odd.bmp", test::bytesOf("BX and then some bytes"));
+    load("odd.bmp");
+    EXPECT_FALSE(loaded) << "the decoder has no picture to give";
+    EXPECT_EQ(decoder.calls, 1);
+    EXPECT_EQ(decoder.lastSize, 22u) << "the whole file, from its start";
+
+    // Two pixels over black: (c * a + 127) / 255 per channel.
+    decoder.picture = platform::DecodedPicture{2, 1, {255, 128, 1, 255, 200, 100, 50, 51}};
+    const Surface s = load("odd.bmp");
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(s.at(0, 0), 0xFF8001u);
+    EXPECT_EQ(s.at(1, 0), Pixel((200 * 51 + 127) / 255) << 16 | Pixel((100 * 51 + 127) / 255) << 8 |
+                              Pixel((50 * 51 + 127) / 255));
+    decoder.picture->rgba.pop_back(); // a decoder that gives fewer bytes than its size needs
+    load("odd.bmp");
+    EXPECT_FALSE(loaded);
 }
 
 TEST_F(BitmapReaderTest, ScreenshotsAre24BitBitmapsOthersRead) {
