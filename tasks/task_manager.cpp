@@ -76,6 +76,8 @@ void TaskManager::destroyTask(Task* task) {
 }
 
 Task* TaskManager::Add(Task* task, TaskParam param) {
+    if (!task)
+        return nullptr;
     pending_.Append(task);
     task->surface = nullptr;
     task->animation = nullptr;
