@@ -1,26 +1,24 @@
 #include "script/script_vm.h"
 
 #include "platform/gbk.h"
+#include "script/operators.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 
 namespace tavolle {
-namespace {
 
-// Arithmetic wraps in 32-bit two's complement; unsigned arithmetic gives that without
-// undefined behaviour.
-std::int32_t wrap(std::uint32_t value) { return static_cast<std::int32_t>(value); }
-std::uint32_t bits(std::int32_t value) { return static_cast<std::uint32_t>(value); }
-
-std::int32_t divide(std::int32_t left, std::int32_t right) {
-    if (right == 0) return 0;                            // scripts never mean this; keep going
-    if (left == INT32_MIN && right == -1) return left;   // the wrapped quotient
-    return left / right;
+std::optional<int> findJumpTarget(std::span<const Instruction> code, int from, std::int32_t key) {
+    // A label whose low 16 bits are all ones closes the group of labels sharing the key's
+    // high 16 bits: a jump to a label of that group that is not ahead stops there.
+    const auto groupEnd = static_cast<std::int32_t>(static_cast<std::uint32_t>(key) | 0xFFFF);
+    for (std::size_t i = static_cast<std::size_t>(from) + 1; i < code.size(); ++i) {
+        if (code[i].opcode != Label) continue;
+        if (code[i].operand == key) return static_cast<int>(i); // the label itself, a no-op
+        if (code[i].operand == groupEnd) return static_cast<int>(i) + 1;
+    }
+    return std::nullopt;
 }
-
-} // namespace
 
 std::int32_t readFlagCountFor(std::span<const Instruction> code) {
     std::int32_t last = -1;
@@ -70,25 +68,6 @@ std::int32_t ScriptVM::pop() {
     return value;
 }
 
-void ScriptVM::jumpForward(std::int32_t key) {
-    // A label whose low 16 bits are all ones closes the group of labels sharing the key's
-    // high 16 bits: a jump to a label of that group that is not ahead stops there.
-    const std::int32_t groupEnd = wrap(bits(key) | 0xFFFF);
-    const int count = codeCount();
-    for (int i = pc_ + 1; i < count; ++i) {
-        const Instruction& instruction = image_.code[static_cast<std::size_t>(i)];
-        if (instruction.opcode != Label) continue;
-        if (instruction.operand == key) {
-            pc_ = i - 1; // the label itself, a no-op, runs next
-            return;
-        }
-        if (instruction.operand == groupEnd) {
-            pc_ = i;
-            return;
-        }
-    }
-}
-
 void ScriptVM::call(std::int32_t operand) {
     const int count = callArgumentCount(operand);
     const int command = callCommand(operand);
@@ -117,9 +96,10 @@ int ScriptVM::Step() {
     int result = kContinue;
     switch (instruction.opcode) {
     case LoadImmediate: A_ = operand; break;
-    case Jump: jumpForward(operand); break;
+    case Jump:
     case JumpIfZero:
-        if (A_ == 0) jumpForward(operand);
+        if (instruction.opcode == Jump || A_ == 0)
+            if (auto next = findJumpTarget(image_.code, pc_, operand)) pc_ = *next - 1;
         break;
     case PushValue: valueStack_.push_back(A_); break;
     case PushArgument: argumentList_.emplace_back(operand, A_); break;
@@ -136,30 +116,18 @@ int ScriptVM::Step() {
     case LoadVariable:
         A_ = A_ >= 0 && A_ < kVariableCount ? variables_[static_cast<std::size_t>(A_)] : 0;
         break;
-    case Add: A_ = wrap(bits(B_) + bits(A_)); break;
-    case Subtract: A_ = wrap(bits(B_) - bits(A_)); break;
-    case Multiply: A_ = wrap(bits(B_) * bits(A_)); break;
-    case Divide: A_ = divide(B_, A_); break;
     case StoreVariable:
         if (operand >= 0 && operand < kVariableCount)
             variables_[static_cast<std::size_t>(operand)] = A_;
         break;
-    case LogicalOr: A_ = (A_ != 0 || B_ != 0) ? 1 : 0; break;
-    case LogicalAnd: A_ = (A_ != 0 && B_ != 0) ? 1 : 0; break;
-    case BitOr: A_ = A_ | B_; break;
-    case BitAnd: A_ = A_ & B_; break;
-    case GreaterOrEqual: A_ = B_ >= A_ ? 1 : 0; break;
-    case LessOrEqual: A_ = B_ <= A_ ? 1 : 0; break;
-    case Greater: A_ = B_ > A_ ? 1 : 0; break;
-    case Less: A_ = B_ < A_ ? 1 : 0; break;
-    case Equal: A_ = B_ == A_ ? 1 : 0; break;
-    case NotEqual: A_ = B_ != A_ ? 1 : 0; break;
     case Halt: result = kStopped; break;
     case Scene:
         markCurrentSceneRead();
         currentScene_ = operand;
         break;
-    default: break; // Label, Entry and unknown opcodes do nothing
+    default: // the operators; Label, Entry and unknown opcodes do nothing
+        if (isOperator(instruction.opcode)) A_ = applyOperator(instruction.opcode, B_, A_);
+        break;
     }
     ++pc_;
     if (pc_ >= codeCount()) {

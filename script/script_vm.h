@@ -9,6 +9,7 @@
 #include "script/script_image.h"
 
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -85,7 +86,6 @@ public:
 
 private:
     void clear();
-    void jumpForward(std::int32_t key);
     void call(std::int32_t operand);
     std::int32_t pop();
     void markCurrentSceneRead();
@@ -103,6 +103,10 @@ private:
     std::array<std::int32_t, kMaxArguments> argTags_{};
     int argumentCount_ = 0;
 };
+
+// Where a forward jump from instruction `from` to label `key` continues: the index of the
+// next instruction to run, or nullopt when no such label follows (the jump falls through).
+std::optional<int> findJumpTarget(std::span<const Instruction> code, int from, std::int32_t key);
 
 // The flag array size for a program: the operand of its last scene marker + 1, or 1 when
 // it has none (or the last one is negative); 0 when it exceeds ScriptVM::kMaxReadFlags.
