@@ -72,8 +72,9 @@ bool CodeBuilder::finish(ScriptImage& image, std::string& error) {
             patch.kind == Fixup::LoopKey ? loopKeys[static_cast<std::size_t>(patch.id)]
                                          : temporaries[static_cast<std::size_t>(patch.id)];
     }
-    // A script with nothing in it still needs one instruction to be a usable file.
-    if (code_.empty()) emit(Halt);
+    // The program ends with a Halt, so that a command at its end waits like any other (a
+    // command that is the very last instruction stops the machine as soon as it ran).
+    if (code_.empty() || code_.back().opcode != Halt) emit(Halt);
     image.code = std::move(code_);
     image.strings = std::move(strings_);
     return true;

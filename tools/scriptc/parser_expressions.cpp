@@ -141,6 +141,8 @@ Expr Parser::parsePrimary() {
         if (const CommandInfo* command = findCommand(token.text)) {
             if (!command->returnsValue)
                 fail(token.where, quote(token.text) + " gives no value, so it cannot be part of an expression");
+            if (!peek().is("("))
+                fail(token.where, quote(token.text) + " is a command; call it as " + token.text + "(...)");
             return parseCall(token);
         }
         const Symbol* symbol = findSymbol(token.text);
@@ -266,11 +268,12 @@ void Parser::requireNumber(const Expr& expr) {
 }
 
 std::int32_t Parser::parseConstant(std::string_view what) {
+    const SourceLocation where = peek().where;
     Expr expr = parseExpression();
     requireNumber(expr);
     const auto value = fold(expr);
     if (!value)
-        fail(expr.where, std::string(what) + " must be known when compiling: numbers, constants and operators only");
+        fail(where, std::string(what) + " must be known when compiling: numbers, constants and operators only");
     return *value;
 }
 

@@ -173,7 +173,6 @@ void Parser::parseInclude(const Token& keyword) {
     if (blockDepth_ > 0) fail(keyword.where, "include only at the top of a file, outside blocks");
     if (peek().kind != TokenKind::String) fail(peek().where, "expected the file name in double quotes");
     const Token& name = take();
-    endStatement();
     const std::filesystem::path relative(platform::gbkToUtf8(name.text));
     std::vector<std::filesystem::path> candidates = {fileStack_.back().parent_path() / relative};
     for (const auto& dir : options_.includeDirs) candidates.push_back(dir / relative);
