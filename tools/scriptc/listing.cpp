@@ -54,9 +54,9 @@ std::string disassemble(const ScriptImage& image) {
                     std::to_string(callArgumentCount(instruction.operand));
             if (const CommandInfo* info = findCommand(command)) comment = std::string(info->name);
         } else {
-            line += padded(std::string(name), 15);
+            line += name;
             if (usesOperand(instruction.opcode) || instruction.operand != 0)
-                line += std::to_string(instruction.operand);
+                line = padded(std::move(line), 8 + 15) + std::to_string(instruction.operand);
             if (instruction.opcode == Jump || instruction.opcode == JumpIfZero) {
                 const auto next = findJumpTarget(image.code, static_cast<int>(i), instruction.operand);
                 comment = next ? "to " + std::to_string(*next) : "no label ahead: falls through";
