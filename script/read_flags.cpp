@@ -44,7 +44,8 @@ std::vector<ReadFlagRecord> parseReadFlagFile(std::span<const std::uint8_t> data
         take(count, sizeof count);
         const std::int32_t flagCount = platform::loadI32(count);
         if (flagCount < 0 || flagCount > ScriptVM::kMaxReadFlags) break;
-        ReadFlagRecord record{std::string(platform::fixedField(name)), {}};
+        // A name fills at most 63 bytes of its field; the last is its terminator.
+        ReadFlagRecord record{std::string(platform::fixedField(std::span(name).first(kReadFlagNameBytes))), {}};
         record.flags.resize(static_cast<std::size_t>(flagCount));
         for (std::int32_t& flag : record.flags) {
             std::uint8_t bytes[4];
