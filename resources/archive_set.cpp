@@ -63,10 +63,27 @@ std::uint32_t nameHash(std::string_view name) {
     return h & (kNameHashBuckets - 1);
 }
 
+// Both walk the names by character: a GBK double-byte character is compared as it is, even
+// where its second byte looks like an ASCII letter.
 bool namesEqual(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return fold(static_cast<unsigned char>(x)) == fold(static_cast<unsigned char>(y));
-           });
+    if (a.size() != b.size()) return false;
+    for (std::size_t at = 0; at < a.size();) {
+        const std::size_t length = platform::gbkCharLength(a, at);
+        if (length == 2) {
+            if (a.compare(at, 2, b, at, 2) != 0) return false;
+        } else if (fold(static_cast<unsigned char>(a[at])) != fold(static_cast<unsigned char>(b[at]))) {
+            return false;
+        }
+        at += length;
+    }
+    return true;
+}
+
+std::string foldedName(std::string_view name) {
+    std::string folded(name);
+    for (std::size_t at = 0; at < folded.size(); at += platform::gbkCharLength(folded, at))
+        folded[at] = static_cast<char>(fold(static_cast<unsigned char>(folded[at])));
+    return folded;
 }
 
 bool ArchiveSet::addArchive(std::string_view gamePath) {

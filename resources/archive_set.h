@@ -33,6 +33,9 @@ inline constexpr std::size_t kNameHashBuckets = 1024;
 std::uint32_t nameHash(std::string_view name);
 // Equal ignoring the case of ASCII letters.
 bool namesEqual(std::string_view a, std::string_view b);
+// The name with its ASCII letters in lower case: equal for exactly the names namesEqual
+// matches, so it can key a map of names.
+std::string foldedName(std::string_view name);
 
 class ArchiveSet {
 public:

@@ -30,10 +30,13 @@ bool decodeEntryData(Compression kind, std::span<const std::uint8_t> stored, std
         ok = stored.size() >= output.size();
         if (ok) std::copy_n(stored.begin(), output.size(), output.begin());
         break;
-    case Compression::Lzss:
-        LzssDecoder::decode(output, stored);
+    case Compression::Lzss: {
+        // A stream that ends early leaves the rest of the entry zero.
+        const std::size_t decoded = LzssDecoder::decode(output, stored);
+        std::fill(output.begin() + static_cast<std::ptrdiff_t>(decoded), output.end(), 0);
         ok = true;
         break;
+    }
     case Compression::Huffman:
         HuffmanCodec::decode(output, stored);
         ok = true;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <memory>
 
 namespace tavolle {
@@ -15,32 +17,52 @@ std::size_t LzssDecoder::decode(std::span<std::uint8_t> output, std::span<const 
     std::uint8_t* const out = output.data();
     const std::size_t capacity = output.size();
     std::size_t n = 0;
-    unsigned flags = 0;
-    while (n < capacity) {
-        flags >>= 1;
-        if ((flags & 0x100) == 0) {
-            if (in == inEnd) break;
-            flags = *in++ | 0xFF00u;
-        }
-        if (flags & 1) {
-            if (in == inEnd) break;
-            out[n++] = *in++;
+    auto distanceTo = [&](std::size_t position) {
+        const std::size_t distance = (kLzssFirstIndex + n - position) % kLzssRingSize;
+        return distance == 0 ? kLzssRingSize : distance; // 0: the slot about to be overwritten
+    };
+    while (n < capacity && in != inEnd) {
+        unsigned flags = *in++;
+        // A group with room for its longest form (8 references of 18 bytes, plus 8 bytes of
+        // slack for copying literals eight at a time) past the first ring's worth of output,
+        // where every reference lies inside the output: no checks per item.
+        if (inEnd - in >= 24 && capacity - n >= 8 * kLzssMaxMatch + 8 && n >= kLzssRingSize) {
+            for (unsigned items = 8; items != 0;) {
+                // A run of literals (1 bits) at once; the bytes copied past it are rewritten.
+                const unsigned literals = std::min<unsigned>(std::countr_one(flags), items);
+                std::memcpy(out + n, in, 8);
+                n += literals;
+                in += literals;
+                flags >>= literals;
+                items -= literals;
+                if (items == 0) break;
+                const std::size_t length = (in[1] & 0x0Fu) + kLzssMinMatch;
+                const std::size_t distance = distanceTo(in[0] | (in[1] & 0xF0u) << 4);
+                in += 2;
+                std::uint8_t* to = out + n;
+                const std::uint8_t* from = to - distance;
+                if (distance >= kLzssMaxMatch)
+                    std::memcpy(to, from, kLzssMaxMatch); // the bytes past `length` are rewritten later
+                else
+                    for (std::size_t k = 0; k < length; ++k) to[k] = from[k]; // overlaps
+                n += length;
+                flags >>= 1;
+                --items;
+            }
             continue;
         }
-        if (inEnd - in < 2) break;
-        const std::size_t position = in[0] | (in[1] & 0xF0u) << 4;
-        const std::size_t length = std::min<std::size_t>((in[1] & 0x0Fu) + kLzssMinMatch, capacity - n);
-        in += 2;
-        std::size_t distance = (kLzssFirstIndex + n - position) % kLzssRingSize;
-        if (distance == 0) distance = kLzssRingSize; // the slot about to be overwritten
-        if (distance <= n) {
-            const std::uint8_t* from = out + n - distance;
-            for (std::size_t k = 0; k < length; ++k) out[n + k] = from[k]; // may overlap
-        } else {
-            for (std::size_t k = 0; k < length; ++k)
-                out[n + k] = n + k >= distance ? out[n + k - distance] : 0;
+        for (int item = 0; item < 8 && n < capacity; ++item, flags >>= 1) {
+            if (flags & 1) {
+                if (in == inEnd) return n;
+                out[n++] = *in++;
+                continue;
+            }
+            if (inEnd - in < 2) return n;
+            const std::size_t length = std::min<std::size_t>((in[1] & 0x0Fu) + kLzssMinMatch, capacity - n);
+            const std::size_t distance = distanceTo(in[0] | (in[1] & 0xF0u) << 4);
+            in += 2;
+            for (std::size_t k = 0; k < length; ++k, ++n) out[n] = n >= distance ? out[n - distance] : 0;
         }
-        n += length;
     }
     return n;
 }
@@ -52,7 +74,7 @@ namespace {
 class MatchFinder {
 public:
     static constexpr std::size_t kMaxDistance = kLzssRingSize - 1;
-    static constexpr int kChainLimit = 256;
+    static constexpr int kChainLimit = 64;
 
     explicit MatchFinder(std::span<const std::uint8_t> data) : data_(data) {
         head_.fill(-1);

@@ -20,7 +20,8 @@ inline constexpr std::size_t kLzssFirstIndex = kLzssRingSize - kLzssMaxMatch; //
 class LzssDecoder {
 public:
     // Decodes into `output` until it is full or the input runs out (also inside a
-    // reference); returns the bytes stored.
+    // reference); returns the bytes stored. Up to 26 bytes past that count may be
+    // overwritten when the input ends early.
     static std::size_t decode(std::span<std::uint8_t> output, std::span<const std::uint8_t> input);
 };
 

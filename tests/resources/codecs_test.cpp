@@ -1,4 +1,5 @@
 #include "resources/codec_reference.h"
+#include "resources/entry_codec.h"
 #include "resources/huffman_codec.h"
 #include "resources/lzss_codec.h"
 #include "resources/zlib_codec.h"
@@ -163,6 +164,63 @@ TEST(ZlibCodec, RoundTripsAndReportsDamage) {
     EXPECT_FALSE(ZlibDecoder::decode(out, damaged).ok);
     EXPECT_FALSE(ZlibDecoder::decode(out, Bytes(coded.begin(), coded.end() - 10)).ok);
     EXPECT_FALSE(ZlibDecoder::decode(out, {}).ok);
+}
+
+} // namespace
+} // namespace tavolle
+
+namespace tavolle {
+namespace {
+
+TEST(EntryCodec, RefusesDecodedSizesNoCodecCanReach) {
+    struct Case {
+        Compression kind;
+        Bytes stored;
+        std::uint64_t size;
+        bool plausible;
+    };
+    const Bytes ten(10, 0x80); // its first bit says: not a single-leaf Huffman tree
+    const Case cases[] = {
+        {Compression::Stored, ten, 10, true},
+        {Compression::Stored, ten, 11, false},
+        {Compression::Lzss, ten, 90, true},
+        {Compression::Lzss, ten, 91, false},
+        {Compression::Huffman, ten, 80, true},
+        {Compression::Huffman, ten, 81, false},
+        {Compression::Huffman, {0x30, 0x80}, 1'000'000, true}, // one leaf: any length
+        {Compression::Huffman, {}, 1, false},
+        {Compression::Zlib, ten, 10320, true},
+        {Compression::Zlib, ten, 10321, false},
+        {Compression::Huffman, {0x30, 0x80}, kLargestDecodedEntry + 1, false},
+        {static_cast<Compression>(7), ten, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.kind) << " " << c.size);
+        EXPECT_EQ(plausibleDecodedSize(c.kind, c.stored, c.size), c.plausible);
+    }
+}
+
+TEST(EntryCodec, ACutLzssEntryEndsInZeros) {
+    // 4104 literals, then a group of seven literals and a short reference, then 14 literals
+    // and a cut: the decoder may scribble past what it decoded; the entry must still end in 0.
+    Bytes coded;
+    for (int group = 0; group < 513; ++group) {
+        coded.push_back(0xFF);
+        for (int i = 0; i < 8; ++i) coded.push_back(static_cast<std::uint8_t>('a' + (group + i) % 26));
+    }
+    coded.push_back(0x7F);
+    coded.insert(coded.end(), 7, 'x');
+    const std::size_t position = (kLzssFirstIndex + 4111 - 100) % kLzssRingSize;
+    coded.push_back(static_cast<std::uint8_t>(position));
+    coded.push_back(static_cast<std::uint8_t>(position >> 4 & 0xF0)); // length 3
+    coded.push_back(0xFF);
+    coded.insert(coded.end(), 8, 'y');
+    coded.push_back(0x3F);
+    coded.insert(coded.end(), 6, 'z');
+    Bytes out(5000, 0xAA);
+    ASSERT_TRUE(decodeEntryData(Compression::Lzss, coded, out));
+    EXPECT_EQ(out[4127], 'z');
+    EXPECT_EQ(std::count(out.begin() + 4128, out.end(), 0), 5000 - 4128);
 }
 
 } // namespace
