@@ -8,9 +8,11 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdio>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <sys/wait.h>
 
 namespace tavolle::scriptc {
 namespace {
@@ -96,6 +98,22 @@ TEST_F(ScriptCommand, TraceStopsALoopThatNeverEnds) {
     const KitRun run = script({"trace", "spin.tvs", "--max-commands", "5"});
     EXPECT_EQ(run.status, 0);
     EXPECT_THAT(run.out, HasSubstr("stop: 5 commands ran; does a loop never end?\n"));
+}
+
+TEST_F(ScriptCommand, IsASubcommandOfTheKit) {
+    const std::filesystem::path kit = TAVOLLE_BINARY_DIR "/tavolle-kit";
+    if (!std::filesystem::exists(kit)) GTEST_SKIP() << "tavolle-kit is not built";
+    writeFile("a.tvs", "\"你好\"\n");
+    const std::string command = kit.string() + " script compile a.tvs -o a.bin && " + kit.string() +
+                                " script trace a.bin 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[256];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    EXPECT_EQ(output, "start\nscene 0\n77 message(11, -1, \"\", \"你好\")\nstop: halt\n");
 }
 
 // The language guide: its examples compile, its trace is what the tracer prints, and it

@@ -259,6 +259,8 @@ int runScriptCommand(std::span<const std::string_view> args, std::ostream& out, 
     return traceFile(parsed, out, err);
 }
 
+std::string_view scriptCommandUsage() { return kUsage; }
+
 int runScriptCommand(std::span<const std::string_view> args) {
     return runScriptCommand(args, std::cout, std::cerr);
 }

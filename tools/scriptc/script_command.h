@@ -9,6 +9,8 @@
 namespace tavolle::scriptc {
 
 int runScriptCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err);
+// The usage lines, for help texts.
+std::string_view scriptCommandUsage();
 // The same on the standard output and error streams.
 int runScriptCommand(std::span<const std::string_view> args);
 
