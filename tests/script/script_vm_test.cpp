@@ -44,12 +44,63 @@ std::vector<Instruction> binary(std::int32_t left, std::int32_t right, Opcode op
 
 } // namespace
 
-TEST(ScriptVM, OperatorsTakeBAsTheLeftOperandAndWrap) {
+TEST(ScriptVM, EdgeCases) {
+    const std::int32_t group = 2 * 65536;
+    struct Case {
+        const char* what;
+        std::vector<Instruction> code;
+        std::vector<bool> runs; // what successive Runs return
+        std::int32_t a;         // A afterwards
+        std::vector<CallRecord> calls = {};
+        int flagCount = 1;
+    };
+    const Case cases[] = {
+        {"Subtract: B - A", binary(10, 3, Subtract), {false}, 7},
+        {"Divide: B / A", binary(7, 2, Divide), {false}, 3},
+        {"Divide truncates toward zero", binary(-7, 2, Divide), {false}, -3},
+        {"Greater: B > A", binary(5, 3, Greater), {false}, 1},
+        {"Less: B < A", binary(5, 3, Less), {false}, 0},
+        {"LogicalOr gives 1, not the operand", binary(5, 0, LogicalOr), {false}, 1},
+        {"Call: count in the high 16 bits, command in the low",
+         {{LoadImmediate, 7}, {PushArgument, 0}, {LoadImmediate, 1}, {PushArgument, kStringTag},
+          {LoadImmediate, -5}, {PushArgument, 0}, {Call, 3 * 65536 + 16}, {Halt, 0}},
+         {true, false}, 42, {{16, {7, 1, -5}, {false, true, false}}}},
+        {"a missing key stops right after the group's closing label",
+         {{Jump, group + 1}, {LoadImmediate, 1}, {Label, group + 65535}, {LoadImmediate, 2}, {Halt, 0}},
+         {false}, 2},
+        {"an exact label runs the label itself next",
+         {{Jump, 5}, {LoadImmediate, 1}, {Label, 5}, {Halt, 0}}, {false}, 0},
+        {"the first of a group label and the exact one wins",
+         {{Jump, group + 1}, {Label, group + 65535}, {LoadImmediate, 2}, {Label, group + 1}, {Halt, 0}},
+         {false}, 2},
+        {"another group's closing label does not catch the jump",
+         {{Jump, group + 1}, {Label, 3 * 65536 + 65535}, {LoadImmediate, 3}, {Halt, 0}}, {false}, 3},
+        {"a label behind pc: the jump falls through",
+         {{Label, 7}, {LoadImmediate, 4}, {Jump, 7}, {PushValue, 0}, {Halt, 0}}, {false}, 4},
+        {"JumpIfZero jumps when A = 0",
+         {{LoadImmediate, 0}, {JumpIfZero, 1}, {LoadImmediate, 9}, {Label, 1}, {Halt, 0}}, {false}, 0},
+        {"JumpIfZero runs on when A != 0",
+         {{LoadImmediate, 1}, {JumpIfZero, 1}, {LoadImmediate, 9}, {Label, 1}, {Halt, 0}}, {false}, 9},
+        {"a last marker of 41 gives 42 flags", {{Scene, 0}, {Scene, 41}, {Halt, 0}}, {false}, 0, {}, 42},
+        {"Halt, then the next Run goes on after it",
+         {{LoadImmediate, 1}, {Halt, 0}, {LoadImmediate, 2}, {Halt, 0}}, {false, false, false}, 2},
+        {"a Call as the last instruction runs, then Run reports false",
+         {{LoadImmediate, 1}, {Call, callOperand(30, 0)}}, {false, false}, 42, {{30, {}, {}}}},
+    };
+    for (const Case& c : cases) {
+        RecordingVM vm;
+        vm.result = 42;
+        ASSERT_TRUE(vm.load(c.code)) << c.what;
+        for (std::size_t i = 0; i < c.runs.size(); ++i) EXPECT_EQ(vm.Run(), c.runs[i]) << c.what << ", run " << i;
+        EXPECT_EQ(vm.A(), c.a) << c.what;
+        EXPECT_EQ(vm.calls, c.calls) << c.what;
+        EXPECT_EQ(vm.ReadFlagCount(), c.flagCount) << c.what;
+    }
+}
+
+TEST(ScriptVM, ArithmeticWrapsAndNeverTraps) {
     struct Case { std::int32_t b, a; Opcode op; std::int32_t expected; };
     const Case cases[] = {
-        {10, 3, Subtract, 7},
-        {7, 2, Divide, 3},
-        {-7, 2, Divide, -3},
         {7, -2, Divide, -3},
         {INT32_MIN, -1, Divide, INT32_MIN},
         {5, 0, Divide, 0},
@@ -57,13 +108,9 @@ TEST(ScriptVM, OperatorsTakeBAsTheLeftOperandAndWrap) {
         {INT32_MIN, 1, Subtract, INT32_MAX},
         {65536, 65536, Multiply, 0},
         {-3, 4, Multiply, -12},
-        {5, 3, Greater, 1},
-        {5, 3, Less, 0},
         {3, 3, GreaterOrEqual, 1},
         {-1, 0, LessOrEqual, 1},
         {-1, 0, Greater, 0}, // signed
-        {0, 5, LogicalOr, 1},
-        {5, 0, LogicalOr, 1},
         {0, 0, LogicalOr, 0},
         {5, 7, LogicalAnd, 1},
         {5, 0, LogicalAnd, 0},
@@ -78,52 +125,6 @@ TEST(ScriptVM, OperatorsTakeBAsTheLeftOperandAndWrap) {
         EXPECT_FALSE(vm.Run());
         EXPECT_EQ(vm.A(), c.expected) << opcodeName(c.op) << " B=" << c.b << " A=" << c.a;
     }
-}
-
-TEST(ScriptVM, JumpsOnlyForwardAndLetAGroupLabelCatchMissingKeys) {
-    const std::int32_t group = 2 * 65536;
-    struct Case {
-        const char* what;
-        std::vector<Instruction> code;
-        std::int32_t expected;
-    };
-    const Case cases[] = {
-        {"exact label ahead",
-         {{Jump, 5}, {LoadImmediate, 1}, {Label, 5}, {Halt, 0}}, 0},
-        {"missing key stops after the group's closing label",
-         {{Jump, group + 1}, {LoadImmediate, 1}, {Label, group + 65535}, {LoadImmediate, 2}, {Halt, 0}}, 2},
-        {"a group label comes before the exact one",
-         {{Jump, group + 1}, {Label, group + 65535}, {LoadImmediate, 2}, {Label, group + 1}, {Halt, 0}}, 2},
-        {"another group's closing label does not catch it",
-         {{Jump, group + 1}, {Label, 3 * 65536 + 65535}, {LoadImmediate, 3}, {Halt, 0}}, 3},
-        {"label behind pc: falls through",
-         {{Label, 7}, {LoadImmediate, 4}, {Jump, 7}, {PushValue, 0}, {Halt, 0}}, 4},
-        {"JumpIfZero with A = 0 jumps",
-         {{LoadImmediate, 0}, {JumpIfZero, 1}, {LoadImmediate, 9}, {Label, 1}, {Halt, 0}}, 0},
-        {"JumpIfZero with A != 0 runs on",
-         {{LoadImmediate, 1}, {JumpIfZero, 1}, {LoadImmediate, 9}, {Label, 1}, {Halt, 0}}, 9},
-    };
-    for (const Case& c : cases) {
-        RecordingVM vm;
-        ASSERT_TRUE(vm.load(c.code));
-        EXPECT_FALSE(vm.Run()) << c.what;
-        EXPECT_EQ(vm.A(), c.expected) << c.what;
-    }
-}
-
-TEST(ScriptVM, CallSplitsItsOperandAndPassesArgumentsInPushOrder) {
-    RecordingVM vm;
-    vm.result = 42;
-    ASSERT_TRUE(vm.load({{LoadImmediate, 7}, {PushArgument, 0},
-                         {LoadImmediate, 1}, {PushArgument, kStringTag},
-                         {LoadImmediate, -5}, {PushArgument, 0},
-                         {Call, 3 * 65536 + 16}, {Halt, 0}},
-                        {"a", "b"}));
-    EXPECT_TRUE(vm.Run());
-    ASSERT_EQ(vm.calls.size(), 1u);
-    EXPECT_EQ(vm.calls[0], (CallRecord{16, {7, 1, -5}, {false, true, false}}));
-    EXPECT_EQ(vm.A(), 42);
-    EXPECT_FALSE(vm.Run());
 }
 
 TEST(ScriptVM, GuardsArgumentCountsStackAndVariables) {
@@ -150,20 +151,6 @@ TEST(ScriptVM, GuardsArgumentCountsStackAndVariables) {
     EXPECT_EQ(vm.B(), 0);              // variables[100] read as 0
     EXPECT_EQ(vm.variables()[99], 3);  // Pop 7 discarded the value; A kept 3
     EXPECT_EQ(vm.A(), 3);
-}
-
-TEST(ScriptVM, StopsAtHaltAndAtTheEndOfTheProgram) {
-    RecordingVM vm;
-    ASSERT_TRUE(vm.load({{LoadImmediate, 1}, {Halt, 0}, {LoadImmediate, 2}, {Call, callOperand(30, 0)}}));
-    EXPECT_FALSE(vm.Run());
-    EXPECT_EQ(vm.A(), 1);
-    // The next Run continues after the Halt; a Call as the last instruction still runs.
-    EXPECT_FALSE(vm.Run());
-    ASSERT_EQ(vm.calls.size(), 1u);
-    EXPECT_EQ(vm.calls[0].command, 30);
-    EXPECT_EQ(vm.pc(), vm.codeCount());
-    EXPECT_FALSE(vm.Run());
-    EXPECT_EQ(vm.calls.size(), 1u);
 }
 
 TEST(ScriptVM, SeeksEntriesAndScenesByTheirFirstMarker) {

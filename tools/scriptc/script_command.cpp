@@ -1,5 +1,6 @@
 #include "tools/scriptc/script_command.h"
 
+#include "platform/files.h"
 #include "script/command_table.h"
 #include "script/script_image.h"
 #include "tools/scriptc/compiler.h"
@@ -137,33 +138,14 @@ std::optional<std::vector<std::uint8_t>> readBytes(const fs::path& path) {
     return bytes;
 }
 
-bool writeBytes(const fs::path& path, std::string_view bytes, std::ostream& err) {
-    // A temporary file renamed over the old one, so that a failed write leaves it as it was.
-    const fs::path temporary = path.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            err << path.string() << ": error: cannot write the file\n";
-            return false;
-        }
-    }
-    std::error_code error;
-    fs::rename(temporary, path, error);
-    if (error) {
-        fs::remove(temporary, error);
-        err << path.string() << ": error: cannot write the file\n";
-        return false;
-    }
-    return true;
+bool writeBytes(const fs::path& path, std::span<const std::uint8_t> bytes, std::ostream& err) {
+    if (platform::writeFileAtomicHost(path, bytes)) return true;
+    err << path.string() << ": error: cannot write the file\n";
+    return false;
 }
 
 bool writeImage(const fs::path& path, const ScriptImage& image, std::ostream& err) {
-    const std::vector<std::uint8_t> bytes = serializeScriptImage(image);
-    return writeBytes(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, err);
+    return writeBytes(path, serializeScriptImage(image), err);
 }
 
 void report(const std::vector<Diagnostic>& errors, std::ostream& err) {
@@ -219,7 +201,8 @@ int disassembleFile(const Arguments& args, std::ostream& out, std::ostream& err)
         out << listing;
         return 0;
     }
-    return writeBytes(args.output, listing, err) ? 0 : 1;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(listing.data());
+    return writeBytes(args.output, {bytes, listing.size()}, err) ? 0 : 1;
 }
 
 int traceFile(const Arguments& args, std::ostream& out, std::ostream& err) {
