@@ -9,18 +9,22 @@
 namespace {
 
 std::string storySource(int lines) {
-    std::string source = "speaker yuki = 1, \"小雪\"\nspeaker haru = 2, \"小春\"\nalias affection = game[30]\n"
-                         "const SMILE = 31\nentry 0\n";
+    std::string source =
+        "speaker yuki = 1, \"小雪\"\nspeaker haru = 2, \"小春\"\nalias affection = game[30]\n"
+        "const SMILE = 31\nentry 0\n";
     int written = 5;
     for (int i = 0; written < lines; ++i) {
         source += "showVisual(" + std::to_string(i % 40) + ", 0, 0, 0, 0)\n";
         source += "fadeInBlack(50)\n";
         source += "\"第" + std::to_string(i) + "幕。清晨的教室里，只有窗外的鸟鸣。\"\n";
-        source += "yuki[SMILE] \"早上好！你今天来得真早。\" voice \"yk" + std::to_string(i) + "\"\n";
+        source +=
+            "yuki[SMILE] \"早上好！你今天来得真早。\" voice \"yk" + std::to_string(i) + "\"\n";
         source += "haru \"……嗯，早上好。@n今天也请多关照。\"\n";
         source += "choice {\n    \"一起去图书馆\" {\n        affection += 1\n    }\n";
-        source += "    \"回家\" if affection > " + std::to_string(i % 5) + " {\n        haru \"那明天见。\"\n    }\n}\n";
-        source += "if affection >= 3 && game[31] == 0 {\n    yuki \"谢谢你。\"\n} else {\n    waitClick()\n}\n";
+        source += "    \"回家\" if affection > " + std::to_string(i % 5) +
+                  " {\n        haru \"那明天见。\"\n    }\n}\n";
+        source += "if affection >= 3 && game[31] == 0 {\n    yuki \"谢谢你。\"\n} else {\n    "
+                  "waitClick()\n}\n";
         written += 21;
     }
     return source;
@@ -33,8 +37,8 @@ void CompileTenThousandLines(benchmark::State& state) {
         if (!result.ok()) std::abort();
         benchmark::DoNotOptimize(result.image.code.data());
     }
-    state.counters["lines/s"] = benchmark::Counter(10000.0 * static_cast<double>(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["lines/s"] = benchmark::Counter(
+        10000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(CompileTenThousandLines)->Unit(benchmark::kMillisecond);
 

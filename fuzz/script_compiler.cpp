@@ -13,7 +13,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tavolle::scriptc;
     CompileOptions options;
-    options.readFile = [](const std::filesystem::path&) -> std::optional<std::string> { return std::nullopt; };
+    options.readFile = [](const std::filesystem::path&) -> std::optional<std::string> {
+        return std::nullopt;
+    };
     const CompileResult result =
         compileSource("fuzz.tvs", {reinterpret_cast<const char*>(data), size}, options);
     if (!result.ok()) return 0;

@@ -17,7 +17,9 @@ constexpr A str(std::string_view name, int maxBytes) {
     return {name, ArgumentKind::String, maxBytes, std::nullopt, INT32_MIN, INT32_MAX};
 }
 // Commands that start something wait for it to end unless told otherwise.
-constexpr A noWait() { return {"noWait", ArgumentKind::Number, 0, 0, INT32_MIN, INT32_MAX}; }
+constexpr A noWait() {
+    return {"noWait", ArgumentKind::Number, 0, 0, INT32_MIN, INT32_MAX};
+}
 
 constexpr A kStandSlot = ranged("slot", 0, 6);
 constexpr A kFile = str("file", kFileNameBytes);
@@ -27,8 +29,14 @@ constexpr A kPause[] = {num("duration"), ranged("kind", 0, 2)};
 constexpr A kChoiceText[] = {ranged("slot", 0, kChoiceSlots - 1), str("text", kChoiceTextBytes)};
 constexpr A kDate[] = {ranged("month", 1, 12), ranged("day", 1, 31)};
 constexpr A kNumber[] = {num("number")};
-constexpr A kPicture[] = {ranged("slot", 0, 127), ranged("type", 0, 12), num("p1"), num("p2"),
-                          num("p3"), num("p4"), num("p5"), num("p6")};
+constexpr A kPicture[] = {ranged("slot", 0, 127),
+                          ranged("type", 0, 12),
+                          num("p1"),
+                          num("p2"),
+                          num("p3"),
+                          num("p4"),
+                          num("p5"),
+                          num("p6")};
 constexpr A kSlot[] = {num("slot")};
 constexpr A kVisualNumber[] = {num("visual")};
 constexpr A kVisual[] = {num("visual"), num("flags"), num("p1"), num("p2"), num("p3")};
@@ -39,13 +47,14 @@ constexpr A kDirected[] = {num("duration"), ranged("direction", 0, 7), noWait()}
 constexpr A kFiltered[] = {num("duration"), num("filter"), noWait()};
 constexpr A kShake[] = {num("amplitude"), num("duration"), num("wait"), num("direction")};
 constexpr A kWave[] = {num("amplitude"), num("speed"), num("duration"), num("wait")};
-constexpr A kZoom[] = {num("percent"), num("x"), num("y"), num("blur"), num("duration"), num("wait")};
+constexpr A kZoom[] = {num("percent"), num("x"),        num("y"),
+                       num("blur"),    num("duration"), num("wait")};
 constexpr A kShowStand[] = {num("record"), kStandSlot, num("direction"), num("duration"), noWait()};
 constexpr A kHideStand[] = {kStandSlot, num("direction"), num("duration"), noWait()};
 constexpr A kMoveStand[] = {ranged("from", 0, 6), ranged("to", 0, 6), num("duration"), noWait()};
 constexpr A kStandAction[] = {kStandSlot, noWait()};
 constexpr A kVariant[] = {num("variant")};
-constexpr A kMessage[] = {num("speaker"), num("face"), str("name", kNameBytes),
+constexpr A kMessage[] = {ranged("speaker", 0, 12), num("face"), str("name", kNameBytes),
                           str("text", kMessageTextBytes)};
 constexpr A kAppend[] = {str("text", kMessageTextBytes)};
 constexpr A kSetVariable[] = {num("n"), num("value")};
@@ -70,7 +79,9 @@ constexpr A kFadeOnly[] = {num("fade")};
 constexpr A kMusicLevel[] = {num("fade"), num("level")};
 constexpr A kMilliseconds[] = {num("ms")};
 
-constexpr std::span<const A> none() { return {}; }
+constexpr std::span<const A> none() {
+    return {};
+}
 
 constexpr CommandInfo value(int number, std::string_view name, std::span<const A> arguments) {
     return {number, name, arguments, true, false};
@@ -199,7 +210,9 @@ constexpr auto kIndex = makeIndex();
 
 } // namespace
 
-std::span<const CommandInfo> commandTable() { return kTable; }
+std::span<const CommandInfo> commandTable() {
+    return kTable;
+}
 
 const CommandInfo* findCommand(int number) {
     if (number < 0 || number > kHighestCommand) return nullptr;

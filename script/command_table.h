@@ -13,9 +13,9 @@ namespace tavolle {
 enum class ArgumentKind : std::uint8_t { Number, String };
 
 // Byte limits (GBK, without the terminating 0) of the fields that string arguments land in.
-inline constexpr int kNameBytes = 63;        // speaker names
-inline constexpr int kChoiceTextBytes = 63;  // choice texts (16 × 64-byte slots)
-inline constexpr int kFileNameBytes = 63;    // archive entry names
+inline constexpr int kNameBytes = 63;          // speaker names
+inline constexpr int kChoiceTextBytes = 63;    // choice texts (16 × 64-byte slots)
+inline constexpr int kFileNameBytes = 63;      // archive entry names
 inline constexpr int kMessageTextBytes = 1023; // the executor's 1024-byte text slots
 
 struct CommandArgument {

@@ -6,11 +6,11 @@ namespace tavolle {
 namespace {
 
 constexpr std::array<std::string_view, kOpcodeCount> kNames = {
-    "LoadImmediate", "Jump",         "JumpIfZero",     "Label",       "PushValue",
-    "PushArgument",  "Pop",          "Call",           "LoadVariable", "Add",
-    "Subtract",      "Multiply",     "Divide",         "StoreVariable", "LogicalOr",
-    "LogicalAnd",    "BitOr",        "BitAnd",         "GreaterOrEqual", "LessOrEqual",
-    "Greater",       "Less",         "Equal",          "NotEqual",    "Entry",
+    "LoadImmediate", "Jump",     "JumpIfZero", "Label",          "PushValue",
+    "PushArgument",  "Pop",      "Call",       "LoadVariable",   "Add",
+    "Subtract",      "Multiply", "Divide",     "StoreVariable",  "LogicalOr",
+    "LogicalAnd",    "BitOr",    "BitAnd",     "GreaterOrEqual", "LessOrEqual",
+    "Greater",       "Less",     "Equal",      "NotEqual",       "Entry",
     "Halt",          "Scene",
 };
 

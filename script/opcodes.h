@@ -9,15 +9,15 @@
 namespace tavolle {
 
 enum Opcode : std::int32_t {
-    LoadImmediate = 0,  // A := operand
-    Jump = 1,           // forward to the label keyed by the operand
-    JumpIfZero = 2,     // the same when A = 0
-    Label = 3,          // jump target, keyed by the operand
-    PushValue = 4,      // push A onto the value stack
-    PushArgument = 5,   // append (tag := operand, value := A) to the argument list
-    Pop = 6,            // register operand (0 = A, 1 = B) := popped value
-    Call = 7,           // command operand & 0xFFFF with operand >> 16 arguments; yields
-    LoadVariable = 8,   // A := variables[A]
+    LoadImmediate = 0, // A := operand
+    Jump = 1,          // forward to the label keyed by the operand
+    JumpIfZero = 2,    // the same when A = 0
+    Label = 3,         // jump target, keyed by the operand
+    PushValue = 4,     // push A onto the value stack
+    PushArgument = 5,  // append (tag := operand, value := A) to the argument list
+    Pop = 6,           // register operand (0 = A, 1 = B) := popped value
+    Call = 7,          // command operand & 0xFFFF with operand >> 16 arguments; yields
+    LoadVariable = 8,  // A := variables[A]
     Add = 9,
     Subtract = 10,
     Multiply = 11,
@@ -33,9 +33,9 @@ enum Opcode : std::int32_t {
     Less = 21,
     Equal = 22,
     NotEqual = 23,
-    Entry = 24,         // entry point, keyed by the operand
+    Entry = 24, // entry point, keyed by the operand
     Halt = 25,
-    Scene = 26,         // scene marker: marks the current scene read, then enters the operand's
+    Scene = 26, // scene marker: marks the current scene read, then enters the operand's
 };
 
 inline constexpr std::int32_t kOpcodeCount = 27;

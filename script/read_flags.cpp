@@ -11,7 +11,9 @@ namespace tavolle {
 namespace {
 
 // Names are kept as the file can hold them, so that one read back compares equal.
-std::string_view recordName(std::string_view name) { return name.substr(0, kReadFlagNameBytes); }
+std::string_view recordName(std::string_view name) {
+    return name.substr(0, kReadFlagNameBytes);
+}
 
 // Drops the records of `name` whose count differs from `count` and returns the first that
 // matches, or null.
@@ -45,7 +47,8 @@ std::vector<ReadFlagRecord> parseReadFlagFile(std::span<const std::uint8_t> data
         const std::int32_t flagCount = platform::loadI32(count);
         if (flagCount < 0 || flagCount > ScriptVM::kMaxReadFlags) break;
         // A name fills at most 63 bytes of its field; the last is its terminator.
-        ReadFlagRecord record{std::string(platform::fixedField(std::span(name).first(kReadFlagNameBytes))), {}};
+        ReadFlagRecord record{
+            std::string(platform::fixedField(std::span(name).first(kReadFlagNameBytes))), {}};
         record.flags.resize(static_cast<std::size_t>(flagCount));
         for (std::int32_t& flag : record.flags) {
             std::uint8_t bytes[4];
@@ -59,7 +62,8 @@ std::vector<ReadFlagRecord> parseReadFlagFile(std::span<const std::uint8_t> data
 
 std::vector<std::uint8_t> serializeReadFlagFile(std::span<const ReadFlagRecord> records) {
     std::size_t size = 0;
-    for (const ReadFlagRecord& record : records) size += kReadFlagNameField + 4 + 4 * record.flags.size();
+    for (const ReadFlagRecord& record : records)
+        size += kReadFlagNameField + 4 + 4 * record.flags.size();
     std::vector<std::uint8_t> out(size);
     std::uint8_t* at = out.data();
     for (const ReadFlagRecord& record : records) {
@@ -80,7 +84,8 @@ void ReadFlagStore::RestoreReadFlags(ScriptVM& vm, std::string_view scriptName) 
     if (records_.empty())
         if (auto file = platform::readWholeFile(filePath_)) records_ = parseReadFlagFile(*file);
     const std::string_view name = recordName(scriptName);
-    if (ReadFlagRecord* record = findMatching(records_, name, static_cast<std::size_t>(vm.ReadFlagCount())))
+    if (ReadFlagRecord* record =
+            findMatching(records_, name, static_cast<std::size_t>(vm.ReadFlagCount())))
         vm.ImportReadFlags(record->flags);
 }
 
@@ -91,7 +96,9 @@ bool ReadFlagStore::StoreReadFlags(const ScriptVM& vm, std::string_view scriptNa
     const std::string_view name = recordName(scriptName);
     const auto count = static_cast<std::size_t>(vm.ReadFlagCount());
     ReadFlagRecord* record = findMatching(records_, name, count);
-    if (!record) record = &records_.emplace_back(ReadFlagRecord{std::string(name), std::vector<std::int32_t>(count)});
+    if (!record)
+        record = &records_.emplace_back(
+            ReadFlagRecord{std::string(name), std::vector<std::int32_t>(count)});
     vm.ExportReadFlags(record->flags);
     return platform::writeFileAtomic(filePath_, serializeReadFlagFile(records_));
 }

@@ -29,7 +29,8 @@ std::optional<ScriptImage> parseScriptImage(std::span<const std::uint8_t> data) 
     for (std::int32_t i = 0; i < stringCount; ++i) {
         const void* nul = std::memchr(rest.data(), 0, rest.size());
         if (!nul) return std::nullopt;
-        const auto length = static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - rest.data());
+        const auto length =
+            static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - rest.data());
         image.strings.emplace_back(reinterpret_cast<const char*>(rest.data()), length);
         rest = rest.subspan(length + 1);
     }
@@ -38,7 +39,8 @@ std::optional<ScriptImage> parseScriptImage(std::span<const std::uint8_t> data) 
 
 std::vector<std::uint8_t> serializeScriptImage(const ScriptImage& image) {
     std::size_t size = 8 + 8 * image.code.size();
-    for (const std::string& text : image.strings) size += text.size() + 1;
+    for (const std::string& text : image.strings)
+        size += text.size() + 1;
     std::vector<std::uint8_t> out(size);
     std::uint8_t* at = out.data();
     auto put = [&](std::int32_t value) {

@@ -95,18 +95,26 @@ int ScriptVM::Step() {
     const std::int32_t operand = instruction.operand;
     int result = kContinue;
     switch (instruction.opcode) {
-    case LoadImmediate: A_ = operand; break;
+    case LoadImmediate:
+        A_ = operand;
+        break;
     case Jump:
     case JumpIfZero:
         if (instruction.opcode == Jump || A_ == 0)
             if (auto next = findJumpTarget(image_.code, pc_, operand)) pc_ = *next - 1;
         break;
-    case PushValue: valueStack_.push_back(A_); break;
-    case PushArgument: argumentList_.emplace_back(operand, A_); break;
+    case PushValue:
+        valueStack_.push_back(A_);
+        break;
+    case PushArgument:
+        argumentList_.emplace_back(operand, A_);
+        break;
     case Pop: {
         const std::int32_t value = pop();
-        if (operand == 0) A_ = value;
-        else if (operand == 1) B_ = value;
+        if (operand == 0)
+            A_ = value;
+        else if (operand == 1)
+            B_ = value;
         break;
     }
     case Call:
@@ -120,7 +128,9 @@ int ScriptVM::Step() {
         if (operand >= 0 && operand < kVariableCount)
             variables_[static_cast<std::size_t>(operand)] = A_;
         break;
-    case Halt: result = kStopped; break;
+    case Halt:
+        result = kStopped;
+        break;
     case Scene:
         markCurrentSceneRead();
         currentScene_ = operand;
@@ -146,24 +156,21 @@ bool ScriptVM::Run() {
     }
 }
 
-bool ScriptVM::SeekEntry(std::int32_t key) {
+bool ScriptVM::seekMarker(std::int32_t opcode, std::int32_t key) {
     const auto& code = image_.code;
     auto it = std::find_if(code.begin(), code.end(), [&](const Instruction& instruction) {
-        return instruction.opcode == Entry && instruction.operand == key;
+        return instruction.opcode == opcode && instruction.operand == key;
     });
     if (it == code.end()) return false;
     pc_ = static_cast<int>(it - code.begin());
     return true;
 }
 
+bool ScriptVM::SeekEntry(std::int32_t key) {
+    return seekMarker(Entry, key);
+}
 bool ScriptVM::SeekScene(std::int32_t scene) {
-    const auto& code = image_.code;
-    auto it = std::find_if(code.begin(), code.end(), [&](const Instruction& instruction) {
-        return instruction.opcode == Scene && instruction.operand == scene;
-    });
-    if (it == code.end()) return false;
-    pc_ = static_cast<int>(it - code.begin());
-    return true;
+    return seekMarker(Scene, scene);
 }
 
 bool ScriptVM::IsStringArgument(int position) const {

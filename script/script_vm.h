@@ -9,8 +9,8 @@
 #include "script/script_image.h"
 
 #include <array>
-#include <optional>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -21,7 +21,7 @@ namespace tavolle {
 class ArchiveSet;
 
 class ScriptVM {
-public:
+  public:
     static constexpr int kVariableCount = 100;
     static constexpr int kMaxArguments = 32;
     // More flags than any story has scenes; a last scene marker beyond this is damage, and
@@ -84,9 +84,11 @@ public:
     // The number of arguments the current Call passed (at most kMaxArguments).
     int argumentCount() const { return argumentCount_; }
 
-private:
+  private:
     void clear();
     void call(std::int32_t operand);
+    // pc := the first instruction `opcode` with operand `key`.
+    bool seekMarker(std::int32_t opcode, std::int32_t key);
     std::int32_t pop();
     void markCurrentSceneRead();
 

@@ -19,7 +19,8 @@ using ::testing::HasSubstr;
 // Source files the includes of a test may read.
 CompileOptions withFiles(std::map<std::string, std::string> files) {
     CompileOptions options;
-    options.readFile = [files = std::move(files)](const std::filesystem::path& path) -> std::optional<std::string> {
+    options.readFile = [files = std::move(files)](
+                           const std::filesystem::path& path) -> std::optional<std::string> {
         auto it = files.find(path.generic_string());
         if (it == files.end()) return std::nullopt;
         return it->second;
@@ -39,7 +40,8 @@ std::string inQuotes(std::string text) {
 
 std::string errorsOf(const CompileResult& result) {
     std::string text;
-    for (const Diagnostic& diagnostic : result.errors) text += diagnostic.format() + "\n";
+    for (const Diagnostic& diagnostic : result.errors)
+        text += diagnostic.format() + "\n";
     return text;
 }
 
@@ -109,7 +111,8 @@ mapSelect()
         ASSERT_TRUE(vm.SeekScene(scene));
         vm.commands.clear();
         ASSERT_TRUE(vm.Run());
-        EXPECT_EQ(vm.commands, std::vector<int>{expected[static_cast<std::size_t>(scene)]}) << "scene " << scene;
+        EXPECT_EQ(vm.commands, std::vector<int>{expected[static_cast<std::size_t>(scene)]})
+            << "scene " << scene;
     }
 }
 
@@ -134,7 +137,8 @@ switch route {
         std::int32_t route;
         std::string first, second;
     };
-    for (const Case& c : {Case{1, "一", "case 1"}, Case{3, "二三", "case 2, 3"}, Case{7, "其他", "else"}}) {
+    for (const Case& c :
+         {Case{1, "一", "case 1"}, Case{3, "二三", "case 2, 3"}, Case{7, "其他", "else"}}) {
         TraceOptions options;
         options.gameVariables[19] = c.route;
         const std::string trace = traceText(source, options);
@@ -216,20 +220,32 @@ TEST(Compiler, ExpressionsFollowTheUsualPrecedenceAndTheMachinesArithmetic) {
     };
     // a = 7 and b = -3 are machine variables, so nothing is folded away.
     const Case cases[] = {
-        {"a - b * 2", 13},         {"(a - b) * 2", 20},       {"a / 2", 3},
-        {"b * 7 / 2", -10},        {"-a / 2", -3},            {"a - 3 - 2", 2},
-        {"a > b == 1", 1},         {"a < b || b", 1},         {"a && 0 || 0", 0},
-        {"a & 3 | 8", 11},         {"!a + !0", 1},            {"a / (b + 3)", 0},
-        {"2147483647 + a - 6", -2147483647 - 1 + 0},          {"a >= 7 && b <= -3", 1},
-        {"a != 7", 0},             {"0xFFFFFFFF + a", 6},
+        {"a - b * 2", 13},
+        {"(a - b) * 2", 20},
+        {"a / 2", 3},
+        {"b * 7 / 2", -10},
+        {"-a / 2", -3},
+        {"a - 3 - 2", 2},
+        {"a > b == 1", 1},
+        {"a < b || b", 1},
+        {"a && 0 || 0", 0},
+        {"a & 3 | 8", 11},
+        {"!a + !0", 1},
+        {"a / (b + 3)", 0},
+        {"2147483647 + a - 6", -2147483647 - 1 + 0},
+        {"a >= 7 && b <= -3", 1},
+        {"a != 7", 0},
+        {"0xFFFFFFFF + a", 6},
     };
     for (const Case& c : cases) {
         const std::string source = "var a = 7\nvar b = -3\ngame[1] = " + c.expression + "\n";
-        EXPECT_EQ(traceText(source), "81 setVar(1, " + std::to_string(c.expected) + ")\nstop: halt\n")
+        EXPECT_EQ(traceText(source),
+                  "81 setVar(1, " + std::to_string(c.expected) + ")\nstop: halt\n")
             << c.expression;
         // The same with everything known when compiling.
         const std::string folded = "const a = 7\nconst b = -3\ngame[1] = " + c.expression + "\n";
-        EXPECT_EQ(traceText(folded), "81 setVar(1, " + std::to_string(c.expected) + ")\nstop: halt\n")
+        EXPECT_EQ(traceText(folded),
+                  "81 setVar(1, " + std::to_string(c.expected) + ")\nstop: halt\n")
             << c.expression;
     }
 }
@@ -237,7 +253,8 @@ TEST(Compiler, ExpressionsFollowTheUsualPrecedenceAndTheMachinesArithmetic) {
 TEST(Compiler, ConstantsIncludesEntriesAndGotos) {
     const CompileOptions files = withFiles({
         {"story.tvs", ""},
-        {"common/names.tvs", "include \"music.tvs\"\nconst YUKI = \"小雪\"\nspeaker yuki = 1, YUKI\n"},
+        {"common/names.tvs",
+         "include \"music.tvs\"\nconst YUKI = \"小雪\"\nspeaker yuki = 1, YUKI\n"},
         {"common/music.tvs", "const BGM_MORNING = 4\n"},
         {"lib/extra.tvs", "const EXTRA = 9\n"},
     });
@@ -274,8 +291,10 @@ TEST(Compiler, ArgumentsThatCallCommandsAreComputedBeforeTheSceneMarker) {
     const CompileResult result = compileText("speaker s = 2, \"甲\"\ns[game[7]] \"乙\"\n");
     ASSERT_TRUE(result.ok()) << errorsOf(result);
     const auto& code = result.image.code;
-    const auto scene = std::find_if(code.begin(), code.end(), [](const Instruction& i) { return i.opcode == Scene; });
-    const auto firstCall = std::find_if(code.begin(), code.end(), [](const Instruction& i) { return i.opcode == Call; });
+    const auto scene = std::find_if(code.begin(), code.end(),
+                                    [](const Instruction& i) { return i.opcode == Scene; });
+    const auto firstCall = std::find_if(code.begin(), code.end(),
+                                        [](const Instruction& i) { return i.opcode == Call; });
     ASSERT_NE(scene, code.end());
     EXPECT_LT(firstCall, scene);
     EXPECT_EQ(callCommand(firstCall->operand), command::GetVar);
@@ -291,15 +310,24 @@ TEST(Compiler, ReportsEveryErrorWithItsPlace) {
         std::string expected; // "line:column: error: " and the start of the message
     };
     const Case cases[] = {
-        {"mesage(1, 2, \"a\", \"b\")", "1:1: error: unknown command 'mesage'; did you mean 'message'?"},
-        {"fadeInBlack()", "1:1: error: 'fadeInBlack' takes 1 to 2 arguments (duration, noWait = 0), not 0"},
-        {"message(1, 2, \"a\")", "1:1: error: 'message' takes 4 arguments (speaker, face, name, text), not 3"},
-        {"showStand(\"yuki\", 0, 0, 0)", "1:11: error: a string where a number belongs: argument 'record' of 'showStand' is a number"},
+        {"mesage(1, 2, \"a\", \"b\")",
+         "1:1: error: unknown command 'mesage'; did you mean 'message'?"},
+        {"fadeInBlack()",
+         "1:1: error: 'fadeInBlack' takes 1 to 2 arguments (duration, noWait = 0), not 0"},
+        {"message(1, 2, \"a\")",
+         "1:1: error: 'message' takes 4 arguments (speaker, face, name, text), not 3"},
+        {"showStand(\"yuki\", 0, 0, 0)", "1:11: error: a string where a number belongs: argument "
+                                         "'record' of 'showStand' is a number"},
         {"game[1] = \"a\" + 1", "1:11: error: a string where a number belongs"},
-        {"playEffect(3, 100, 0)", "1:12: error: argument 'file' of 'playEffect' is a text in double quotes"},
-        {"choiceText(0, " + inQuotes(std::string(64, 'x')) + ")", "1:15: error: text too long: 64 bytes in GBK, and argument 'text' of 'choiceText' holds 63"},
-        {"speaker a = 1, " + inQuotes(std::string(62, 'x') + "一"), "1:16: error: name too long: 64 bytes in GBK, and a speaker's name holds 63"},
-        {inQuotes(std::string(1024, 'x')), "1:1: error: text too long: 1024 bytes in GBK, and argument 'text' of 'message' holds 1023"},
+        {"playEffect(3, 100, 0)",
+         "1:12: error: argument 'file' of 'playEffect' is a text in double quotes"},
+        {"choiceText(0, " + inQuotes(std::string(64, 'x')) + ")",
+         "1:15: error: text too long: 64 bytes in GBK, and argument 'text' of 'choiceText' holds "
+         "63"},
+        {"speaker a = 1, " + inQuotes(std::string(62, 'x') + "一"),
+         "1:16: error: name too long: 64 bytes in GBK, and a speaker's name holds 63"},
+        {inQuotes(std::string(1024, 'x')), "1:1: error: text too long: 1024 bytes in GBK, and "
+                                           "argument 'text' of 'message' holds 1023"},
         {"\"好😀\"", "1:3: error: '😀' cannot be written in GBK"},
         {"label top\ngoto top", "2:6: error: label 'top' is above this goto"},
         {"goto nowhere", "1:6: error: label 'nowhere' is never placed after this goto"},
@@ -311,44 +339,53 @@ TEST(Compiler, ReportsEveryErrorWithItsPlace) {
         {"entry 3\nentry 3", "2:1: error: entry 3 is already placed"},
         {"switch 1 {\ncase 1 { }\ncase 1 { }\n}", "3:6: error: case 1 appears twice"},
         {"include \"missing.tvs\"", "1:9: error: cannot find the file 'missing.tvs' to include"},
-        {"yuki \"hi\"", "1:1: error: unknown speaker 'yuki'; declare it with: speaker yuki = slot, \"name\""},
+        {"yuki \"hi\"",
+         "1:1: error: unknown speaker 'yuki'; declare it with: speaker yuki = slot, \"name\""},
         {"count = 1", "1:1: error: unknown variable 'count'; declare it with: var count"},
         {"\"hi\" voice \"Yk01\"", "1:12: error: a voice name holds only digits and small letters"},
-        {"\"abc\" voice \"yk01\"", "1:1: error: the text starts with 'a', which would be read as part of the voice name"},
+        {"\"abc\" voice \"yk01\"",
+         "1:1: error: the text starts with 'a', which would be read as part of the voice name"},
         {"var x\nconst Y = x + 1", "2:11: error: a constant must be known when compiling"},
         {"var[100] = 1", "1:5: error: the machine's variables are var[0] to var[99]"},
         {"const message = 1", "1:7: error: 'message' is the name of a command"},
         {"const if = 1", "1:7: error: 'if' is a word of the language and cannot be a name"},
         {"waitClick() 5", "1:13: error: unexpected '5' after the end of the statement"},
         {"if 1 {\nwaitClick()\n", "1:6: error: this '{' is never closed"},
-        {"game[1] = eventVisited", "1:11: error: 'eventVisited' is a command; call it as eventVisited(...)"},
-        {"game[1] = waitClick()", "1:11: error: 'waitClick' gives no value, so it cannot be part of an expression"},
+        {"game[1] = eventVisited",
+         "1:11: error: 'eventVisited' is a command; call it as eventVisited(...)"},
+        {"game[1] = waitClick()",
+         "1:11: error: 'waitClick' gives no value, so it cannot be part of an expression"},
         {"choice {\n}", "1:1: error: a choice needs at least one item"},
         {"x = 99999999999", "1:5: error: number does not fit in 32 bits"},
     };
     for (const Case& c : cases) {
         const CompileResult result = compileText(c.source);
         ASSERT_FALSE(result.ok()) << c.source;
-        EXPECT_THAT(result.errors[0].format(), HasSubstr("story.tvs:" + c.expected)) << errorsOf(result);
+        EXPECT_THAT(result.errors[0].format(), HasSubstr("story.tvs:" + c.expected))
+            << errorsOf(result);
     }
 }
 
 TEST(Compiler, KeepsGoingAfterAnErrorAndReportsTheNextOnes) {
-    const CompileResult result = compileText("waitClick(1)\nif 1 {\n  nosuch()\n}\nfadeInBlack(1, 2, 3)\n");
+    const CompileResult result =
+        compileText("waitClick(1)\nif 1 {\n  nosuch()\n}\nfadeInBlack(1, 2, 3)\n");
     ASSERT_EQ(result.errors.size(), 3u) << errorsOf(result);
     EXPECT_EQ(result.errors[0].line, 1);
     EXPECT_EQ(result.errors[1].line, 3);
     EXPECT_EQ(result.errors[2].line, 5);
     std::string many;
-    for (int i = 0; i < 50; ++i) many += "nosuch()\n";
+    for (int i = 0; i < 50; ++i)
+        many += "nosuch()\n";
     EXPECT_EQ(compileText(many).errors.size(), Diagnostics::kLimit);
 }
 
 TEST(Compiler, ChoiceItemsAreLimitedToTheMenusSlots) {
     std::string source = "choice {\n";
-    for (int i = 0; i < 17; ++i) source += "  \"item\"\n";
+    for (int i = 0; i < 17; ++i)
+        source += "  \"item\"\n";
     source += "}\n";
-    EXPECT_THAT(errorsOf(compileText(source)), HasSubstr("1:1: error: a choice holds at most 16 items"));
+    EXPECT_THAT(errorsOf(compileText(source)),
+                HasSubstr("1:1: error: a choice holds at most 16 items"));
 }
 
 } // namespace

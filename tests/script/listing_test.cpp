@@ -23,19 +23,20 @@ TEST(Listing, ShowsInstructionsCommandsJumpTargetsAndStrings) {
                              {Label, 7},
                              {Halt, 0}},
                             {platform::gbk("早上好。")}};
-    EXPECT_EQ(disassemble(image), "; tavolle script listing: 9 instructions, 1 string\n"
-                                  "code\n"
-                                  "     0  Scene          0\n"
-                                  "     1  LoadImmediate  0              ; \"早上好。\"\n"
-                                  "     2  PushArgument   1\n"
-                                  "     3  Call           78, 1          ; appendMessage\n"
-                                  "     4  JumpIfZero     7              ; to 7\n"
-                                  "     5  Jump           9              ; no label ahead: falls through\n"
-                                  "     6  PushValue\n"
-                                  "     7  Label          7\n"
-                                  "     8  Halt\n"
-                                  "strings\n"
-                                  "     0  \"早上好。\"\n");
+    EXPECT_EQ(disassemble(image),
+              "; tavolle script listing: 9 instructions, 1 string\n"
+              "code\n"
+              "     0  Scene          0\n"
+              "     1  LoadImmediate  0              ; \"早上好。\"\n"
+              "     2  PushArgument   1\n"
+              "     3  Call           78, 1          ; appendMessage\n"
+              "     4  JumpIfZero     7              ; to 7\n"
+              "     5  Jump           9              ; no label ahead: falls through\n"
+              "     6  PushValue\n"
+              "     7  Label          7\n"
+              "     8  Halt\n"
+              "strings\n"
+              "     0  \"早上好。\"\n");
 }
 
 TEST(Listing, RoundTripsEveryFileExactly) {
@@ -50,13 +51,14 @@ while game[3] < 5 { game[3] += 1 }
 )");
     ASSERT_TRUE(compiled.ok());
     // Everything a file may hold, meaningful or not.
-    const ScriptImage odd{{{99, -5},
-                           {Call, static_cast<std::int32_t>(0xFFFFFFFFu)},
-                           {PushValue, 3},
-                           {Halt, INT32_MIN},
-                           {Label, 0x2FFFF},
-                           {-1, 0}},
-                          {"", "a\"b\\c", "\x01\x7F\t", "\x81\x30", "x\xD6", platform::gbk("@n中文"), "\xFF\xFE"}};
+    const ScriptImage odd{
+        {{99, -5},
+         {Call, static_cast<std::int32_t>(0xFFFFFFFFu)},
+         {PushValue, 3},
+         {Halt, INT32_MIN},
+         {Label, 0x2FFFF},
+         {-1, 0}},
+        {"", "a\"b\\c", "\x01\x7F\t", "\x81\x30", "x\xD6", platform::gbk("@n中文"), "\xFF\xFE"}};
     for (const ScriptImage& image : {compiled.image, odd}) {
         const std::string listing = disassemble(image);
         const AssembleResult back = assemble(listing, "x.lst");
@@ -75,7 +77,8 @@ TEST(Listing, AssemblerReportsWhereALineIsWrong) {
         {"code\nLoadImmediate\n", "x.lst:2:14: error: LoadImmediate needs an operand"},
         {"code\nLoadImmediate 1x\n", "x.lst:2:15: error: expected a 32-bit number"},
         {"code\nLoadImmediate 4294967296\n", "x.lst:2:15: error: expected a 32-bit number"},
-        {"code\nCall 70000, 1\n", "x.lst:2:14: error: a call's command and argument count are 0 to 65535"},
+        {"code\nCall 70000, 1\n",
+         "x.lst:2:14: error: a call's command and argument count are 0 to 65535"},
         {"code\nHalt 0 0\n", "x.lst:2:8: error: unexpected text after the instruction"},
         {"strings\n0 \"open\n", "x.lst:2:3: error: the string is not closed"},
         {"strings\n0 \"\\q\"\n", "x.lst:2:4: error: unknown escape"},

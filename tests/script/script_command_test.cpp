@@ -33,8 +33,9 @@ KitRun script(std::vector<std::string_view> args) {
 class ScriptCommand : public test::ScratchDir {};
 
 TEST_F(ScriptCommand, CompilesListsAssemblesAndTraces) {
-    writeFile("story/main.tvs", "include \"names.tvs\"\nentry 0\nyuki \"早\"\nchoice {\n \"甲\" { yuki \"一\" }\n"
-                                " \"乙\" { game[3] = 1 }\n}\nentry 2\n\"二\"\n");
+    writeFile("story/main.tvs",
+              "include \"names.tvs\"\nentry 0\nyuki \"早\"\nchoice {\n \"甲\" { yuki \"一\" }\n"
+              " \"乙\" { game[3] = 1 }\n}\nentry 2\n\"二\"\n");
     writeFile("story/names.tvs", "speaker yuki = 1, \"小雪\"\n");
     ASSERT_EQ(script({"compile", "story/main.tvs"}).status, 0);
     const std::vector<std::uint8_t> compiled = readFile("story/main.bin");
@@ -44,7 +45,8 @@ TEST_F(ScriptCommand, CompilesListsAssemblesAndTraces) {
     ASSERT_EQ(script({"asm", "main.lst", "-o", "again.bin"}).status, 0);
     EXPECT_EQ(readFile("again.bin"), compiled);
     const std::vector<std::uint8_t> listing = readFile("main.lst");
-    EXPECT_EQ(script({"disasm", "story/main.bin"}).out, std::string(listing.begin(), listing.end()));
+    EXPECT_EQ(script({"disasm", "story/main.bin"}).out,
+              std::string(listing.begin(), listing.end()));
 
     // The compiled file and its source trace alike; results pick the branch.
     const KitRun first = script({"trace", "story/main.bin", "--result", "choose=1"});
@@ -69,7 +71,8 @@ TEST_F(ScriptCommand, ReportsErrorsAndWrongUse) {
     writeFile("junk.bin", "not a script");
     EXPECT_THAT(script({"disasm", "junk.bin"}).err, HasSubstr("not a script file"));
     EXPECT_EQ(script({"trace", "junk.bin"}).status, 1);
-    EXPECT_THAT(script({"compile", "absent.tvs"}).err, HasSubstr("absent.tvs: error: cannot read the file"));
+    EXPECT_THAT(script({"compile", "absent.tvs"}).err,
+                HasSubstr("absent.tvs: error: cannot read the file"));
 
     struct Case {
         std::vector<std::string_view> args;
@@ -110,7 +113,8 @@ TEST_F(ScriptCommand, IsASubcommandOfTheKit) {
     ASSERT_NE(pipe, nullptr);
     std::string output;
     char buffer[256];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        output.append(buffer, n);
     const int status = ::pclose(pipe);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
     EXPECT_EQ(output, "start\nscene 0\n77 message(11, -1, \"\", \"你好\")\nstop: halt\n");
@@ -127,7 +131,8 @@ TEST(ScriptLanguageGuide, MatchesTheCompiler) {
 
     std::vector<std::string> examples, traces;
     const std::regex block("```(tvs|trace)\n([^`]*)```");
-    for (auto it = std::sregex_iterator(guide.begin(), guide.end(), block); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(guide.begin(), guide.end(), block);
+         it != std::sregex_iterator(); ++it)
         ((*it)[1] == "tvs" ? examples : traces).push_back((*it)[2]);
     ASSERT_FALSE(examples.empty());
     ASSERT_EQ(traces.size(), 1u);
@@ -143,7 +148,8 @@ TEST(ScriptLanguageGuide, MatchesTheCompiler) {
     EXPECT_EQ(trace.str(), traces[0]);
 
     for (const CommandInfo& command : commandTable())
-        EXPECT_THAT(guide, HasSubstr("| " + std::to_string(command.number) + " | `" + std::string(command.name) + "` |"));
+        EXPECT_THAT(guide, HasSubstr("| " + std::to_string(command.number) + " | `" +
+                                     std::string(command.name) + "` |"));
 }
 
 } // namespace

@@ -18,14 +18,15 @@ void PrintTo(const ReadFlagRecord& record, std::ostream* out) {
 namespace {
 
 class QuietVM : public ScriptVM {
-public:
+  public:
     std::int32_t ExecuteCommand(int, Arguments) override { return 0; }
 };
 
 // A script of `scenes` scenes, each a marker and a command that yields.
 std::vector<std::uint8_t> sceneScript(int scenes) {
     ScriptImage image;
-    for (int i = 0; i < scenes; ++i) image.code.insert(image.code.end(), {{Scene, i}, {Call, callOperand(77, 0)}});
+    for (int i = 0; i < scenes; ++i)
+        image.code.insert(image.code.end(), {{Scene, i}, {Call, callOperand(77, 0)}});
     image.code.push_back({Halt, 0});
     return serializeScriptImage(image);
 }
@@ -33,13 +34,16 @@ std::vector<std::uint8_t> sceneScript(int scenes) {
 // Loads a script of `scenes` scenes and runs it until it has entered scene `upTo`.
 void loadAndRead(QuietVM& vm, int scenes, int upTo) {
     ASSERT_TRUE(vm.LoadFromMemory(sceneScript(scenes)));
-    while (vm.currentScene() < upTo) ASSERT_TRUE(vm.Run());
+    while (vm.currentScene() < upTo)
+        ASSERT_TRUE(vm.Run());
 }
 
-std::vector<std::int32_t> flagsOf(const ScriptVM& vm) { return {vm.readFlags().begin(), vm.readFlags().end()}; }
+std::vector<std::int32_t> flagsOf(const ScriptVM& vm) {
+    return {vm.readFlags().begin(), vm.readFlags().end()};
+}
 
 class ScriptFiles : public test::ScratchDir {
-protected:
+  protected:
     void SetUp() override {
         ScratchDir::SetUp();
         std::filesystem::create_directory("Save");
@@ -76,7 +80,8 @@ TEST_F(ScriptFiles, FirstRunWritesOneRecordForTheScriptRead) {
     ASSERT_TRUE(vm.LoadFromMemory(sceneScript(3)));
     store.RestoreReadFlags(vm, "System.bin"); // no file yet
     EXPECT_EQ(flagsOf(vm), (std::vector<std::int32_t>{0, 0, 0}));
-    while (vm.currentScene() < 2) ASSERT_TRUE(vm.Run());
+    while (vm.currentScene() < 2)
+        ASSERT_TRUE(vm.Run());
     ASSERT_TRUE(store.StoreReadFlags(vm, "System.bin"));
 
     const std::vector<std::uint8_t> file = readFile("Save/Script.dat");
@@ -162,7 +167,8 @@ TEST(ReadFlagFile, ReadsTruncatedRecordsAsFarAsTheFileGoes) {
         {second, {records[0]}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(parseReadFlagFile(std::span(file).first(c.length)), c.expected) << "length " << c.length;
+        EXPECT_EQ(parseReadFlagFile(std::span(file).first(c.length)), c.expected)
+            << "length " << c.length;
 
     // A count no script can have ends the list instead of allocating it.
     for (std::int32_t count : {-1, ScriptVM::kMaxReadFlags + 1, INT32_MAX}) {

@@ -20,7 +20,7 @@ struct CallRecord {
 
 // Records every command and answers with a fixed result.
 class RecordingVM : public ScriptVM {
-public:
+  public:
     std::int32_t ExecuteCommand(int command, Arguments args) override {
         CallRecord record{command, {}, {}};
         for (int i = 0; i < argumentCount(); ++i) {
@@ -39,7 +39,12 @@ public:
 
 // B := left, A := right, then the operation: the order the compiler emits.
 std::vector<Instruction> binary(std::int32_t left, std::int32_t right, Opcode op) {
-    return {{LoadImmediate, left}, {PushValue, 0}, {LoadImmediate, right}, {Pop, 1}, {op, 0}, {Halt, 0}};
+    return {{LoadImmediate, left},
+            {PushValue, 0},
+            {LoadImmediate, right},
+            {Pop, 1},
+            {op, 0},
+            {Halt, 0}};
 }
 
 } // namespace
@@ -62,36 +67,75 @@ TEST(ScriptVM, EdgeCases) {
         {"Less: B < A", binary(5, 3, Less), {false}, 0},
         {"LogicalOr gives 1, not the operand", binary(5, 0, LogicalOr), {false}, 1},
         {"Call: count in the high 16 bits, command in the low",
-         {{LoadImmediate, 7}, {PushArgument, 0}, {LoadImmediate, 1}, {PushArgument, kStringTag},
-          {LoadImmediate, -5}, {PushArgument, 0}, {Call, 3 * 65536 + 16}, {Halt, 0}},
-         {true, false}, 42, {{16, {7, 1, -5}, {false, true, false}}}},
+         {{LoadImmediate, 7},
+          {PushArgument, 0},
+          {LoadImmediate, 1},
+          {PushArgument, kStringTag},
+          {LoadImmediate, -5},
+          {PushArgument, 0},
+          {Call, 3 * 65536 + 16},
+          {Halt, 0}},
+         {true, false},
+         42,
+         {{16, {7, 1, -5}, {false, true, false}}}},
         {"a missing key stops right after the group's closing label",
-         {{Jump, group + 1}, {LoadImmediate, 1}, {Label, group + 65535}, {LoadImmediate, 2}, {Halt, 0}},
-         {false}, 2},
+         {{Jump, group + 1},
+          {LoadImmediate, 1},
+          {Label, group + 65535},
+          {LoadImmediate, 2},
+          {Halt, 0}},
+         {false},
+         2},
         {"an exact label runs the label itself next",
-         {{Jump, 5}, {LoadImmediate, 1}, {Label, 5}, {Halt, 0}}, {false}, 0},
+         {{Jump, 5}, {LoadImmediate, 1}, {Label, 5}, {Halt, 0}},
+         {false},
+         0},
         {"the first of a group label and the exact one wins",
-         {{Jump, group + 1}, {Label, group + 65535}, {LoadImmediate, 2}, {Label, group + 1}, {Halt, 0}},
-         {false}, 2},
+         {{Jump, group + 1},
+          {Label, group + 65535},
+          {LoadImmediate, 2},
+          {Label, group + 1},
+          {Halt, 0}},
+         {false},
+         2},
         {"another group's closing label does not catch the jump",
-         {{Jump, group + 1}, {Label, 3 * 65536 + 65535}, {LoadImmediate, 3}, {Halt, 0}}, {false}, 3},
+         {{Jump, group + 1}, {Label, 3 * 65536 + 65535}, {LoadImmediate, 3}, {Halt, 0}},
+         {false},
+         3},
         {"a label behind pc: the jump falls through",
-         {{Label, 7}, {LoadImmediate, 4}, {Jump, 7}, {PushValue, 0}, {Halt, 0}}, {false}, 4},
+         {{Label, 7}, {LoadImmediate, 4}, {Jump, 7}, {PushValue, 0}, {Halt, 0}},
+         {false},
+         4},
         {"JumpIfZero jumps when A = 0",
-         {{LoadImmediate, 0}, {JumpIfZero, 1}, {LoadImmediate, 9}, {Label, 1}, {Halt, 0}}, {false}, 0},
+         {{LoadImmediate, 0}, {JumpIfZero, 1}, {LoadImmediate, 9}, {Label, 1}, {Halt, 0}},
+         {false},
+         0},
         {"JumpIfZero runs on when A != 0",
-         {{LoadImmediate, 1}, {JumpIfZero, 1}, {LoadImmediate, 9}, {Label, 1}, {Halt, 0}}, {false}, 9},
-        {"a last marker of 41 gives 42 flags", {{Scene, 0}, {Scene, 41}, {Halt, 0}}, {false}, 0, {}, 42},
+         {{LoadImmediate, 1}, {JumpIfZero, 1}, {LoadImmediate, 9}, {Label, 1}, {Halt, 0}},
+         {false},
+         9},
+        {"a last marker of 41 gives 42 flags",
+         {{Scene, 0}, {Scene, 41}, {Halt, 0}},
+         {false},
+         0,
+         {},
+         42},
         {"Halt, then the next Run goes on after it",
-         {{LoadImmediate, 1}, {Halt, 0}, {LoadImmediate, 2}, {Halt, 0}}, {false, false, false}, 2},
+         {{LoadImmediate, 1}, {Halt, 0}, {LoadImmediate, 2}, {Halt, 0}},
+         {false, false, false},
+         2},
         {"a Call as the last instruction runs, then Run reports false",
-         {{LoadImmediate, 1}, {Call, callOperand(30, 0)}}, {false, false}, 42, {{30, {}, {}}}},
+         {{LoadImmediate, 1}, {Call, callOperand(30, 0)}},
+         {false, false},
+         42,
+         {{30, {}, {}}}},
     };
     for (const Case& c : cases) {
         RecordingVM vm;
         vm.result = 42;
         ASSERT_TRUE(vm.load(c.code)) << c.what;
-        for (std::size_t i = 0; i < c.runs.size(); ++i) EXPECT_EQ(vm.Run(), c.runs[i]) << c.what << ", run " << i;
+        for (std::size_t i = 0; i < c.runs.size(); ++i)
+            EXPECT_EQ(vm.Run(), c.runs[i]) << c.what << ", run " << i;
         EXPECT_EQ(vm.A(), c.a) << c.what;
         EXPECT_EQ(vm.calls, c.calls) << c.what;
         EXPECT_EQ(vm.ReadFlagCount(), c.flagCount) << c.what;
@@ -99,7 +143,11 @@ TEST(ScriptVM, EdgeCases) {
 }
 
 TEST(ScriptVM, ArithmeticWrapsAndNeverTraps) {
-    struct Case { std::int32_t b, a; Opcode op; std::int32_t expected; };
+    struct Case {
+        std::int32_t b, a;
+        Opcode op;
+        std::int32_t expected;
+    };
     const Case cases[] = {
         {7, -2, Divide, -3},
         {INT32_MIN, -1, Divide, INT32_MIN},
@@ -130,26 +178,41 @@ TEST(ScriptVM, ArithmeticWrapsAndNeverTraps) {
 TEST(ScriptVM, GuardsArgumentCountsStackAndVariables) {
     // 40 arguments 0..39 for a Call that counts 40: the first 32 arrive, none stay behind.
     std::vector<Instruction> code;
-    for (int i = 0; i < 40; ++i) code.insert(code.end(), {{LoadImmediate, i}, {PushArgument, 0}});
+    for (int i = 0; i < 40; ++i)
+        code.insert(code.end(), {{LoadImmediate, i}, {PushArgument, 0}});
     code.push_back({Call, callOperand(1, 40)});
     // A Call counting 3 with one argument pushed: it fills the last position.
     code.insert(code.end(), {{LoadImmediate, 9}, {PushArgument, 0}, {Call, callOperand(2, 3)}});
     // Pop from an empty stack, variables out of range, an unknown register and opcode.
-    code.insert(code.end(), {{LoadImmediate, 5}, {Pop, 0}, {StoreVariable, 100}, {StoreVariable, -1},
-                             {LoadImmediate, 100}, {LoadVariable, 0}, {PushValue, 0}, {Pop, 1},
-                             {LoadImmediate, -1}, {LoadVariable, 0}, {LoadImmediate, 3}, {PushValue, 0},
-                             {Pop, 7}, {99, 0}, {StoreVariable, 99}, {LoadImmediate, 99}, {LoadVariable, 0},
+    code.insert(code.end(), {{LoadImmediate, 5},
+                             {Pop, 0},
+                             {StoreVariable, 100},
+                             {StoreVariable, -1},
+                             {LoadImmediate, 100},
+                             {LoadVariable, 0},
+                             {PushValue, 0},
+                             {Pop, 1},
+                             {LoadImmediate, -1},
+                             {LoadVariable, 0},
+                             {LoadImmediate, 3},
+                             {PushValue, 0},
+                             {Pop, 7},
+                             {99, 0},
+                             {StoreVariable, 99},
+                             {LoadImmediate, 99},
+                             {LoadVariable, 0},
                              {Halt, 0}});
     RecordingVM vm;
     ASSERT_TRUE(vm.load(code));
     EXPECT_TRUE(vm.Run());
     ASSERT_EQ(vm.calls[0].args.size(), 32u);
-    for (int i = 0; i < 32; ++i) EXPECT_EQ(vm.calls[0].args[static_cast<std::size_t>(i)], i);
+    for (int i = 0; i < 32; ++i)
+        EXPECT_EQ(vm.calls[0].args[static_cast<std::size_t>(i)], i);
     EXPECT_TRUE(vm.Run());
     EXPECT_EQ(vm.calls[1].args, (std::vector<std::int32_t>{0, 0, 9}));
     EXPECT_FALSE(vm.Run());
-    EXPECT_EQ(vm.B(), 0);              // variables[100] read as 0
-    EXPECT_EQ(vm.variables()[99], 3);  // Pop 7 discarded the value; A kept 3
+    EXPECT_EQ(vm.B(), 0);             // variables[100] read as 0
+    EXPECT_EQ(vm.variables()[99], 3); // Pop 7 discarded the value; A kept 3
     EXPECT_EQ(vm.A(), 3);
 }
 
@@ -167,7 +230,8 @@ TEST(ScriptVM, SeeksEntriesAndScenesByTheirFirstMarker) {
 
 TEST(ScriptVM, KeepsOneReadFlagPerSceneAndMarksTheSceneItLeaves) {
     RecordingVM vm;
-    ASSERT_TRUE(vm.load({{Scene, 0}, {Call, callOperand(77, 0)}, {Scene, 41}, {Call, callOperand(77, 0)}}));
+    ASSERT_TRUE(
+        vm.load({{Scene, 0}, {Call, callOperand(77, 0)}, {Scene, 41}, {Call, callOperand(77, 0)}}));
     EXPECT_EQ(vm.ReadFlagCount(), 42);
     EXPECT_FALSE(vm.IsCurrentSceneRead()); // no scene yet
     EXPECT_TRUE(vm.Run());
@@ -199,9 +263,12 @@ TEST(ScriptVM, IgnoresSceneNumbersOutsideTheFlagArray) {
     EXPECT_EQ(std::vector<std::int32_t>(vm.readFlags().begin(), vm.readFlags().end()),
               (std::vector<std::int32_t>{0, 0, 1, 1})); // 3 is marked on leaving the end
 
-    struct Sizing { std::vector<Instruction> code; int expected; };
-    for (const Sizing& c : {Sizing{{{Halt, 0}}, 1}, Sizing{{{Scene, -3}}, 1},
-                            Sizing{{{Scene, 7}, {Scene, 2}}, 3}}) {
+    struct Sizing {
+        std::vector<Instruction> code;
+        int expected;
+    };
+    for (const Sizing& c :
+         {Sizing{{{Halt, 0}}, 1}, Sizing{{{Scene, -3}}, 1}, Sizing{{{Scene, 7}, {Scene, 2}}, 3}}) {
         ASSERT_TRUE(vm.load(c.code));
         EXPECT_EQ(vm.ReadFlagCount(), c.expected);
     }
@@ -219,10 +286,10 @@ TEST(ScriptVM, LoadRefusesShortOrDamagedFilesAndLeavesTheMachineEmpty) {
     const std::vector<std::vector<std::uint8_t>> bad = {
         {},
         {1, 0},
-        withCount(0, 3),                      // promises more instructions than there are
+        withCount(0, 3), // promises more instructions than there are
         withCount(0, -1),
         withCount(0, INT32_MAX),
-        withCount(stringCountAt, 3),          // a third string is missing
+        withCount(stringCountAt, 3), // a third string is missing
         withCount(stringCountAt, -2),
         std::vector<std::uint8_t>(good.begin(), good.end() - 1), // last string unterminated
         std::vector<std::uint8_t>(good.begin(), good.begin() + stringCountAt + 2),
@@ -252,9 +319,17 @@ TEST(ScriptVM, GetStringCutsAtCharacterBoundaries) {
     RecordingVM vm;
     // "a" + two double-byte characters.
     ASSERT_TRUE(vm.load({{Halt, 0}}, {"a\xD6\xD0\xCE\xC4"}));
-    struct Case { std::size_t capacity; std::string expected; };
-    const Case cases[] = {{6, "a\xD6\xD0\xCE\xC4"}, {9, "a\xD6\xD0\xCE\xC4"}, {5, "a\xD6\xD0"},
-                          {4, "a\xD6\xD0"}, {3, "a"}, {2, "a"}, {1, ""}};
+    struct Case {
+        std::size_t capacity;
+        std::string expected;
+    };
+    const Case cases[] = {{6, "a\xD6\xD0\xCE\xC4"},
+                          {9, "a\xD6\xD0\xCE\xC4"},
+                          {5, "a\xD6\xD0"},
+                          {4, "a\xD6\xD0"},
+                          {3, "a"},
+                          {2, "a"},
+                          {1, ""}};
     for (const Case& c : cases) {
         std::vector<char> buffer(c.capacity, '#');
         ASSERT_TRUE(vm.GetString(0, buffer));

@@ -1,8 +1,8 @@
 // tavolle-kit script: compiles story sources, lists and assembles script files, dry-runs them.
 // The work is done by the script compiler's library (tools/scriptc).
 
-#include "tools/kit/subcommand.h"
 #include "tools/scriptc/script_command.h"
+#include "tools/kit/subcommand.h"
 
 #include <vector>
 
@@ -14,8 +14,8 @@ int run(Args args) {
     return scriptc::runScriptCommand(words);
 }
 
-const Registration registration{
-    {"script", "compile, list, assemble and dry-run story scripts", scriptc::scriptCommandUsage(), run}};
+const Registration registration{{"script", "compile, list, assemble and dry-run story scripts",
+                                 scriptc::scriptCommandUsage(), run}};
 
 } // namespace
 } // namespace tavolle::kit

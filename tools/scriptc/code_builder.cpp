@@ -20,9 +20,13 @@ std::int32_t CodeBuilder::newLabel() {
     return nextLabel_++;
 }
 
-void CodeBuilder::placeLabel(std::int32_t key) { emit(Label, key); }
+void CodeBuilder::placeLabel(std::int32_t key) {
+    emit(Label, key);
+}
 
-void CodeBuilder::placeScene() { emit(Scene, nextScene_++); }
+void CodeBuilder::placeScene() {
+    emit(Scene, nextScene_++);
+}
 
 void CodeBuilder::placeEntry(std::int32_t key) {
     entries_.insert(key);
@@ -38,7 +42,8 @@ void CodeBuilder::loadLoopKey(int loop) {
 }
 
 int CodeBuilder::newVariable() {
-    while (nextVariable_ < kVariableCount && usedVariables_.contains(nextVariable_)) ++nextVariable_;
+    while (nextVariable_ < kVariableCount && usedVariables_.contains(nextVariable_))
+        ++nextVariable_;
     if (nextVariable_ >= kVariableCount) return -1;
     usedVariables_.insert(nextVariable_);
     return nextVariable_++;
@@ -60,7 +65,8 @@ bool CodeBuilder::finish(ScriptImage& image, std::string& error) {
     for (std::int32_t key = 10000; static_cast<int>(loopKeys.size()) < loopCount_; ++key)
         if (!entries_.contains(key)) loopKeys.push_back(key);
     std::vector<std::int32_t> temporaries;
-    for (int index = kVariableCount - 1; index >= 0 && static_cast<int>(temporaries.size()) < temporaryCount_; --index)
+    for (int index = kVariableCount - 1;
+         index >= 0 && static_cast<int>(temporaries.size()) < temporaryCount_; --index)
         if (!usedVariables_.contains(index)) temporaries.push_back(index);
     if (static_cast<int>(temporaries.size()) < temporaryCount_) {
         error = "too many variables: the machine has " + std::to_string(kVariableCount) +

@@ -54,8 +54,11 @@ void emitValue(CodeBuilder& code, const Expr& expr) {
         return;
     }
     switch (expr.kind) {
-    case Expr::Kind::Number: break; // folded above
-    case Expr::Kind::String: code.emit(LoadImmediate, code.string(expr.text)); break;
+    case Expr::Kind::Number:
+        break; // folded above
+    case Expr::Kind::String:
+        code.emit(LoadImmediate, code.string(expr.text));
+        break;
     case Expr::Kind::Variable:
         code.emit(LoadImmediate, expr.value);
         code.emit(LoadVariable);
@@ -64,7 +67,9 @@ void emitValue(CodeBuilder& code, const Expr& expr) {
         emitValue(code, expr.operands[0]);
         code.emit(LoadVariable);
         break;
-    case Expr::Kind::Command: emitCall(code, *expr.command, expr.operands); break;
+    case Expr::Kind::Command:
+        emitCall(code, *expr.command, expr.operands);
+        break;
     case Expr::Kind::Binary:
         // B := left from the stack, A := right: the machine's operand order.
         emitValue(code, expr.operands[0]);

@@ -14,23 +14,42 @@ struct WideSymbol {
     std::string_view ascii;
 };
 constexpr std::array<WideSymbol, 14> kWideSymbols = {{
-    {"（", "("}, {"）", ")"}, {"，", ","}, {"“", "\""}, {"”", "\""}, {"：", ":"}, {"；", ";"},
-    {"｛", "{"}, {"｝", "}"}, {"［", "["}, {"］", "]"}, {"＝", "="}, {"＋", "+"}, {"－", "-"},
+    {"（", "("},
+    {"）", ")"},
+    {"，", ","},
+    {"“", "\""},
+    {"”", "\""},
+    {"：", ":"},
+    {"；", ";"},
+    {"｛", "{"},
+    {"｝", "}"},
+    {"［", "["},
+    {"］", "]"},
+    {"＝", "="},
+    {"＋", "+"},
+    {"－", "-"},
 }};
 
 // Two-character symbols first, so that "<=" is not read as "<" "=".
 constexpr std::array<std::string_view, 10> kLongSymbols = {"==", "!=", "<=", ">=", "&&",
-                                                            "||", "+=", "-=", "*=", "/="};
+                                                           "||", "+=", "-=", "*=", "/="};
 constexpr std::string_view kShortSymbols = "(){}[],:;=+-*/<>!&|";
 
-bool isAsciiLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool isAsciiLetter(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+bool isDigit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The code point at `at` and its length in bytes; length 0 for invalid UTF-8.
 std::pair<std::uint32_t, std::size_t> decodeUtf8(std::string_view text, std::size_t at) {
     const auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
-                                       : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    std::size_t length = lead < 0x80             ? 1
+                         : (lead & 0xE0) == 0xC0 ? 2
+                         : (lead & 0xF0) == 0xE0 ? 3
+                         : (lead & 0xF8) == 0xF0 ? 4
+                                                 : 0;
     if (length == 0 || at + length > text.size()) return {0, 0};
     std::uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
     for (std::size_t i = 1; i < length; ++i) {
@@ -51,19 +70,20 @@ bool isNameCodePoint(std::uint32_t code) {
 }
 
 class Lexer {
-public:
+  public:
     Lexer(std::string_view source, const std::string* fileName, Diagnostics& diagnostics)
         : source_(source), fileName_(fileName), diagnostics_(diagnostics) {}
 
     std::vector<Token> run() {
         if (source_.substr(0, 3) == "\xEF\xBB\xBF") advance(3); // a byte-order mark
-        while (at_ < source_.size() && !diagnostics_.full()) next();
+        while (at_ < source_.size() && !diagnostics_.full())
+            next();
         push(TokenKind::LineEnd, "");
         push(TokenKind::End, "");
         return std::move(tokens_);
     }
 
-private:
+  private:
     SourceLocation here() const { return {fileName_, line_, column_}; }
 
     void advance(std::size_t bytes) {
@@ -76,7 +96,8 @@ private:
         column_ = 1;
     }
 
-    void push(TokenKind kind, std::string text, SourceLocation where = {}, std::int32_t number = 0) {
+    void push(TokenKind kind, std::string text, SourceLocation where = {},
+              std::int32_t number = 0) {
         if (!where.file) where = here();
         tokens_.push_back({kind, std::move(text), number, where});
     }
@@ -94,7 +115,8 @@ private:
         } else if (c == ' ' || c == '\t' || c == '\r') {
             advance(1);
         } else if (source_.substr(at_, 2) == "//") {
-            while (at_ < source_.size() && source_[at_] != '\n') advance(1);
+            while (at_ < source_.size() && source_[at_] != '\n')
+                advance(1);
         } else if (source_.substr(at_, 2) == "/*") {
             blockComment();
         } else if (c == '"') {
@@ -136,7 +158,8 @@ private:
             const auto c = static_cast<unsigned char>(source_[at_]);
             if (c == '\n') break;
             if (c < 0x20) {
-                diagnostics_.error(here(), "a text cannot hold control characters (use @n for a line break)");
+                diagnostics_.error(
+                    here(), "a text cannot hold control characters (use @n for a line break)");
                 skipToLineEnd();
                 return;
             }
@@ -169,9 +192,12 @@ private:
         while (at_ < source_.size()) {
             const auto c = static_cast<unsigned char>(source_[at_]);
             int digit = -1;
-            if (isDigit(c)) digit = c - '0';
-            else if (hex && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-            else if (hex && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+            if (isDigit(c))
+                digit = c - '0';
+            else if (hex && c >= 'a' && c <= 'f')
+                digit = c - 'a' + 10;
+            else if (hex && c >= 'A' && c <= 'F')
+                digit = c - 'A' + 10;
             if (digit < 0) break;
             value = value * (hex ? 16 : 10) + static_cast<std::uint64_t>(digit);
             if (value > 0xFFFFFFFFull) {
@@ -182,10 +208,12 @@ private:
         }
         if (at_ < source_.size() && (isAsciiLetter(static_cast<unsigned char>(source_[at_])) ||
                                      isDigit(static_cast<unsigned char>(source_[at_])))) {
-            while (at_ < source_.size() && (isAsciiLetter(static_cast<unsigned char>(source_[at_])) ||
-                                            isDigit(static_cast<unsigned char>(source_[at_]))))
+            while (at_ < source_.size() &&
+                   (isAsciiLetter(static_cast<unsigned char>(source_[at_])) ||
+                    isDigit(static_cast<unsigned char>(source_[at_]))))
                 advance(1);
-            diagnostics_.error(start, quote(source_.substr(begin, at_ - begin)) + " is not a number");
+            diagnostics_.error(start,
+                               quote(source_.substr(begin, at_ - begin)) + " is not a number");
             return;
         }
         if (hex && at_ == digitsStart) {
@@ -234,11 +262,13 @@ private:
         }
         for (const WideSymbol& wide : kWideSymbols) {
             if (wide.wide == character) {
-                diagnostics_.error(start, "full-width " + quote(wide.wide) + "; use " + quote(wide.ascii));
+                diagnostics_.error(start,
+                                   "full-width " + quote(wide.wide) + "; use " + quote(wide.ascii));
                 return;
             }
         }
-        diagnostics_.error(start, quote(character) + " does not belong here (texts go in double quotes)");
+        diagnostics_.error(start,
+                           quote(character) + " does not belong here (texts go in double quotes)");
     }
 
     void symbol() {
@@ -266,7 +296,8 @@ private:
     }
 
     void skipToLineEnd() {
-        while (at_ < source_.size() && source_[at_] != '\n') advance(1);
+        while (at_ < source_.size() && source_[at_] != '\n')
+            advance(1);
     }
 
     std::string_view source_;

@@ -15,8 +15,8 @@ namespace tavolle::scriptc {
 enum class TokenKind {
     Identifier, // ASCII letters, digits and "_", or any other letter (Chinese names are fine)
     Number,
-    String,     // `text` holds the GBK bytes
-    Symbol,     // punctuation and operators; `text` holds it
+    String, // `text` holds the GBK bytes
+    Symbol, // punctuation and operators; `text` holds it
     LineEnd,
     End,
 };

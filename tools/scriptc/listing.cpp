@@ -14,9 +14,19 @@ namespace {
 // Instructions whose operand means something; the others show it only when it is not 0.
 bool usesOperand(std::int32_t opcode) {
     switch (opcode) {
-    case LoadImmediate: case Jump: case JumpIfZero: case Label: case PushArgument: case Pop:
-    case Call: case StoreVariable: case Entry: case Scene: return true;
-    default: return false;
+    case LoadImmediate:
+    case Jump:
+    case JumpIfZero:
+    case Label:
+    case PushArgument:
+    case Pop:
+    case Call:
+    case StoreVariable:
+    case Entry:
+    case Scene:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -38,8 +48,8 @@ std::string plural(std::size_t count, const char* word) {
 } // namespace
 
 std::string disassemble(const ScriptImage& image) {
-    std::string out = "; tavolle script listing: " + plural(image.code.size(), "instruction") + ", " +
-                      plural(image.strings.size(), "string") + "\ncode\n";
+    std::string out = "; tavolle script listing: " + plural(image.code.size(), "instruction") +
+                      ", " + plural(image.strings.size(), "string") + "\ncode\n";
     for (std::size_t i = 0; i < image.code.size(); ++i) {
         const Instruction& instruction = image.code[i];
         const std::string_view name = opcodeName(instruction.opcode);
@@ -58,16 +68,18 @@ std::string disassemble(const ScriptImage& image) {
             if (usesOperand(instruction.opcode) || instruction.operand != 0)
                 line = padded(std::move(line), 8 + 15) + std::to_string(instruction.operand);
             if (instruction.opcode == Jump || instruction.opcode == JumpIfZero) {
-                const auto next = findJumpTarget(image.code, static_cast<int>(i), instruction.operand);
+                const auto next =
+                    findJumpTarget(image.code, static_cast<int>(i), instruction.operand);
                 comment = next ? "to " + std::to_string(*next) : "no label ahead: falls through";
             }
             // An immediate that is pushed as a string argument is a string-table index.
-            const bool stringIndex = instruction.opcode == LoadImmediate && i + 1 < image.code.size() &&
-                                     image.code[i + 1].opcode == PushArgument &&
-                                     image.code[i + 1].operand == kStringTag &&
-                                     instruction.operand >= 0 &&
-                                     static_cast<std::size_t>(instruction.operand) < image.strings.size();
-            if (stringIndex) comment = quoteGbk(image.strings[static_cast<std::size_t>(instruction.operand)]);
+            const bool stringIndex =
+                instruction.opcode == LoadImmediate && i + 1 < image.code.size() &&
+                image.code[i + 1].opcode == PushArgument &&
+                image.code[i + 1].operand == kStringTag && instruction.operand >= 0 &&
+                static_cast<std::size_t>(instruction.operand) < image.strings.size();
+            if (stringIndex)
+                comment = quoteGbk(image.strings[static_cast<std::size_t>(instruction.operand)]);
         }
         if (!comment.empty()) line = padded(std::move(line), 38) + "; " + comment;
         out += line + "\n";
@@ -81,7 +93,7 @@ std::string disassemble(const ScriptImage& image) {
 namespace {
 
 class Assembler {
-public:
+  public:
     Assembler(std::string_view listing, const std::string& fileName)
         : listing_(listing), fileName_(fileName) {}
 
@@ -99,14 +111,15 @@ public:
         return {std::move(image_), diagnostics_.list()};
     }
 
-private:
+  private:
     enum class Section { None, Code, Strings };
 
     void error(std::string message) {
         diagnostics_.error({&fileName_, line_, characterCount(text_, at_) + 1}, std::move(message));
     }
     void skipSpaces() {
-        while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t')) ++at_;
+        while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t'))
+            ++at_;
     }
     bool atEnd() {
         skipSpaces();
@@ -115,7 +128,8 @@ private:
     std::string_view word() {
         skipSpaces();
         const std::size_t begin = at_;
-        while (at_ < text_.size() && text_[at_] != ' ' && text_[at_] != '\t' && text_[at_] != ',' && text_[at_] != ';')
+        while (at_ < text_.size() && text_[at_] != ' ' && text_[at_] != '\t' && text_[at_] != ',' &&
+               text_[at_] != ';')
             ++at_;
         return text_.substr(begin, at_ - begin);
     }
@@ -131,7 +145,8 @@ private:
             base = 16;
         }
         std::uint64_t value = 0;
-        auto [end, problem] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
+        auto [end, problem] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
         if (digits.empty() || problem != std::errc() || end != digits.data() + digits.size() ||
             value > (negative ? 0x80000000ull : 0xFFFFFFFFull)) {
             at_ = begin;
@@ -154,7 +169,8 @@ private:
     void skipIndex() {
         skipSpaces();
         const std::size_t begin = at_;
-        while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9') ++at_;
+        while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9')
+            ++at_;
         if (at_ == begin) return;
         if (at_ < text_.size() && text_[at_] != ' ' && text_[at_] != '\t') at_ = begin;
     }
@@ -168,9 +184,12 @@ private:
             return;
         }
         at_ = begin;
-        if (section_ == Section::Code) parseInstruction();
-        else if (section_ == Section::Strings) parseString();
-        else error("expected 'code' or 'strings' before the first line of a section");
+        if (section_ == Section::Code)
+            parseInstruction();
+        else if (section_ == Section::Strings)
+            parseString();
+        else
+            error("expected 'code' or 'strings' before the first line of a section");
     }
 
     void parseInstruction() {
@@ -224,7 +243,8 @@ private:
             return;
         }
         std::size_t end = at_ + 1;
-        while (end < text_.size() && text_[end] != '"') end += text_[end] == '\\' ? 2 : 1;
+        while (end < text_.size() && text_[end] != '"')
+            end += text_[end] == '\\' ? 2 : 1;
         if (end >= text_.size()) {
             error("the string is not closed with \"");
             return;

@@ -3,8 +3,8 @@
 #include "tools/scriptc/parser.h"
 
 #include <fstream>
-#include <utility>
 #include <sstream>
+#include <utility>
 
 namespace tavolle::scriptc {
 
@@ -17,6 +17,13 @@ std::optional<std::string> readSourceFile(const std::filesystem::path& path) {
     return std::move(text).str();
 }
 
+std::string describe(const Token& token) {
+    if (token.kind == TokenKind::LineEnd || token.kind == TokenKind::End)
+        return "the end of the line";
+    if (token.kind == TokenKind::String) return "a text";
+    return quote(token.text);
+}
+
 Parser::Parser(const CompileOptions& options) : options_(options) {}
 
 CompileResult Parser::compile(const std::filesystem::path& path, std::string_view source) {
@@ -24,12 +31,12 @@ CompileResult Parser::compile(const std::filesystem::path& path, std::string_vie
     parseFile(path, source);
     for (const auto& [name, label] : labels_)
         if (!label.placed)
-            diagnostics_.error(label.firstJump, "label '" + name + "' is never placed after this goto");
+            diagnostics_.error(label.firstJump,
+                               "label '" + name + "' is never placed after this goto");
 
     CompileResult result;
     std::string error;
-    if (!code_.finish(result.image, error))
-        diagnostics_.error({keepName(path), 1, 1}, error);
+    if (!code_.finish(result.image, error)) diagnostics_.error({keepName(path), 1, 1}, error);
     result.errors = diagnostics_.list();
     result.sceneCount = code_.sceneCount();
     return result;
@@ -70,13 +77,9 @@ bool Parser::accept(std::string_view symbol) {
 }
 
 const Token& Parser::expect(std::string_view symbol, std::string_view what) {
-    if (!peek().is(symbol)) {
-        const Token& found = peek();
-        const std::string seen = found.kind == TokenKind::LineEnd || found.kind == TokenKind::End
-                                     ? "the end of the line"
-                                     : quote(found.text);
-        fail(found.where, "expected '" + std::string(symbol) + "' " + std::string(what) + ", not " + seen);
-    }
+    if (!peek().is(symbol))
+        fail(peek().where,
+             "expected " + quote(symbol) + " " + std::string(what) + ", not " + describe(peek()));
     return take();
 }
 
@@ -91,7 +94,8 @@ void Parser::fail(const SourceLocation& where, std::string message) {
 }
 
 void Parser::skipLineEnds() {
-    while (peek().kind == TokenKind::LineEnd || peek().is(";")) take();
+    while (peek().kind == TokenKind::LineEnd || peek().is(";"))
+        take();
 }
 
 void Parser::recover() {

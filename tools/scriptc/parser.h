@@ -29,13 +29,13 @@ struct Symbol {
 };
 
 class Parser {
-public:
+  public:
     explicit Parser(const CompileOptions& options);
 
     // Compiles the file `path` whose text is `source`.
     CompileResult compile(const std::filesystem::path& path, std::string_view source);
 
-private:
+  private:
     struct ParseError {}; // thrown to abandon a statement after its error has been reported
 
     struct LabelState {
@@ -74,8 +74,8 @@ private:
     void parseLabel();
     void parseGoto();
     void parseIf();
-    void parseWhile();
     void parseLoop();
+    void emitRepeat(int loop);
     void parseBreakContinue(const Token& keyword);
     void parseChoice(const Token& keyword);
     void parseSwitch();
@@ -112,6 +112,9 @@ private:
     std::size_t at_ = 0;
     int blockDepth_ = 0;
 };
+
+// How a token is named in messages: 'word', "a text" or "the end of the line".
+std::string describe(const Token& token);
 
 // "unknown command 'x'", with the nearest command name as a suggestion.
 std::string unknownCommandMessage(std::string_view name);

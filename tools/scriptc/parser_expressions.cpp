@@ -44,7 +44,8 @@ const BinaryOperator* findOperator(const Token& token) {
 
 std::size_t editDistance(std::string_view a, std::string_view b) {
     std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
     for (std::size_t i = 1; i <= a.size(); ++i) {
         std::size_t diagonal = row[0];
         row[0] = i;
@@ -86,7 +87,9 @@ std::string unknownCommandMessage(std::string_view name) {
     return message;
 }
 
-Expr Parser::parseExpression() { return parseBinary(0); }
+Expr Parser::parseExpression() {
+    return parseBinary(0);
+}
 
 Expr Parser::parseBinary(int level) {
     if (level > kHighestLevel) return parseUnary();
@@ -120,7 +123,8 @@ Expr Parser::parseUnary() {
 Expr Parser::parsePrimary() {
     const Token& token = take();
     switch (token.kind) {
-    case TokenKind::Number: return Expr::number(token.number, token.where);
+    case TokenKind::Number:
+        return Expr::number(token.number, token.where);
     case TokenKind::String: {
         Expr expr;
         expr.kind = Expr::Kind::String;
@@ -136,13 +140,16 @@ Expr Parser::parsePrimary() {
         }
         break;
     case TokenKind::Identifier: {
-        if ((token.text == "game" || token.text == "system" || token.text == "var") && peek().is("["))
+        if ((token.text == "game" || token.text == "system" || token.text == "var") &&
+            peek().is("["))
             return parseIndexed(token);
         if (const CommandInfo* command = findCommand(token.text)) {
             if (!command->returnsValue)
-                fail(token.where, quote(token.text) + " gives no value, so it cannot be part of an expression");
+                fail(token.where,
+                     quote(token.text) + " gives no value, so it cannot be part of an expression");
             if (!peek().is("("))
-                fail(token.where, quote(token.text) + " is a command; call it as " + token.text + "(...)");
+                fail(token.where,
+                     quote(token.text) + " is a command; call it as " + token.text + "(...)");
             return parseCall(token);
         }
         const Symbol* symbol = findSymbol(token.text);
@@ -152,23 +159,28 @@ Expr Parser::parsePrimary() {
         }
         Expr expr = Expr::number(symbol->value, token.where);
         switch (symbol->kind) {
-        case Symbol::Kind::Number: return expr;
+        case Symbol::Kind::Number:
+            return expr;
         case Symbol::Kind::String:
             expr.kind = Expr::Kind::String;
             expr.text = symbol->text;
             return expr;
-        case Symbol::Kind::Variable: expr.kind = Expr::Kind::Variable; return expr;
+        case Symbol::Kind::Variable:
+            expr.kind = Expr::Kind::Variable;
+            return expr;
         case Symbol::Kind::GameVariable:
             return Expr::call(*findCommand(command::GetVar), {expr}, token.where);
         case Symbol::Kind::SystemVariable:
             return Expr::call(*findCommand(command::GetSystemVar), {expr}, token.where);
         case Symbol::Kind::Speaker:
-            fail(token.where, quote(token.text) + " is a speaker; write a line for it as " + token.text + " \"text\"");
+            fail(token.where, quote(token.text) + " is a speaker; write a line for it as " +
+                                  token.text + " \"text\"");
         }
         break;
     }
     case TokenKind::LineEnd:
-    case TokenKind::End: fail(token.where, "a value is missing at the end of the line");
+    case TokenKind::End:
+        fail(token.where, "a value is missing at the end of the line");
     }
     fail(token.where, "expected a value, not '" + token.text + "'");
 }
@@ -220,15 +232,18 @@ Expr Parser::checkedCall(const CommandInfo& command, std::vector<Expr> arguments
     const int required = command.requiredArguments();
     const auto given = static_cast<int>(arguments.size());
     if (given < required || given > total) {
-        std::string count = required == total ? std::to_string(total)
-                                              : std::to_string(required) + " to " + std::to_string(total);
-        std::string message = quote(name) + " takes " + count + (total == 1 ? " argument" : " arguments");
+        std::string count = required == total
+                                ? std::to_string(total)
+                                : std::to_string(required) + " to " + std::to_string(total);
+        std::string message =
+            quote(name) + " takes " + count + (total == 1 ? " argument" : " arguments");
         if (total > 0) message += " (" + argumentList(command) + ")";
         diagnostics_.error(where, message + ", not " + std::to_string(given));
         return Expr::call(command, {}, where);
     }
     for (int i = given; i < total; ++i)
-        arguments.push_back(Expr::number(*command.arguments[static_cast<std::size_t>(i)].defaultValue, where));
+        arguments.push_back(
+            Expr::number(*command.arguments[static_cast<std::size_t>(i)].defaultValue, where));
 
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const CommandArgument& spec = command.arguments[i];
@@ -247,13 +262,15 @@ Expr Parser::checkedCall(const CommandInfo& command, std::vector<Expr> arguments
             continue;
         }
         if (argument.kind == Expr::Kind::String) {
-            diagnostics_.error(argument.where, "a string where a number belongs: " + what + " is a number");
+            diagnostics_.error(argument.where,
+                               "a string where a number belongs: " + what + " is a number");
             continue;
         }
         requireNumber(argument);
         if (const auto value = fold(argument); value && (*value < spec.min || *value > spec.max))
             diagnostics_.error(argument.where, what + " is " + std::to_string(spec.min) + " to " +
-                                                   std::to_string(spec.max) + ", not " + std::to_string(*value));
+                                                   std::to_string(spec.max) + ", not " +
+                                                   std::to_string(*value));
     }
     return Expr::call(command, std::move(arguments), where);
 }
@@ -264,7 +281,8 @@ void Parser::requireNumber(const Expr& expr) {
         return;
     }
     if (expr.kind == Expr::Kind::Command) return; // its arguments were checked with the call
-    for (const Expr& operand : expr.operands) requireNumber(operand);
+    for (const Expr& operand : expr.operands)
+        requireNumber(operand);
 }
 
 std::int32_t Parser::parseConstant(std::string_view what) {
@@ -273,13 +291,15 @@ std::int32_t Parser::parseConstant(std::string_view what) {
     requireNumber(expr);
     const auto value = fold(expr);
     if (!value)
-        fail(where, std::string(what) + " must be known when compiling: numbers, constants and operators only");
+        fail(where, std::string(what) +
+                        " must be known when compiling: numbers, constants and operators only");
     return *value;
 }
 
 Expr Parser::parseStringArgument(std::string_view what) {
     Expr expr = parsePrimary();
-    if (expr.kind != Expr::Kind::String) fail(expr.where, std::string(what) + " is a text in double quotes");
+    if (expr.kind != Expr::Kind::String)
+        fail(expr.where, std::string(what) + " is a text in double quotes");
     return expr;
 }
 

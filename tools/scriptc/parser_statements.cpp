@@ -15,9 +15,9 @@ namespace tavolle::scriptc {
 namespace {
 
 constexpr std::array<std::string_view, 22> kKeywords = {
-    "alias", "break", "case",  "choice", "const",   "continue", "elif", "else",
-    "entry", "game",  "goto",  "halt",   "if",      "include",  "label", "loop",
-    "speaker", "switch", "system", "var", "voice", "while"};
+    "alias",   "break",  "case",   "choice", "const", "continue", "elif",  "else",
+    "entry",   "game",   "goto",   "halt",   "if",    "include",  "label", "loop",
+    "speaker", "switch", "system", "var",    "voice", "while"};
 
 bool isKeyword(std::string_view name) {
     return std::find(kKeywords.begin(), kKeywords.end(), name) != kKeywords.end();
@@ -30,12 +30,8 @@ constexpr std::int32_t kNoFace = -1;
 // The compiler's temporary that holds the value a choice or switch dispatches on.
 constexpr int kDispatchSlot = 0;
 
-bool isVoiceCharacter(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); }
-
-std::string describe(const Token& token) {
-    if (token.kind == TokenKind::LineEnd || token.kind == TokenKind::End) return "the end of the line";
-    if (token.kind == TokenKind::String) return "a text";
-    return quote(token.text);
+bool isVoiceCharacter(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
 }
 
 // Keeps a counter raised while a block is being read, however it is left.
@@ -53,7 +49,8 @@ void Parser::parseStatements(bool inBlock) {
     for (;;) {
         skipLineEnds();
         if (diagnostics_.full()) {
-            while (peek().kind != TokenKind::End) take();
+            while (peek().kind != TokenKind::End)
+                take();
             return;
         }
         const Token& token = peek();
@@ -99,23 +96,36 @@ void Parser::parseStatement() {
         endStatement();
         return;
     }
-    if (token.kind != TokenKind::Identifier) fail(token.where, "expected a statement, not " + describe(token));
+    if (token.kind != TokenKind::Identifier)
+        fail(token.where, "expected a statement, not " + describe(token));
 
     const std::string& word = token.text;
-    if (word == "const") parseConst();
-    else if (word == "include") parseInclude(take());
-    else if (word == "var" && !peek(1).is("[")) parseVariableDeclaration();
-    else if (word == "alias") parseAlias();
-    else if (word == "speaker") parseSpeaker();
-    else if (word == "entry") parseEntry(take());
-    else if (word == "label") parseLabel();
-    else if (word == "goto") parseGoto();
-    else if (word == "if") parseIf();
-    else if (word == "while") parseWhile();
-    else if (word == "loop") parseLoop();
-    else if (word == "break" || word == "continue") parseBreakContinue(take());
-    else if (word == "choice") parseChoice(take());
-    else if (word == "switch") parseSwitch();
+    if (word == "const")
+        parseConst();
+    else if (word == "include")
+        parseInclude(take());
+    else if (word == "var" && !peek(1).is("["))
+        parseVariableDeclaration();
+    else if (word == "alias")
+        parseAlias();
+    else if (word == "speaker")
+        parseSpeaker();
+    else if (word == "entry")
+        parseEntry(take());
+    else if (word == "label")
+        parseLabel();
+    else if (word == "goto")
+        parseGoto();
+    else if (word == "if")
+        parseIf();
+    else if (word == "while" || word == "loop")
+        parseLoop();
+    else if (word == "break" || word == "continue")
+        parseBreakContinue(take());
+    else if (word == "choice")
+        parseChoice(take());
+    else if (word == "switch")
+        parseSwitch();
     else if (word == "halt") {
         take();
         code_.emit(Halt);
@@ -125,10 +135,12 @@ void Parser::parseStatement() {
         fail(token.where, "'case' outside a switch");
     } else if (findCommand(word)) {
         const Token& name = take();
-        if (!peek().is("(")) fail(name.where, quote(word) + " is a command; call it as " + word + "(...)");
+        if (!peek().is("("))
+            fail(name.where, quote(word) + " is a command; call it as " + word + "(...)");
         const Expr call = parseCall(name);
         emitCall(code_, *call.command, call.operands);
-    } else if (const Symbol* symbol = findSymbol(word); symbol && symbol->kind == Symbol::Kind::Speaker) {
+    } else if (const Symbol* symbol = findSymbol(word);
+               symbol && symbol->kind == Symbol::Kind::Speaker) {
         const SourceLocation where = take().where;
         parseMessage(symbol, where);
     } else if (symbol || word == "game" || word == "system" || word == "var") {
@@ -137,7 +149,8 @@ void Parser::parseStatement() {
         const Token& next = peek(1);
         if (next.is("(")) fail(token.where, unknownCommandMessage(word));
         if (next.kind == TokenKind::String || next.is("["))
-            fail(token.where, "unknown speaker '" + word + "'; declare it with: speaker " + word + " = slot, \"name\"");
+            fail(token.where, "unknown speaker '" + word + "'; declare it with: speaker " + word +
+                                  " = slot, \"name\"");
         if (next.is("=") || next.is("+=") || next.is("-="))
             fail(token.where, "unknown variable '" + word + "'; declare it with: var " + word);
         fail(token.where, "unknown name '" + word + "'");
@@ -146,11 +159,12 @@ void Parser::parseStatement() {
 }
 
 void Parser::declare(const Token& name, Symbol symbol) {
-    if (isKeyword(name.text)) fail(name.where, quote(name.text) + " is a word of the language and cannot be a name");
+    if (isKeyword(name.text))
+        fail(name.where, quote(name.text) + " is a word of the language and cannot be a name");
     if (findCommand(name.text)) fail(name.where, quote(name.text) + " is the name of a command");
     if (const Symbol* existing = findSymbol(name.text))
-        fail(name.where, quote(name.text) + " is already declared at " + *existing->where.file + ":" +
-                             std::to_string(existing->where.line));
+        fail(name.where, quote(name.text) + " is already declared at " + *existing->where.file +
+                             ":" + std::to_string(existing->where.line));
     symbol.where = name.where;
     symbols_.emplace(name.text, std::move(symbol));
 }
@@ -171,11 +185,13 @@ void Parser::parseConst() {
 
 void Parser::parseInclude(const Token& keyword) {
     if (blockDepth_ > 0) fail(keyword.where, "include only at the top of a file, outside blocks");
-    if (peek().kind != TokenKind::String) fail(peek().where, "expected the file name in double quotes");
+    if (peek().kind != TokenKind::String)
+        fail(peek().where, "expected the file name in double quotes");
     const Token& name = take();
     const std::filesystem::path relative(platform::gbkToUtf8(name.text));
     std::vector<std::filesystem::path> candidates = {fileStack_.back().parent_path() / relative};
-    for (const auto& dir : options_.includeDirs) candidates.push_back(dir / relative);
+    for (const auto& dir : options_.includeDirs)
+        candidates.push_back(dir / relative);
     for (const auto& candidate : candidates) {
         const std::filesystem::path path = candidate.lexically_normal();
         auto source = options_.readFile ? options_.readFile(path) : readSourceFile(path);
@@ -207,10 +223,14 @@ void Parser::parseAlias() {
     expect("=", "after the alias's name");
     const Token& kind = expectName("game[...], system[...] or var[...]");
     Symbol symbol;
-    if (kind.text == "game") symbol.kind = Symbol::Kind::GameVariable;
-    else if (kind.text == "system") symbol.kind = Symbol::Kind::SystemVariable;
-    else if (kind.text == "var") symbol.kind = Symbol::Kind::Variable;
-    else fail(kind.where, "an alias names game[...], system[...] or var[...]");
+    if (kind.text == "game")
+        symbol.kind = Symbol::Kind::GameVariable;
+    else if (kind.text == "system")
+        symbol.kind = Symbol::Kind::SystemVariable;
+    else if (kind.text == "var")
+        symbol.kind = Symbol::Kind::Variable;
+    else
+        fail(kind.where, "an alias names game[...], system[...] or var[...]");
     expect("[", "after " + kind.text);
     symbol.value = parseConstant("the variable's number");
     expect("]", "to close the index");
@@ -233,15 +253,18 @@ void Parser::parseSpeaker() {
     const Expr shown = parseStringArgument("the name shown");
     if (shown.text.size() > static_cast<std::size_t>(kNameBytes))
         fail(shown.where, "name too long: " + std::to_string(shown.text.size()) +
-                              " bytes in GBK, and a speaker's name holds " + std::to_string(kNameBytes));
+                              " bytes in GBK, and a speaker's name holds " +
+                              std::to_string(kNameBytes));
     symbol.text = shown.text;
     declare(name, std::move(symbol));
 }
 
 void Parser::parseEntry(const Token& keyword) {
-    if (blockDepth_ > 0) fail(keyword.where, "entry points only at the top of a file, outside blocks");
+    if (blockDepth_ > 0)
+        fail(keyword.where, "entry points only at the top of a file, outside blocks");
     const std::int32_t key = parseConstant("an entry number");
-    if (code_.hasEntry(key)) fail(keyword.where, "entry " + std::to_string(key) + " is already placed");
+    if (code_.hasEntry(key))
+        fail(keyword.where, "entry " + std::to_string(key) + " is already placed");
     code_.placeEntry(key);
 }
 
@@ -262,8 +285,9 @@ void Parser::parseGoto() {
     auto [it, added] = labels_.try_emplace(name.text);
     LabelState& label = it->second;
     if (label.placed)
-        fail(name.where, "label '" + name.text + "' is above this goto, and the machine only jumps "
-                         "forward; repeat with 'while' or 'loop'");
+        fail(name.where, "label '" + name.text +
+                             "' is above this goto, and the machine only jumps "
+                             "forward; repeat with 'while' or 'loop'");
     if (added) {
         label.key = code_.newLabel();
         label.firstJump = name.where;
@@ -283,14 +307,16 @@ void Parser::parseIf() {
         parseBlock();
         // elif and else may start the next line.
         int ahead = 0;
-        while (peek(ahead).kind == TokenKind::LineEnd) ++ahead;
+        while (peek(ahead).kind == TokenKind::LineEnd)
+            ++ahead;
         const bool elif = peek(ahead).is("elif");
         const bool otherwise = peek(ahead).is("else");
         if (!elif && !otherwise) {
             code_.placeLabel(next);
             break;
         }
-        for (; ahead > 0; --ahead) take();
+        for (; ahead > 0; --ahead)
+            take();
         take();
         code_.emit(Jump, end);
         code_.placeLabel(next);
@@ -303,36 +329,30 @@ void Parser::parseIf() {
     code_.placeLabel(end);
 }
 
-void Parser::parseWhile() {
-    take();
+void Parser::parseLoop() {
+    // while COND { ... } and loop { ... }: an entry marker of the loop's own, the test, the
+    // body, and a seek back to the marker.
+    const bool conditional = take().is("while");
     const int loop = code_.newLoop();
     const std::int32_t done = code_.newLabel();
     code_.placeLoopEntry(loop);
-    Expr condition = parseExpression();
-    requireNumber(condition);
-    emitValue(code_, condition);
-    code_.emit(JumpIfZero, done);
+    if (conditional) {
+        Expr condition = parseExpression();
+        requireNumber(condition);
+        emitValue(code_, condition);
+        code_.emit(JumpIfZero, done);
+    }
     loops_.push_back({loop, done});
     parseBlock();
     loops_.pop_back();
-    code_.loadLoopKey(loop);
-    code_.emit(PushArgument, 0);
-    code_.emit(Call, callOperand(command::SeekEntry, 1));
+    emitRepeat(loop);
     code_.placeLabel(done);
 }
 
-void Parser::parseLoop() {
-    take();
-    const int loop = code_.newLoop();
-    const std::int32_t done = code_.newLabel();
-    code_.placeLoopEntry(loop);
-    loops_.push_back({loop, done});
-    parseBlock();
-    loops_.pop_back();
+void Parser::emitRepeat(int loop) {
     code_.loadLoopKey(loop);
     code_.emit(PushArgument, 0);
     code_.emit(Call, callOperand(command::SeekEntry, 1));
-    code_.placeLabel(done);
 }
 
 void Parser::parseBreakContinue(const Token& keyword) {
@@ -341,9 +361,7 @@ void Parser::parseBreakContinue(const Token& keyword) {
         code_.emit(Jump, loops_.back().breakLabel);
         return;
     }
-    code_.loadLoopKey(loops_.back().id);
-    code_.emit(PushArgument, 0);
-    code_.emit(Call, callOperand(command::SeekEntry, 1));
+    emitRepeat(loops_.back().id);
 }
 
 void Parser::emitDispatchTest(const std::vector<std::int32_t>& values) {
@@ -377,12 +395,13 @@ void Parser::parseChoice(const Token& keyword) {
     for (;;) {
         skipLineEnds();
         if (accept("}")) break;
-        if (peek().kind == TokenKind::End) fail(keyword.where, "this choice is never closed with '}'");
+        if (peek().kind == TokenKind::End)
+            fail(keyword.where, "this choice is never closed with '}'");
         Option option{parseStringArgument("a choice item"), 0, 0};
         if (accept("if")) {
             option.condition = at_;
-            while (peek().kind != TokenKind::LineEnd && peek().kind != TokenKind::End && !peek().is("{") &&
-                   !peek().is("}"))
+            while (peek().kind != TokenKind::LineEnd && peek().kind != TokenKind::End &&
+                   !peek().is("{") && !peek().is("}"))
                 take();
         }
         if (peek().is("{")) {
@@ -391,7 +410,8 @@ void Parser::parseChoice(const Token& keyword) {
             do {
                 if (peek().is("{")) ++depth;
                 if (peek().is("}")) --depth;
-                if (peek().kind == TokenKind::End) fail(peek().where, "a block of this choice is never closed");
+                if (peek().kind == TokenKind::End)
+                    fail(peek().where, "a block of this choice is never closed");
                 take();
             } while (depth > 0);
         }
@@ -421,7 +441,8 @@ void Parser::parseChoice(const Token& keyword) {
             }
         }
         const Expr call = checkedCall(
-            choiceText, {Expr::number(static_cast<std::int32_t>(slot), option.text.where), option.text},
+            choiceText,
+            {Expr::number(static_cast<std::int32_t>(slot), option.text.where), option.text},
             option.text.where);
         emitCall(code_, *call.command, call.operands);
         if (skip) code_.placeLabel(skip);
@@ -429,7 +450,8 @@ void Parser::parseChoice(const Token& keyword) {
     emitCall(code_, *findCommand(command::Choose), {});
 
     if (std::any_of(options.begin(), options.end(), [](const Option& o) { return o.body != 0; })) {
-        emitCall(code_, *findCommand(command::GetVar), {Expr::number(kDecisionVariable, keyword.where)});
+        emitCall(code_, *findCommand(command::GetVar),
+                 {Expr::number(kDecisionVariable, keyword.where)});
         code_.storeTemporary(kDispatchSlot);
         const std::int32_t done = code_.newLabel();
         for (std::size_t slot = 0; slot < options.size(); ++slot) {
@@ -464,7 +486,8 @@ void Parser::parseSwitch() {
         skipLineEnds();
         if (accept("}")) break;
         const Token& token = peek();
-        if (token.kind == TokenKind::End) fail(keyword.where, "this switch is never closed with '}'");
+        if (token.kind == TokenKind::End)
+            fail(keyword.where, "this switch is never closed with '}'");
         try {
             if (sawElse) fail(token.where, "'else' must be the last branch of a switch");
             if (token.is("else")) {
@@ -474,7 +497,9 @@ void Parser::parseSwitch() {
                 endStatement();
                 continue;
             }
-            if (!token.is("case")) fail(token.where, "expected 'case' or 'else' in the switch, not " + describe(token));
+            if (!token.is("case"))
+                fail(token.where,
+                     "expected 'case' or 'else' in the switch, not " + describe(token));
             take();
             std::vector<std::int32_t> values;
             do {
@@ -508,12 +533,15 @@ void Parser::parseMessage(const Symbol* speaker, const SourceLocation& where) {
     if (peek().kind != TokenKind::String &&
         !(peek().kind == TokenKind::Identifier && findSymbol(peek().text) &&
           findSymbol(peek().text)->kind == Symbol::Kind::String))
-        fail(peek().where, "expected the text of the line in double quotes, not " + describe(peek()));
+        fail(peek().where,
+             "expected the text of the line in double quotes, not " + describe(peek()));
     Expr text = parsePrimary();
     if (accept("voice")) {
-        if (peek().kind != TokenKind::String) fail(peek().where, "expected the voice's name in double quotes");
+        if (peek().kind != TokenKind::String)
+            fail(peek().where, "expected the voice's name in double quotes");
         const Token& voice = take();
-        if (voice.text.empty() || !std::all_of(voice.text.begin(), voice.text.end(), isVoiceCharacter))
+        if (voice.text.empty() ||
+            !std::all_of(voice.text.begin(), voice.text.end(), isVoiceCharacter))
             fail(voice.where, "a voice name holds only digits and small letters (a-z, 0-9)");
         if (!text.text.empty() && isVoiceCharacter(text.text[0]))
             fail(text.where, "the text starts with '" + std::string(1, text.text[0]) +
@@ -538,14 +566,17 @@ void Parser::parseAssignment() {
     enum class Kind { Machine, Game, System } kind = Kind::Machine;
     std::int32_t machineIndex = 0;
     Expr index;
-    if ((target.text == "game" || target.text == "system" || target.text == "var") && peek().is("[")) {
+    if ((target.text == "game" || target.text == "system" || target.text == "var") &&
+        peek().is("[")) {
         expect("[", "");
         index = parseExpression();
         requireNumber(index);
         expect("]", "to close the index");
         if (target.text == "var") {
             const auto number = fold(index);
-            if (!number) fail(index.where, "the number of a variable that is written must be known when compiling");
+            if (!number)
+                fail(index.where,
+                     "the number of a variable that is written must be known when compiling");
             if (*number < 0 || *number >= CodeBuilder::kVariableCount)
                 fail(index.where, "the machine's variables are var[0] to var[99]");
             code_.noteVariable(*number);
@@ -557,10 +588,17 @@ void Parser::parseAssignment() {
         const Symbol* symbol = findSymbol(target.text);
         if (!symbol) fail(target.where, "unknown name '" + target.text + "'");
         switch (symbol->kind) {
-        case Symbol::Kind::Variable: machineIndex = symbol->value; break;
-        case Symbol::Kind::GameVariable: kind = Kind::Game; break;
-        case Symbol::Kind::SystemVariable: kind = Kind::System; break;
-        default: fail(target.where, quote(target.text) + " is a constant and cannot change");
+        case Symbol::Kind::Variable:
+            machineIndex = symbol->value;
+            break;
+        case Symbol::Kind::GameVariable:
+            kind = Kind::Game;
+            break;
+        case Symbol::Kind::SystemVariable:
+            kind = Kind::System;
+            break;
+        default:
+            fail(target.where, quote(target.text) + " is a constant and cannot change");
         }
         index = Expr::number(symbol->value, target.where);
     }
@@ -572,7 +610,8 @@ void Parser::parseAssignment() {
     for (const auto& [symbol, opcode] : kCompound)
         if (op.is(symbol)) compound = opcode;
     if (!op.is("=") && compound < 0)
-        fail(op.where, "expected '=', '+=', '-=', '*=' or '/=' after '" + target.text + "', not " + describe(op));
+        fail(op.where, "expected '=', '+=', '-=', '*=' or '/=' after '" + target.text + "', not " +
+                           describe(op));
 
     Expr value = parseExpression();
     requireNumber(value);
@@ -582,8 +621,9 @@ void Parser::parseAssignment() {
             current = Expr::number(machineIndex, target.where);
             current.kind = Expr::Kind::Variable;
         } else {
-            current = Expr::call(*findCommand(kind == Kind::Game ? command::GetVar : command::GetSystemVar),
-                                 {index}, target.where);
+            current = Expr::call(
+                *findCommand(kind == Kind::Game ? command::GetVar : command::GetSystemVar), {index},
+                target.where);
         }
         value = Expr::binary(compound, std::move(current), std::move(value), op.where);
     }

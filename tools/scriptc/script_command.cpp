@@ -24,7 +24,8 @@ constexpr std::string_view kUsage =
     "usage: tavolle-kit script compile IN.tvs [-o OUT.bin] [-I DIR]...\n"
     "       tavolle-kit script asm IN.lst [-o OUT.bin]\n"
     "       tavolle-kit script disasm IN.bin [-o OUT.lst]\n"
-    "       tavolle-kit script trace IN.bin|IN.tvs [--entry N] [--result COMMAND=VALUE[,VALUE...]]...\n"
+    "       tavolle-kit script trace IN.bin|IN.tvs [--entry N] [--result "
+    "COMMAND=VALUE[,VALUE...]]...\n"
     "                                [--var N=VALUE]... [--max-commands N] [-I DIR]...\n";
 
 struct Arguments {
@@ -39,7 +40,8 @@ std::optional<std::int32_t> parseNumber(std::string_view text) {
     if (negative) text.remove_prefix(1);
     std::int64_t value = 0;
     auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || problem != std::errc() || end != text.data() + text.size() || value > 0x80000000ll)
+    if (text.empty() || problem != std::errc() || end != text.data() + text.size() ||
+        value > 0x80000000ll)
         return std::nullopt;
     if (negative) value = -value;
     if (value > INT32_MAX) return std::nullopt;
@@ -82,8 +84,8 @@ bool parseVariable(std::string_view text, TraceOptions& trace) {
 }
 
 // Reads the options after the subcommand; false with a message on a bad one.
-bool parseArguments(std::string_view mode, std::span<const std::string_view> args, Arguments& parsed,
-                    std::ostream& err) {
+bool parseArguments(std::string_view mode, std::span<const std::string_view> args,
+                    Arguments& parsed, std::ostream& err) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -108,7 +110,8 @@ bool parseArguments(std::string_view mode, std::span<const std::string_view> arg
                 return bad("--result needs COMMAND=VALUE, with a command name or number");
             ++i;
         } else if (arg == "--var" && forTrace) {
-            if (!hasValue || !parseVariable(args[i + 1], parsed.trace)) return bad("--var needs N=VALUE");
+            if (!hasValue || !parseVariable(args[i + 1], parsed.trace))
+                return bad("--var needs N=VALUE");
             ++i;
         } else if (arg == "--max-commands" && forTrace) {
             auto count = hasValue ? parseNumber(args[i + 1]) : std::nullopt;
@@ -133,7 +136,8 @@ bool parseArguments(std::string_view mode, std::span<const std::string_view> arg
 std::optional<std::vector<std::uint8_t>> readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
     if (in.bad()) return std::nullopt;
     return bytes;
 }
@@ -149,7 +153,8 @@ bool writeImage(const fs::path& path, const ScriptImage& image, std::ostream& er
 }
 
 void report(const std::vector<Diagnostic>& errors, std::ostream& err) {
-    for (const Diagnostic& diagnostic : errors) err << diagnostic.format() << "\n";
+    for (const Diagnostic& diagnostic : errors)
+        err << diagnostic.format() << "\n";
 }
 
 // The compiled image of a story source, or nullopt after its errors have been reported.
@@ -165,7 +170,8 @@ std::optional<ScriptImage> compileInput(const Arguments& args, std::ostream& err
 int compile(const Arguments& args, std::ostream& err) {
     const auto image = compileInput(args, err);
     if (!image) return 1;
-    const fs::path output = args.output.empty() ? fs::path(args.input).replace_extension(".bin") : fs::path(args.output);
+    const fs::path output = args.output.empty() ? fs::path(args.input).replace_extension(".bin")
+                                                : fs::path(args.output);
     return writeImage(output, *image, err) ? 0 : 1;
 }
 
@@ -178,7 +184,8 @@ int assembleListing(const Arguments& args, std::ostream& err) {
     AssembleResult result = assemble(*source, args.input);
     report(result.errors, err);
     if (!result.ok()) return 1;
-    const fs::path output = args.output.empty() ? fs::path(args.input).replace_extension(".bin") : fs::path(args.output);
+    const fs::path output = args.output.empty() ? fs::path(args.input).replace_extension(".bin")
+                                                : fs::path(args.output);
     return writeImage(output, result.image, err) ? 0 : 1;
 }
 
@@ -242,7 +249,9 @@ int runScriptCommand(std::span<const std::string_view> args, std::ostream& out, 
     return traceFile(parsed, out, err);
 }
 
-std::string_view scriptCommandUsage() { return kUsage; }
+std::string_view scriptCommandUsage() {
+    return kUsage;
+}
 
 int runScriptCommand(std::span<const std::string_view> args) {
     return runScriptCommand(args, std::cout, std::cerr);

@@ -39,9 +39,11 @@ DecodedLiteral decodeStringLiteral(std::string_view body) {
         if (!converted) {
             const std::size_t at = runStart + failedAt;
             std::size_t length = 1;
-            while (at + length < body.size() && (static_cast<unsigned char>(body[at + length]) & 0xC0) == 0x80)
+            while (at + length < body.size() &&
+                   (static_cast<unsigned char>(body[at + length]) & 0xC0) == 0x80)
                 ++length;
-            result.error = LiteralError{at, quote(body.substr(at, length)) + " cannot be written in GBK"};
+            result.error =
+                LiteralError{at, quote(body.substr(at, length)) + " cannot be written in GBK"};
             return false;
         }
         result.gbk += *converted;
@@ -102,7 +104,8 @@ std::string quoteGbk(std::string_view gbk) {
         if (back && *back == character) {
             out += utf8;
         } else {
-            for (char c : character) appendHex(out, static_cast<unsigned char>(c));
+            for (char c : character)
+                appendHex(out, static_cast<unsigned char>(c));
         }
     }
     out += '"';

@@ -12,14 +12,15 @@ namespace tavolle::scriptc {
 namespace {
 
 class TraceMachine : public ScriptVM {
-public:
+  public:
     TraceMachine(const TraceOptions& options, std::ostream& out)
         : options_(options), out_(out), gameVariables_(options.gameVariables) {}
 
     std::int32_t ExecuteCommand(int command, Arguments args) override {
         ++commandsRun_;
         const CommandInfo* info = findCommand(command);
-        std::string line = std::to_string(command) + " " + (info ? std::string(info->name) : "?") + "(";
+        std::string line =
+            std::to_string(command) + " " + (info ? std::string(info->name) : "?") + "(";
         for (int i = 0; i < argumentCount(); ++i) {
             if (i > 0) line += ", ";
             line += describeArgument(i, args[static_cast<std::size_t>(i)]);
@@ -29,11 +30,15 @@ public:
         std::optional<std::int32_t> result = nextResult(command);
         std::string after;
         switch (command) {
-        case command::SetVar: gameVariables_[args[0]] = args[1]; break;
+        case command::SetVar:
+            gameVariables_[args[0]] = args[1];
+            break;
         case command::GetVar:
             if (!result) result = gameVariables_[args[0]];
             break;
-        case command::SetSystemVar: systemVariables_[args[0]] = args[1]; break;
+        case command::SetSystemVar:
+            systemVariables_[args[0]] = args[1];
+            break;
         case command::GetSystemVar:
             if (!result) result = systemVariables_[args[0]];
             break;
@@ -41,19 +46,25 @@ public:
         case command::MapSelect:
             // The game writes the decision where the script reads it.
             gameVariables_[kDecisionVariable] = result.value_or(0);
-            after = " -> game[" + std::to_string(kDecisionVariable) + "] = " + std::to_string(result.value_or(0));
+            after = " -> game[" + std::to_string(kDecisionVariable) +
+                    "] = " + std::to_string(result.value_or(0));
             result.reset();
             break;
         case command::SeekEntry:
             if (!SeekEntry(args[0])) after = " (no such entry: runs on)";
             break;
         case command::LoadScript:
-            stop_ = "loads " + describeArgument(0, args[0]) + " at entry " + std::to_string(args[1]);
+            stop_ =
+                "loads " + describeArgument(0, args[0]) + " at entry " + std::to_string(args[1]);
             break;
-        case command::GotoEvent: stop_ = "goes to event " + std::to_string(args[0]); break;
-        default: break;
+        case command::GotoEvent:
+            stop_ = "goes to event " + std::to_string(args[0]);
+            break;
+        default:
+            break;
         }
-        if (result && (*result != 0 || (info && info->returnsValue))) line += " = " + std::to_string(*result);
+        if (result && (*result != 0 || (info && info->returnsValue)))
+            line += " = " + std::to_string(*result);
         out_ << line << after << "\n";
         return result.value_or(0);
     }
@@ -61,7 +72,7 @@ public:
     const std::string& stopReason() const { return stop_; }
     int commandsRun() const { return commandsRun_; }
 
-private:
+  private:
     std::string describeArgument(int position, std::int32_t value) const {
         if (!IsStringArgument(position)) return std::to_string(value);
         std::array<char, 1024> text{};
@@ -89,7 +100,8 @@ private:
 
 } // namespace
 
-bool traceScript(std::span<const std::uint8_t> file, const TraceOptions& options, std::ostream& out) {
+bool traceScript(std::span<const std::uint8_t> file, const TraceOptions& options,
+                 std::ostream& out) {
     TraceMachine machine(options, out);
     if (!machine.LoadFromMemory(file)) {
         out << "not a script file (it is short or damaged)\n";
@@ -118,7 +130,8 @@ bool traceScript(std::span<const std::uint8_t> file, const TraceOptions& options
             break;
         }
         if (result == ScriptVM::kStopped) {
-            const bool halted = at < machine.codeCount() && machine.image().code[static_cast<std::size_t>(at)].opcode == Halt;
+            const bool halted = at < machine.codeCount() &&
+                                machine.image().code[static_cast<std::size_t>(at)].opcode == Halt;
             out << (halted ? "stop: halt\n" : "stop: end of the script\n");
             break;
         }

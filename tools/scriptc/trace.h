@@ -25,6 +25,7 @@ struct TraceOptions {
 };
 
 // False, with a message on `out`, when `file` is not a script or the entry does not exist.
-bool traceScript(std::span<const std::uint8_t> file, const TraceOptions& options, std::ostream& out);
+bool traceScript(std::span<const std::uint8_t> file, const TraceOptions& options,
+                 std::ostream& out);
 
 } // namespace tavolle::scriptc
