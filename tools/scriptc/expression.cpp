@@ -3,6 +3,8 @@
 #include "script/opcodes.h"
 #include "script/operators.h"
 
+#include <algorithm>
+
 namespace tavolle::scriptc {
 
 Expr Expr::number(std::int32_t value, SourceLocation where) {
@@ -18,6 +20,7 @@ Expr Expr::binary(std::int32_t opcode, Expr left, Expr right, SourceLocation whe
     expr.kind = Kind::Binary;
     expr.value = opcode;
     expr.where = where;
+    expr.depth = 1 + std::max(left.depth, right.depth);
     expr.operands.push_back(std::move(left));
     expr.operands.push_back(std::move(right));
     return expr;
@@ -28,6 +31,7 @@ Expr Expr::call(const CommandInfo& command, std::vector<Expr> arguments, SourceL
     expr.kind = Kind::Command;
     expr.command = &command;
     expr.where = where;
+    for (const Expr& argument : arguments) expr.depth = std::max(expr.depth, 1 + argument.depth);
     expr.operands = std::move(arguments);
     return expr;
 }

@@ -27,6 +27,7 @@ struct Expr {
     std::string text;
     const CommandInfo* command = nullptr;
     std::vector<Expr> operands;
+    int depth = 1; // of the tree below and including this node
 
     static Expr number(std::int32_t value, SourceLocation where);
     static Expr binary(std::int32_t opcode, Expr left, Expr right, SourceLocation where);

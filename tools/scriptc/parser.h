@@ -19,6 +19,15 @@
 
 namespace tavolle::scriptc {
 
+// Keeps a counter raised while something nested is being read, however it is left.
+struct Nesting {
+    explicit Nesting(int& depth) : depth_(depth) { ++depth_; }
+    ~Nesting() { --depth_; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+    int& depth_;
+};
+
 // What a name stands for.
 struct Symbol {
     enum class Kind { Number, String, Variable, GameVariable, SystemVariable, Speaker };
@@ -29,13 +38,18 @@ struct Symbol {
 };
 
 class Parser {
-  public:
+public:
+    // How deeply blocks and expressions may nest, and how deep an expression's tree may
+    // grow; deeper is surely a mistake, and would only exhaust the stack.
+    static constexpr int kMaxNesting = 200;
+    static constexpr int kMaxExpressionDepth = 1000;
+
     explicit Parser(const CompileOptions& options);
 
     // Compiles the file `path` whose text is `source`.
     CompileResult compile(const std::filesystem::path& path, std::string_view source);
 
-  private:
+private:
     struct ParseError {}; // thrown to abandon a statement after its error has been reported
 
     struct LabelState {
@@ -111,6 +125,7 @@ class Parser {
     std::vector<Token> tokens_;
     std::size_t at_ = 0;
     int blockDepth_ = 0;
+    int expressionDepth_ = 0;
 };
 
 // How a token is named in messages: 'word', "a text" or "the end of the line".

@@ -101,12 +101,18 @@ Expr Parser::parseBinary(int level) {
         requireNumber(left);
         requireNumber(right);
         left = Expr::binary(op->opcode, std::move(left), std::move(right), where);
+        if (left.depth > kMaxExpressionDepth) fail(where, "the expression is too long; split it");
     }
     return left;
 }
 
 Expr Parser::parseUnary() {
     const SourceLocation where = peek().where;
+    // Parentheses, calls and signs nest through here; long operator chains make deep trees.
+    // Both are bounded, so that no source can exhaust the stack of the parser or of the
+    // code generator.
+    if (expressionDepth_ >= kMaxNesting) fail(where, "the expression is nested too deeply");
+    const Nesting nesting(expressionDepth_);
     if (accept("-")) {
         Expr operand = parseUnary();
         requireNumber(operand);

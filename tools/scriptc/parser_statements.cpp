@@ -34,15 +34,6 @@ bool isVoiceCharacter(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
 }
 
-// Keeps a counter raised while a block is being read, however it is left.
-struct Nesting {
-    explicit Nesting(int& depth) : depth_(depth) { ++depth_; }
-    ~Nesting() { --depth_; }
-    Nesting(const Nesting&) = delete;
-    Nesting& operator=(const Nesting&) = delete;
-    int& depth_;
-};
-
 } // namespace
 
 void Parser::parseStatements(bool inBlock) {
@@ -82,6 +73,7 @@ void Parser::endStatement() {
 void Parser::parseBlock() {
     const Token& open = expect("{", "to open the block");
     const SourceLocation where = open.where;
+    if (blockDepth_ >= kMaxNesting) fail(where, "blocks are nested too deeply");
     {
         Nesting nesting(blockDepth_);
         parseStatements(true);
@@ -397,26 +389,31 @@ void Parser::parseChoice(const Token& keyword) {
         if (accept("}")) break;
         if (peek().kind == TokenKind::End)
             fail(keyword.where, "this choice is never closed with '}'");
-        Option option{parseStringArgument("a choice item"), 0, 0};
-        if (accept("if")) {
-            option.condition = at_;
-            while (peek().kind != TokenKind::LineEnd && peek().kind != TokenKind::End &&
-                   !peek().is("{") && !peek().is("}"))
-                take();
+        try {
+            Option option{parseStringArgument("a choice item"), 0, 0};
+            if (accept("if")) {
+                option.condition = at_;
+                while (peek().kind != TokenKind::LineEnd && peek().kind != TokenKind::End &&
+                       !peek().is("{") && !peek().is("}"))
+                    take();
+            }
+            if (peek().is("{")) {
+                option.body = at_;
+                int depth = 0;
+                do {
+                    if (peek().is("{")) ++depth;
+                    if (peek().is("}")) --depth;
+                    if (peek().kind == TokenKind::End)
+                        fail(peek().where, "a block of this choice is never closed");
+                    take();
+                } while (depth > 0);
+            }
+            endStatement();
+            options.push_back(std::move(option));
+        } catch (const ParseError&) {
+            if (peek().kind == TokenKind::End) throw;
+            recover();
         }
-        if (peek().is("{")) {
-            option.body = at_;
-            int depth = 0;
-            do {
-                if (peek().is("{")) ++depth;
-                if (peek().is("}")) --depth;
-                if (peek().kind == TokenKind::End)
-                    fail(peek().where, "a block of this choice is never closed");
-                take();
-            } while (depth > 0);
-        }
-        endStatement();
-        options.push_back(std::move(option));
     }
     if (options.empty()) fail(keyword.where, "a choice needs at least one item");
     if (options.size() > static_cast<std::size_t>(kChoiceSlots))

@@ -12,7 +12,7 @@ namespace tavolle::scriptc {
 namespace {
 
 class TraceMachine : public ScriptVM {
-  public:
+public:
     TraceMachine(const TraceOptions& options, std::ostream& out)
         : options_(options), out_(out), gameVariables_(options.gameVariables) {}
 
@@ -72,7 +72,7 @@ class TraceMachine : public ScriptVM {
     const std::string& stopReason() const { return stop_; }
     int commandsRun() const { return commandsRun_; }
 
-  private:
+private:
     std::string describeArgument(int position, std::int32_t value) const {
         if (!IsStringArgument(position)) return std::to_string(value);
         std::array<char, 1024> text{};
