@@ -75,23 +75,26 @@ private:
     void recover();
 
     // Statements (parser_statements.cpp).
+    using StatementParser = void (Parser::*)();
+    static StatementParser statementParser(std::string_view word);
     void parseStatements(bool inBlock);
     void parseStatement();
     void endStatement();
     void parseBlock();
     void parseConst();
-    void parseInclude(const Token& keyword);
+    void parseInclude();
     void parseVariableDeclaration();
     void parseAlias();
     void parseSpeaker();
-    void parseEntry(const Token& keyword);
+    void parseEntry();
+    void parseHalt();
     void parseLabel();
     void parseGoto();
     void parseIf();
     void parseLoop();
     void emitRepeat(int loop);
-    void parseBreakContinue(const Token& keyword);
-    void parseChoice(const Token& keyword);
+    void parseBreakContinue();
+    void parseChoice();
     void parseSwitch();
     void parseMessage(const Symbol* speaker, const SourceLocation& where);
     void parseAssignment();

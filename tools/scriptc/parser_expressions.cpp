@@ -3,7 +3,6 @@
 
 #include "tools/scriptc/parser.h"
 
-#include "platform/gbk.h"
 #include "script/opcodes.h"
 
 #include <algorithm>

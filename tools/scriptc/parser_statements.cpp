@@ -12,16 +12,36 @@
 
 namespace tavolle::scriptc {
 
+// The statements that start with a word of the language, and what reads each.
+Parser::StatementParser Parser::statementParser(std::string_view word) {
+    static constexpr std::pair<std::string_view, StatementParser> kStatements[] = {
+        {"alias", &Parser::parseAlias},
+        {"break", &Parser::parseBreakContinue},
+        {"choice", &Parser::parseChoice},
+        {"const", &Parser::parseConst},
+        {"continue", &Parser::parseBreakContinue},
+        {"entry", &Parser::parseEntry},
+        {"goto", &Parser::parseGoto},
+        {"halt", &Parser::parseHalt},
+        {"if", &Parser::parseIf},
+        {"include", &Parser::parseInclude},
+        {"label", &Parser::parseLabel},
+        {"loop", &Parser::parseLoop},
+        {"speaker", &Parser::parseSpeaker},
+        {"switch", &Parser::parseSwitch},
+        {"var", &Parser::parseVariableDeclaration},
+        {"while", &Parser::parseLoop},
+    };
+    for (const auto& [name, parse] : kStatements)
+        if (name == word) return parse;
+    return nullptr;
+}
+
 namespace {
 
-constexpr std::array<std::string_view, 22> kKeywords = {
-    "alias",   "break",  "case",   "choice", "const", "continue", "elif",  "else",
-    "entry",   "game",   "goto",   "halt",   "if",    "include",  "label", "loop",
-    "speaker", "switch", "system", "var",    "voice", "while"};
-
-bool isKeyword(std::string_view name) {
-    return std::find(kKeywords.begin(), kKeywords.end(), name) != kKeywords.end();
-}
+// Words of the language that do not start a statement of their own.
+constexpr std::array<std::string_view, 6> kOtherWords = {"case", "elif",   "else",
+                                                         "game", "system", "voice"};
 
 // Narration: the speaker slot of "all other text", with no name and no face.
 constexpr std::int32_t kNarrationSlot = 11;
@@ -92,35 +112,10 @@ void Parser::parseStatement() {
         fail(token.where, "expected a statement, not " + describe(token));
 
     const std::string& word = token.text;
-    if (word == "const")
-        parseConst();
-    else if (word == "include")
-        parseInclude(take());
-    else if (word == "var" && !peek(1).is("["))
-        parseVariableDeclaration();
-    else if (word == "alias")
-        parseAlias();
-    else if (word == "speaker")
-        parseSpeaker();
-    else if (word == "entry")
-        parseEntry(take());
-    else if (word == "label")
-        parseLabel();
-    else if (word == "goto")
-        parseGoto();
-    else if (word == "if")
-        parseIf();
-    else if (word == "while" || word == "loop")
-        parseLoop();
-    else if (word == "break" || word == "continue")
-        parseBreakContinue(take());
-    else if (word == "choice")
-        parseChoice(take());
-    else if (word == "switch")
-        parseSwitch();
-    else if (word == "halt") {
-        take();
-        code_.emit(Halt);
+    // "var[" starts an assignment, not a declaration.
+    const bool declaration = word != "var" || !peek(1).is("[");
+    if (const auto handler = statementParser(word); handler && declaration) {
+        (this->*handler)();
     } else if (word == "elif" || word == "else") {
         fail(token.where, quote(word) + " without an 'if' before it");
     } else if (word == "case") {
@@ -151,7 +146,10 @@ void Parser::parseStatement() {
 }
 
 void Parser::declare(const Token& name, Symbol symbol) {
-    if (isKeyword(name.text))
+    const bool keyword =
+        statementParser(name.text) ||
+        std::find(kOtherWords.begin(), kOtherWords.end(), name.text) != kOtherWords.end();
+    if (keyword)
         fail(name.where, quote(name.text) + " is a word of the language and cannot be a name");
     if (findCommand(name.text)) fail(name.where, quote(name.text) + " is the name of a command");
     if (const Symbol* existing = findSymbol(name.text))
@@ -175,7 +173,8 @@ void Parser::parseConst() {
     declare(name, std::move(symbol));
 }
 
-void Parser::parseInclude(const Token& keyword) {
+void Parser::parseInclude() {
+    const Token& keyword = take();
     if (blockDepth_ > 0) fail(keyword.where, "include only at the top of a file, outside blocks");
     if (peek().kind != TokenKind::String)
         fail(peek().where, "expected the file name in double quotes");
@@ -251,13 +250,19 @@ void Parser::parseSpeaker() {
     declare(name, std::move(symbol));
 }
 
-void Parser::parseEntry(const Token& keyword) {
+void Parser::parseEntry() {
+    const Token& keyword = take();
     if (blockDepth_ > 0)
         fail(keyword.where, "entry points only at the top of a file, outside blocks");
     const std::int32_t key = parseConstant("an entry number");
     if (code_.hasEntry(key))
         fail(keyword.where, "entry " + std::to_string(key) + " is already placed");
     code_.placeEntry(key);
+}
+
+void Parser::parseHalt() {
+    take();
+    code_.emit(Halt);
 }
 
 void Parser::parseLabel() {
@@ -347,7 +352,8 @@ void Parser::emitRepeat(int loop) {
     code_.emit(Call, callOperand(command::SeekEntry, 1));
 }
 
-void Parser::parseBreakContinue(const Token& keyword) {
+void Parser::parseBreakContinue() {
+    const Token& keyword = take();
     if (loops_.empty()) fail(keyword.where, quote(keyword.text) + " outside a loop");
     if (keyword.text == "break") {
         code_.emit(Jump, loops_.back().breakLabel);
@@ -373,7 +379,8 @@ void Parser::emitDispatchTest(const std::vector<std::int32_t>& values) {
     }
 }
 
-void Parser::parseChoice(const Token& keyword) {
+void Parser::parseChoice() {
+    const Token& keyword = take();
     struct Option {
         Expr text;
         std::size_t condition = 0; // token index of the condition, 0 for none

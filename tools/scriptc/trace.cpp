@@ -1,6 +1,5 @@
 #include "tools/scriptc/trace.h"
 
-#include "platform/gbk.h"
 #include "script/command_table.h"
 #include "script/script_vm.h"
 #include "tools/scriptc/string_literal.h"
