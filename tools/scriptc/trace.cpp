@@ -28,18 +28,15 @@ public:
 
         std::optional<std::int32_t> result = nextResult(command);
         std::string after;
+        // The stand-in keeps the game's and the configuration's variables.
+        const bool system = command == command::SetSystemVar || command == command::GetSystemVar;
+        auto& variables = system ? systemVariables_ : gameVariables_;
         switch (command) {
         case command::SetVar:
-            gameVariables_[args[0]] = args[1];
-            break;
+        case command::SetSystemVar: variables[args[0]] = args[1]; break;
         case command::GetVar:
-            if (!result) result = gameVariables_[args[0]];
-            break;
-        case command::SetSystemVar:
-            systemVariables_[args[0]] = args[1];
-            break;
         case command::GetSystemVar:
-            if (!result) result = systemVariables_[args[0]];
+            if (!result) result = variables[args[0]];
             break;
         case command::Choose:
         case command::MapSelect:
