@@ -1,6 +1,7 @@
 // `tavolle-kit script` as authors use it, and the language guide's examples.
 
 #include "script/command_table.h"
+#include "support/kit_run.h"
 #include "support/scratch_dir.h"
 #include "tools/scriptc/compiler.h"
 #include "tools/scriptc/script_command.h"
@@ -8,23 +9,21 @@
 
 #include <gmock/gmock.h>
 
-#include <cstdio>
 #include <fstream>
 #include <regex>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace tavolle::scriptc {
 namespace {
 
 using ::testing::HasSubstr;
 
-struct KitRun {
+struct ScriptRun {
     int status;
     std::string out, err;
 };
 
-KitRun script(std::vector<std::string_view> args) {
+ScriptRun script(std::vector<std::string_view> args) {
     std::ostringstream out, err;
     const int status = runScriptCommand(args, out, err);
     return {status, out.str(), err.str()};
@@ -49,21 +48,21 @@ TEST_F(ScriptCommand, CompilesListsAssemblesAndTraces) {
               std::string(listing.begin(), listing.end()));
 
     // The compiled file and its source trace alike; results pick the branch.
-    const KitRun first = script({"trace", "story/main.bin", "--result", "choose=1"});
+    const ScriptRun first = script({"trace", "story/main.bin", "--result", "choose=1"});
     EXPECT_EQ(first.status, 0);
     EXPECT_EQ(first.out, script({"trace", "story/main.tvs", "--result", "14=1"}).out);
     EXPECT_THAT(first.out, HasSubstr("81 setVar(3, 1)\n"));
     EXPECT_THAT(script({"trace", "story/main.bin"}).out, HasSubstr("\"一\""));
     EXPECT_EQ(script({"trace", "story/main.bin", "--entry", "2"}).out,
               "entry 2\nscene 3\n77 message(11, -1, \"\", \"二\")\nstop: halt\n");
-    const KitRun missing = script({"trace", "story/main.bin", "--entry", "7"});
+    const ScriptRun missing = script({"trace", "story/main.bin", "--entry", "7"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.out, "the script has no entry 7\n");
 }
 
 TEST_F(ScriptCommand, ReportsErrorsAndWrongUse) {
     writeFile("bad.tvs", "waitClick()\nnosuch(1)\n");
-    const KitRun bad = script({"compile", "bad.tvs"});
+    const ScriptRun bad = script({"compile", "bad.tvs"});
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.err, "bad.tvs:2:1: error: unknown command 'nosuch'\n");
     EXPECT_FALSE(std::filesystem::exists("bad.bin"));
@@ -90,7 +89,7 @@ TEST_F(ScriptCommand, ReportsErrorsAndWrongUse) {
         {{"trace", "a.bin", "-o", "x"}, "unknown option -o"},
     };
     for (const Case& c : cases) {
-        const KitRun run = script(c.args);
+        const ScriptRun run = script(c.args);
         EXPECT_EQ(run.status, 2);
         EXPECT_THAT(run.err, HasSubstr(c.expected));
     }
@@ -98,26 +97,18 @@ TEST_F(ScriptCommand, ReportsErrorsAndWrongUse) {
 
 TEST_F(ScriptCommand, TraceStopsALoopThatNeverEnds) {
     writeFile("spin.tvs", "loop {\n  waitClick()\n}\n");
-    const KitRun run = script({"trace", "spin.tvs", "--max-commands", "5"});
+    const ScriptRun run = script({"trace", "spin.tvs", "--max-commands", "5"});
     EXPECT_EQ(run.status, 0);
     EXPECT_THAT(run.out, HasSubstr("stop: 5 commands ran; does a loop never end?\n"));
 }
 
 TEST_F(ScriptCommand, IsASubcommandOfTheKit) {
-    const std::filesystem::path kit = TAVOLLE_BINARY_DIR "/tavolle-kit";
-    if (!std::filesystem::exists(kit)) GTEST_SKIP() << "tavolle-kit is not built";
+    if (!std::filesystem::exists(TAVOLLE_BINARY_DIR "/tavolle-kit")) GTEST_SKIP() << "tavolle-kit is not built";
     writeFile("a.tvs", "\"你好\"\n");
-    const std::string command = kit.string() + " script compile a.tvs -o a.bin && " + kit.string() +
-                                " script trace a.bin 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[256];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-    EXPECT_EQ(output, "start\nscene 0\n77 message(11, -1, \"\", \"你好\")\nstop: halt\n");
+    ASSERT_EQ(test::kit("script compile a.tvs -o a.bin").status, 0);
+    const test::KitRun trace = test::kit("script trace a.bin");
+    EXPECT_EQ(trace.status, 0);
+    EXPECT_EQ(trace.output, "start\nscene 0\n77 message(11, -1, \"\", \"你好\")\nstop: halt\n");
 }
 
 // The language guide: its examples compile, its trace is what the tracer prints, and it
