@@ -15,7 +15,9 @@ std::int64_t scaled(int level, int master) {
     return std::int64_t{level} * kFullLevel / 100 * master / kFullMaster;
 }
 
-int clampLevel(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, 0, kFullLevel)); }
+int clampLevel(std::int64_t v) {
+    return static_cast<int>(std::clamp<std::int64_t>(v, 0, kFullLevel));
+}
 
 } // namespace
 
@@ -28,8 +30,8 @@ int effectLevel(int level, int master, int lowering) {
 }
 
 int voiceLevel(int level, int master) {
-    return static_cast<int>(std::clamp<std::int64_t>(scaled(level, master), std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
+    return static_cast<int>(std::clamp<std::int64_t>(
+        scaled(level, master), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 } // namespace tavolle

@@ -7,7 +7,9 @@
 namespace tavolle {
 
 // Frames of the frame loop (60 a second) for a time in hundredths of a second.
-constexpr int fadeFrames(int hundredths) { return hundredths * 3 / 5; }
+constexpr int fadeFrames(int hundredths) {
+    return hundredths * 3 / 5;
+}
 
 // The full level of the masters in the configuration.
 inline constexpr int kFullMaster = 64;
@@ -20,6 +22,8 @@ int effectLevel(int level, int master, int lowering);
 // level × 256 / 100 × master / 64, not limited (above 256 plays at full level).
 int voiceLevel(int level, int master);
 // A system effect or the system voice: master × 4.
-constexpr int systemLevel(int master) { return master * 4; }
+constexpr int systemLevel(int master) {
+    return master * 4;
+}
 
 } // namespace tavolle

@@ -24,7 +24,9 @@ void LevelFade::start(FadeMode mode, int from, int to, int frames) {
     steps_ = frames;
 }
 
-void LevelFade::change(int to, int frames) { start(FadeMode::ToTarget, fading() ? target_ : level_, to, frames); }
+void LevelFade::change(int to, int frames) {
+    start(FadeMode::ToTarget, fading() ? target_ : level_, to, frames);
+}
 
 bool LevelFade::advance(bool skipping) {
     if (!fading() || over_) return false;

@@ -29,7 +29,8 @@ void forEach(const std::vector<SoundTask*>& tasks, SoundKind kind, F f) {
 
 } // namespace
 
-SoundChannels::SoundChannels(const ArchiveSet& main, const ArchiveSet& voice, SoundChannelsHost& host)
+SoundChannels::SoundChannels(const ArchiveSet& main, const ArchiveSet& voice,
+                             SoundChannelsHost& host)
     : main_(main), voiceSet_(voice), host_(host), system_(main) {}
 
 SoundChannels::~SoundChannels() {
@@ -59,8 +60,8 @@ void SoundChannels::forget(SoundTask* task) {
         if (channel == task) channel = nullptr;
     if (voice_ == task) {
         voice_ = nullptr;
-        applyMusicMaster();
-        applyEffectMaster();
+        applyMusicLevels();
+        applyEffectLevels();
     }
 }
 
@@ -70,8 +71,8 @@ void SoundChannels::playMusic(MusicSlot slot, int track, int level, bool fromLoo
     startMusic(slot, track, 0, level, level, fromLoop);
 }
 
-void SoundChannels::playMusicFaded(MusicSlot slot, int track, int fadeTime, int level, int startLevel,
-                                   bool fromLoop) {
+void SoundChannels::playMusicFaded(MusicSlot slot, int track, int fadeTime, int level,
+                                   int startLevel, bool fromLoop) {
     startMusic(slot, track, fadeFrames(fadeTime), level, startLevel, fromLoop);
 }
 
@@ -84,7 +85,8 @@ void SoundChannels::startMusic(MusicSlot slot, int track, int frames, int level,
     }
     if (MusicTask* playing = slots_[index(slot)]) playing->Kill();
 
-    const MusicRecord& row = dataTables.music[config.originalMusic == 0 ? track + kArrangedMusicRow : track];
+    const MusicRecord& row =
+        dataTables.music[config.originalMusic == 0 ? track + kArrangedMusicRow : track];
     MusicTask* task = addSoundTask<MusicTask>(track, row.volume);
     if (!task) return;
     task->stream_.open(main_, row.fileName); // a track that does not open plays nothing
@@ -150,16 +152,19 @@ bool SoundChannels::musicPlaying() const {
     return task && task->stream_.state() != StreamState::Stopped && !task->stream_.finished();
 }
 
-int SoundChannels::previousTrack() { return stepTrack(-1); }
-int SoundChannels::nextTrack() { return stepTrack(1); }
+int SoundChannels::previousTrack() {
+    return stepTrack(-1);
+}
+int SoundChannels::nextTrack() {
+    return stepTrack(1);
+}
 
 int SoundChannels::stepTrack(int direction) {
-    const MusicTask* playing = slots_[index(MusicSlot::A)];
     // Without a track of the room on slot A, the search starts just outside the end it moves
     // from, so that it begins at track 0 going forwards and at the last going backwards.
-    int track = playing && playing->track() < kMusicRoomTracks ? playing->track()
-                : direction > 0                                 ? kMusicRoomTracks - 1
-                                                                : 0;
+    const MusicTask* playing = slots_[index(MusicSlot::A)];
+    int track = direction > 0 ? kMusicRoomTracks - 1 : 0;
+    if (playing && playing->track() < kMusicRoomTracks) track = playing->track();
     for (int i = 0; i < kMusicRoomTracks; ++i) {
         track = (track + direction + kMusicRoomTracks) % kMusicRoomTracks;
         if (config.musicHeard[track]) {
@@ -196,8 +201,8 @@ void SoundChannels::startEffectChannel(int channel, std::string_view name, int l
     startEffectChannelFaded(channel, name, 0, level, level);
 }
 
-void SoundChannels::startEffectChannelFaded(int channel, std::string_view name, int fadeTime, int level,
-                                            int startLevel) {
+void SoundChannels::startEffectChannelFaded(int channel, std::string_view name, int fadeTime,
+                                            int level, int startLevel) {
     if (!validChannel(channel) || channels_[channel]) return;
     EffectTask* task = startEffect(channel, name, fadeFrames(fadeTime), level, startLevel);
     if (!task) return;
@@ -239,7 +244,8 @@ const EffectTask* SoundChannels::effectChannel(int channel) const {
 
 EffectChannelRecord SoundChannels::effectChannelRecord(int channel) const {
     const EffectTask* task = effectChannel(channel);
-    return task ? EffectChannelRecord{task->recordedName_, task->recordedLevel_} : EffectChannelRecord{};
+    return task ? EffectChannelRecord{task->recordedName_, task->recordedLevel_}
+                : EffectChannelRecord{};
 }
 
 // Voices.
@@ -253,16 +259,16 @@ void SoundChannels::playVoice(std::string_view name, int level) {
     task->fade_.set(level);
     task->apply();
     task->sound_.playOnce();
-    applyMusicMaster();
-    applyEffectMaster();
+    applyMusicLevels();
+    applyEffectLevels();
 }
 
 void SoundChannels::fadeOutVoice(int fadeTime) {
     VoiceTask* task = voice_;
     if (!task) return;
     voice_ = nullptr;
-    applyMusicMaster();
-    applyEffectMaster();
+    applyMusicLevels();
+    applyEffectLevels();
     task->fadeOut(fadeTime);
 }
 
@@ -270,7 +276,9 @@ void SoundChannels::stopVoice() {
     if (voice_) voice_->Kill();
 }
 
-std::uint32_t SoundChannels::voicePositionMs() const { return voice_ ? voice_->sound_.positionMs() : 0; }
+std::uint32_t SoundChannels::voicePositionMs() const {
+    return voice_ ? voice_->sound_.positionMs() : 0;
+}
 
 void SoundChannels::seekVoiceMs(std::uint32_t milliseconds) {
     if (voice_) voice_->sound_.seekMs(milliseconds);
@@ -278,12 +286,12 @@ void SoundChannels::seekVoiceMs(std::uint32_t milliseconds) {
 
 // Masters and the cover screen.
 
-void SoundChannels::applyMusicMaster() {
+void SoundChannels::applyMusicLevels() {
     for (MusicTask* task : slots_)
         if (task) task->apply();
 }
 
-void SoundChannels::applyEffectMaster() {
+void SoundChannels::applyEffectLevels() {
     for (EffectTask* task : channels_)
         if (task) task->apply();
 }

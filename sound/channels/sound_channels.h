@@ -154,11 +154,12 @@ public:
     bool systemVoicePlaying() const { return system_.voicePlaying(); }
     const SystemSounds& systemSounds() const { return system_; }
 
-    // After the configuration screen changed a master level. A new voice master applies from
-    // the next voice on.
-    void applyMusicMaster();
-    void applyEffectMaster();
-    void applySystemEffectMaster() { system_.applyMaster(); }
+    // Sets both slots' music (every channel's effect, the seven system effects) to the level
+    // their formula gives now: after the configuration screen changed a master level. A new
+    // voice master applies from the next voice on.
+    void applyMusicLevels();
+    void applyEffectLevels();
+    void applySystemEffectLevels() { system_.applyMaster(); }
 
     // While the game hides behind its cover screen: music pauses, looped effects stop and the
     // voice ends; on return the music plays on and the looped effects start again.
@@ -177,9 +178,11 @@ private:
     static constexpr int index(MusicSlot slot) { return static_cast<int>(slot); }
     static bool validChannel(int channel) { return channel >= 0 && channel < kEffectChannelCount; }
 
-    void startMusic(MusicSlot slot, int track, int frames, int level, int startLevel, bool fromLoop);
+    void startMusic(MusicSlot slot, int track, int frames, int level, int startLevel,
+                    bool fromLoop);
     int stepTrack(int direction);
-    EffectTask* startEffect(int channel, std::string_view name, int frames, int level, int startLevel);
+    EffectTask* startEffect(int channel, std::string_view name, int frames, int level,
+                            int startLevel);
     // A sound task's Kill: every pointer to it goes.
     void forget(SoundTask* task);
     template <class T, class... Args>

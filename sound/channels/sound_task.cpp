@@ -5,7 +5,9 @@
 
 namespace tavolle {
 
-void SoundTask::Create(TaskParam) { layer = layer_; }
+void SoundTask::Create(TaskParam) {
+    layer = layer_;
+}
 
 void SoundTask::Kill() {
     if (killed) return;
@@ -14,7 +16,9 @@ void SoundTask::Kill() {
     Task::Kill();
 }
 
-bool SoundTask::skipping() const { return owner_ && owner_->host().skipping(); }
+bool SoundTask::skipping() const {
+    return owner_ && owner_->host().skipping();
+}
 
 bool SoundTask::stepFade() {
     if (!fade_.advance(skipping())) return true;

@@ -14,7 +14,8 @@ std::optional<LoadFailure> SystemSounds::load(SoundCache& cache) {
         const std::string_view file = kSystemEffectFiles[i];
         effects_[i] = cache.get(main_, file);
         if (!effects_[i]) {
-            return LoadFailure{platform::gbk("WAVE(") + std::string(file) + platform::gbk(")初始化失败"),
+            return LoadFailure{platform::gbk("WAVE(") + std::string(file) +
+                                   platform::gbk(")初始化失败"),
                                std::string(file)};
         }
     }
@@ -37,7 +38,8 @@ void SystemSounds::playEffect(int index) {
 }
 
 std::string SystemSounds::voiceFileName(int character, int cue) {
-    if (character < 1 || character > kSystemVoiceCharacters || cue < 1 || cue > kSystemVoiceCues) return {};
+    if (character < 1 || character > kSystemVoiceCharacters || cue < 1 || cue > kSystemVoiceCues)
+        return {};
     char name[32];
     std::snprintf(name, sizeof name, "SystemVoice%02d%02d.ogg", character, cue);
     return name;

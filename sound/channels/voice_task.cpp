@@ -4,7 +4,9 @@
 
 namespace tavolle {
 
-void VoiceTask::apply() { sound_.setLevel(voiceLevel(fade_.level(), master_)); }
+void VoiceTask::apply() {
+    sound_.setLevel(voiceLevel(fade_.level(), master_));
+}
 
 void VoiceTask::Update() {
     if (killed || !owner_ || !stepFade()) return;

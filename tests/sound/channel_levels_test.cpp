@@ -35,7 +35,8 @@ TEST(ChannelLevels, Formulas) {
         {"system sounds at the default master", systemLevel(64), 256},
         {"system sounds at the slider's top", systemLevel(32), 128},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.got, c.expected) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(c.got, c.expected) << c.what;
     EXPECT_EQ(volumeForLevel(musicLevel(100, 64, 256, 100)), 0);
     EXPECT_EQ(volumeForLevel(effectLevel(100, 64, 256)), -602);
 }
@@ -115,7 +116,8 @@ TEST(Lowering, HalvesAndRecoversAtItsRate) {
     struct Case {
         int rate, frames;
     };
-    for (const auto [rate, frames] : {Case{Lowering::kMusicRate, 32}, Case{Lowering::kEffectRate, 8}}) {
+    for (const auto [rate, frames] :
+         {Case{Lowering::kMusicRate, 32}, Case{Lowering::kEffectRate, 8}}) {
         SCOPED_TRACE(rate);
         Lowering lowering(rate);
         for (int i = 1; i <= frames; ++i) {
@@ -124,7 +126,8 @@ TEST(Lowering, HalvesAndRecoversAtItsRate) {
         }
         EXPECT_EQ(lowering.factor(), 128); // half after exactly `frames` frames
         EXPECT_FALSE(lowering.advance(true));
-        for (int i = 0; i < frames; ++i) EXPECT_TRUE(lowering.advance(false));
+        for (int i = 0; i < frames; ++i)
+            EXPECT_TRUE(lowering.advance(false));
         EXPECT_EQ(lowering.factor(), 256);
         EXPECT_FALSE(lowering.advance(false));
     }

@@ -69,15 +69,20 @@ protected:
     // Lets the streaming threads finish the refills that starting a stream asked for.
     void settle() { render(0); }
 
-    std::size_t tasksIn(int layer) const { return static_cast<std::size_t>(manager_->Layer(layer).Count()) + pendingIn(layer); }
+    std::size_t tasksIn(int layer) const {
+        return static_cast<std::size_t>(manager_->Layer(layer).Count()) + pendingIn(layer);
+    }
     std::size_t pendingIn(int layer) const {
         std::size_t n = 0;
-        for (const Task* task : manager_->Pending()) n += task->layer == layer;
+        for (const Task* task : manager_->Pending())
+            n += task->layer == layer;
         return n;
     }
 
     int musicSoundLevel(MusicSlot slot) const { return channels_->music(slot)->stream().level(); }
-    int effectSoundLevel(int channel) const { return channels_->effectChannel(channel)->sound().level(); }
+    int effectSoundLevel(int channel) const {
+        return channels_->effectChannel(channel)->sound().level();
+    }
 
     ArchiveSet voices_;
     PlainScreenEffects effects_;

@@ -26,7 +26,8 @@ protected:
     }
     std::size_t oneShots() const {
         std::size_t n = 0;
-        for (const Task* task : manager_->Layer(EffectTask::kLayer)) n += task->tag == kOneShotEffect;
+        for (const Task* task : manager_->Layer(EffectTask::kLayer))
+            n += task->tag == kOneShotEffect;
         return n;
     }
 };
@@ -43,7 +44,7 @@ TEST_F(EffectsTest, LevelsSitHalfUnderTheMusic) {
     EXPECT_EQ(chime->sound().level(), 128);
 
     config.effectVolume = 32;
-    channels_->applyEffectMaster();
+    channels_->applyEffectLevels();
     EXPECT_EQ(effectSoundLevel(0), 64);
     EXPECT_EQ(effectSoundLevel(1), 32);
     EXPECT_EQ(chime->sound().level(), 128); // one-shot effects keep theirs
@@ -154,7 +155,8 @@ TEST_F(EffectsTest, ChannelsLoopUntilFadedOrStoppedAndKeepTheirRecord) {
 }
 
 TEST_F(EffectsTest, RecordedNamesFitTheirField) {
-    const std::string longName = std::string(62, 'a') + "\xD3\xEA" + "b"; // a GBK character over byte 63
+    const std::string longName =
+        std::string(62, 'a') + "\xD3\xEA" + "b"; // a GBK character over byte 63
     channels_->startEffectChannel(0, longName, 100);
     EXPECT_EQ(channels_->effectChannelRecord(0).name, std::string(62, 'a'));
     const std::string fits(kEffectNameLimit, 'c');
@@ -163,7 +165,8 @@ TEST_F(EffectsTest, RecordedNamesFitTheirField) {
 }
 
 TEST_F(EffectsTest, StoppingOneShotEffectsLeavesTheChannels) {
-    for (int channel = 0; channel < kEffectChannelCount; ++channel) channels_->startEffectChannel(channel, "Rain", 100);
+    for (int channel = 0; channel < kEffectChannelCount; ++channel)
+        channels_->startEffectChannel(channel, "Rain", 100);
     channels_->playEffect("Chime", 100, false);
     channels_->playEffect("Chime", 100, false);
     frames(1);

@@ -18,7 +18,9 @@ using test::ChannelsTest;
 
 class MusicTest : public ChannelsTest {
 protected:
-    static void clearHeard() { std::fill(std::begin(config.musicHeard), std::end(config.musicHeard), 0); }
+    static void clearHeard() {
+        std::fill(std::begin(config.musicHeard), std::end(config.musicHeard), 0);
+    }
 };
 
 TEST_F(MusicTest, LevelFollowsMasterLoweringAndTheTracksRow) {
@@ -49,7 +51,7 @@ TEST_F(MusicTest, LevelFollowsMasterLoweringAndTheTracksRow) {
     channels_->playMusic(MusicSlot::A, kTheme, 100, false);
     config.musicVolume = 16;
     EXPECT_EQ(musicSoundLevel(MusicSlot::A), 256);
-    channels_->applyMusicMaster();
+    channels_->applyMusicLevels();
     EXPECT_EQ(musicSoundLevel(MusicSlot::A), 64);
     EXPECT_EQ(host_.musicStarts, 6);
 }
@@ -94,7 +96,8 @@ TEST_F(MusicTest, LoopPointsOfTheTable) {
         {"a looping track from its start", kTheme, false, true, 0},
         {"a looping track from its loop point", kTheme, true, true, kThemeLoop},
         {"a track that does not loop", kJingle, false, false, 0},
-        {"one that does not loop, asked to start at its loop point, starts at the top", kJingle, true, false, 0},
+        {"one that does not loop, asked to start at its loop point, starts at the top", kJingle,
+         true, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -244,9 +247,11 @@ TEST_F(MusicTest, PauseAndResumeBothSlotsAtTheSavedFrame) {
 }
 
 TEST_F(MusicTest, MusicRoomStepsThroughHeardTracks) {
-    for (const int track : {0, 7, 34}) config.musicHeard[track] = 1;
+    for (const int track : {0, 7, 34})
+        config.musicHeard[track] = 1;
     writeNumberedWav("Room.wav", 44100);
-    for (const int track : {0, 7, 34}) dataTables.music[track] = {"Room.wav", "", 0, 100};
+    for (const int track : {0, 7, 34})
+        dataTables.music[track] = {"Room.wav", "", 0, 100};
 
     channels_->playMusic(MusicSlot::A, 34, 100, false);
     EXPECT_EQ(channels_->nextTrack(), 0); // 34 wraps to the first heard from 0

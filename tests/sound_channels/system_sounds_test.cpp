@@ -32,11 +32,14 @@ TEST_F(SystemSoundsTest, LoadAtTheirMasterLevels) {
         EXPECT_EQ(channels_->systemSounds().effect(i)->level(), 256); // default master 64: 0 dB
     }
     config.systemEffectVolume = 32; // the slider's top
-    channels_->applySystemEffectMaster();
-    for (int i = 0; i < kSystemEffectCount; ++i) EXPECT_EQ(channels_->systemSounds().effect(i)->level(), 128);
+    channels_->applySystemEffectLevels();
+    for (int i = 0; i < kSystemEffectCount; ++i)
+        EXPECT_EQ(channels_->systemSounds().effect(i)->level(), 128);
 
-    for (const int index : {-1, kSystemEffectCount, INT_MIN}) channels_->playSystemEffect(index); // nothing
-    for (int i = 0; i < kSystemEffectCount; ++i) EXPECT_FALSE(channels_->systemSounds().effect(i)->isPlaying());
+    for (const int index : {-1, kSystemEffectCount, INT_MIN})
+        channels_->playSystemEffect(index); // nothing
+    for (int i = 0; i < kSystemEffectCount; ++i)
+        EXPECT_FALSE(channels_->systemSounds().effect(i)->isPlaying());
     channels_->playSystemEffect(3);
     EXPECT_TRUE(channels_->systemSounds().effect(3)->isPlaying());
 }
@@ -52,7 +55,8 @@ TEST_F(SystemSoundsTest, AMissingEffectIsNamed) {
 TEST_F(SystemSoundsTest, SystemVoiceOfTheConfiguredCharacter) {
     EXPECT_EQ(SystemSounds::voiceFileName(2, 11), "SystemVoice0211.ogg");
     EXPECT_EQ(SystemSounds::voiceFileName(6, 99), "SystemVoice0699.ogg");
-    for (const auto& [character, cue] : {std::pair{0, 1}, {7, 1}, {1, 0}, {1, 100}, {INT_MAX, INT_MAX}})
+    for (const auto& [character, cue] :
+         {std::pair{0, 1}, {7, 1}, {1, 0}, {1, 100}, {INT_MAX, INT_MAX}})
         EXPECT_EQ(SystemSounds::voiceFileName(character, cue), "") << character << " " << cue;
 
     writeSound(set_, "SystemVoice0211.ogg", 500);
@@ -62,7 +66,8 @@ TEST_F(SystemSoundsTest, SystemVoiceOfTheConfiguredCharacter) {
 
     config.systemVoiceCharacter = 2;
     config.systemVoiceVolume = 20;
-    for (const int n : {-1, 99, INT_MAX, 3}) channels_->playSystemVoice(n); // outside, or missing
+    for (const int n : {-1, 99, INT_MAX, 3})
+        channels_->playSystemVoice(n); // outside, or missing
     EXPECT_FALSE(channels_->systemVoicePlaying());
     channels_->playSystemVoice(10);
     EXPECT_TRUE(channels_->systemVoicePlaying());

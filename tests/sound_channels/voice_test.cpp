@@ -53,7 +53,7 @@ TEST_F(VoiceTest, OneVoiceAtATimeAtItsLevel) {
     EXPECT_EQ(channels_->voice()->sound().level(), 128);
     frames(1);
     EXPECT_EQ(tasksIn(VoiceTask::kLayer), 1u); // the first one ended
-    frames(18); // 300 ms
+    frames(18);                                // 300 ms
     EXPECT_FALSE(channels_->voicePlaying());
     EXPECT_EQ(tasksIn(VoiceTask::kLayer), 0u);
 
@@ -93,7 +93,8 @@ TEST_F(VoiceTest, MusicAndEffectsLowerWhileAVoiceSpeaks) {
 
         // The voice ends after its second; music and effects recover at the same speeds,
         // from the frame it ends in.
-        for (int frame = 0; channels_->voicePlaying() && frame < 60; ++frame) frames(1);
+        for (int frame = 0; channels_->voicePlaying() && frame < 60; ++frame)
+            frames(1);
         EXPECT_FALSE(channels_->voicePlaying());
         EXPECT_EQ(rain->lowering(), lower ? 128 + 16 : 256);
         frames(7);
