@@ -2,18 +2,17 @@
 
 #include "app/main_window.h"
 #include "app/screen_output.h"
-#include "app/stand_ins.h"
 #include "app/test_pattern_controller.h"
+#include "input/input_manager.h"
+#include "input/scan_codes.h"
+#include "persist/config.h"
 
 #include <algorithm>
 
 namespace tavolle {
 
 Controller* gameController = nullptr;
-
-namespace {
-constexpr std::uint8_t kFastForwardKey = 0x3C; // F2
-} // namespace
+InputManager* inputManager = nullptr;
 
 Application::Application(platform::Services services, ControllerFactory makeController)
     : services_(services), makeController_(std::move(makeController)),
@@ -72,13 +71,13 @@ bool Application::DispatchMessages() {
 }
 
 void Application::PollInput() {
-    pollInput();
+    pollInput(inputManager, windowActive);
 }
 bool Application::IsMoviePlaying() {
     return gameController && gameController->IsMoviePlaying();
 }
 bool Application::IsFastForwardHeld() {
-    return (inputState.heldKeys[kFastForwardKey] & 0x80) != 0;
+    return inputState.keyHeld(KeyF2);
 }
 bool Application::IsSuspended() {
     return !windowActive && !config.keepRunningInactive;

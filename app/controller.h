@@ -5,6 +5,8 @@
 
 namespace tavolle {
 
+class InputManager;
+
 class Controller {
   public:
     // Deleting the controller shuts it down: it saves what must be saved and releases all.
@@ -28,5 +30,9 @@ class Controller {
 // The running controller, set by Application::Init for the whole run; null before and after.
 // Process-wide because the window and screen code reach it from everywhere, as it reaches them.
 extern Controller* gameController;
+
+// The input devices, made by the controller's start-up and read by the frame loop's input
+// poll; null before and after. Process-wide like the other objects the controller publishes.
+extern InputManager* inputManager;
 
 } // namespace tavolle

@@ -2,8 +2,9 @@
 
 #include "app/controller.h"
 #include "app/screen_output.h"
-#include "app/stand_ins.h"
 #include "graphics/screen_surface.h"
+#include "input/input_state.h"
+#include "persist/config.h"
 #include "platform/gbk.h"
 
 #include <algorithm>
@@ -21,6 +22,15 @@ const std::string& GameTitle() {
 
 bool MainWindow::Create() {
     return Window::Create(GameTitle(), kScreenWidth, kScreenHeight);
+}
+
+platform::PointerMapping MainWindow::PointerMapping() const {
+    return [window = handle()](platform::PointerPosition at) {
+        auto native = window.lock();
+        if (!native) return at;
+        const platform::Point frame = native->windowToFrame({at.x, at.y});
+        return platform::PointerPosition{frame.x, frame.y};
+    };
 }
 
 void MainWindow::OnActivateApp(bool active) {

@@ -14,6 +14,8 @@ class MainWindow final : public Window {
 
     // Opens it hidden and centred, titled with the game's name.
     bool Create();
+    // Turns positions in the window's own pixels into back-buffer pixels, for the mouse.
+    platform::PointerMapping PointerMapping() const;
 
     void OnActivateApp(bool active) override;
     // Asks whether to end the game; No drops the input that answered, Yes ends the loop.

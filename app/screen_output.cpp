@@ -2,8 +2,8 @@
 
 #include "app/controller.h"
 #include "app/main_window.h"
-#include "app/stand_ins.h"
 #include "graphics/screen_surface.h"
+#include "persist/config.h"
 
 namespace tavolle {
 
@@ -30,19 +30,19 @@ void PresentScreen() {
 void ToggleFullScreen() {
     if (!mainWindow || !backBuffer) return;
     if (config.fullScreen) {
-        config.fullScreen = false;
+        config.fullScreen = 0;
         backBuffer->LeaveFullscreen();
         ShowWindowed();
-    } else if (backBuffer->EnterFullscreen(config.useMaxRefreshRate)) {
-        config.fullScreen = true;
+    } else if (backBuffer->EnterFullscreen(config.maxRefreshRate() != 0)) {
+        config.fullScreen = 1;
     }
     Reveal();
 }
 
 void ReenterFullScreen() {
     if (!mainWindow || !backBuffer) return;
-    if (!backBuffer->EnterFullscreen(config.useMaxRefreshRate)) {
-        config.fullScreen = false;
+    if (!backBuffer->EnterFullscreen(config.maxRefreshRate() != 0)) {
+        config.fullScreen = 0;
         ShowWindowed();
     }
 }

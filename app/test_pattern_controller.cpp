@@ -1,23 +1,25 @@
 #include "app/test_pattern_controller.h"
 
 #include "app/screen_output.h"
+#include "input/scan_codes.h"
+#include "persist/config.h"
 #include "platform/gbk.h"
 
 namespace tavolle {
-
-namespace {
-constexpr std::uint8_t kToggleKey = 0x3E;         // F4
-constexpr std::uint8_t kAltKeys[] = {0x38, 0xB8}; // left and right Alt
-} // namespace
 
 bool TestPatternController::Start() {
     window_ = std::make_unique<MainWindow>(services_);
     if (!window_->Create()) return false;
     mainWindow = window_.get();
 
-    keyboard_ = std::make_unique<StandInKeyboard>();
-    services_.windows.addObserver(*keyboard_);
-    standInKeyboard = keyboard_.get();
+    input_ = std::make_unique<InputManager>();
+    if (!input_->init(services_.input.open(0, window_->PointerMapping()), config.keyboardMap,
+                      config.buttonMap)) {
+        window_->MessageBox(platform::gbk("输入设备初始化失败"), std::nullopt,
+                            platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Error);
+        return false;
+    }
+    inputManager = input_.get();
 
     screen_ = std::make_unique<ScreenSurface>();
     if (!screen_->Init(window_->handle(), false, kScreenWidth, kScreenHeight)) {
@@ -29,7 +31,7 @@ bool TestPatternController::Start() {
 
     window_->Show(true);
     if (config.fullScreen) {
-        config.fullScreen = false;
+        config.fullScreen = 0;
         ToggleFullScreen();
     }
     Draw();
@@ -38,19 +40,18 @@ bool TestPatternController::Start() {
 }
 
 TestPatternController::~TestPatternController() {
-    if (keyboard_) services_.windows.removeObserver(*keyboard_);
-    standInKeyboard = nullptr;
     backBuffer = nullptr;
     screen_.reset();
+    inputManager = nullptr;
+    input_.reset();
     mainWindow = nullptr;
     window_.reset();
 }
 
 void TestPatternController::Update() {
     ++updates_;
-    const bool altHeld =
-        (inputState.heldKeys[kAltKeys[0]] | inputState.heldKeys[kAltKeys[1]]) & 0x80;
-    if ((inputState.newKeys[kToggleKey] & 0x80) && !altHeld) ToggleFullScreen();
+    const bool altHeld = inputState.keyHeld(KeyLeftAlt) || inputState.keyHeld(KeyRightAlt);
+    if (inputState.keyNew(KeyF4) && !altHeld) ToggleFullScreen();
 }
 
 void TestPatternController::Draw() {

@@ -1,14 +1,14 @@
 #pragma once
 // STAND-IN until the game controller exists, which replaces it as Application's default
 // controller. It starts the way the controller's start-up does as far as this program goes
-// (main window, keyboard, back buffer, shown, full screen when configured) and draws a test
+// (main window, input devices, back buffer, shown, full screen when configured) and draws a test
 // pattern: eight colour bars over a band in which a white square moves 4 pixels per update.
 // F4 toggles full screen, as it will in the game.
 
 #include "app/controller.h"
 #include "app/main_window.h"
-#include "app/stand_ins.h"
 #include "graphics/screen_surface.h"
+#include "input/input_manager.h"
 
 #include <memory>
 
@@ -47,7 +47,7 @@ class TestPatternController final : public Controller {
   private:
     platform::Services services_;
     std::unique_ptr<MainWindow> window_;
-    std::unique_ptr<StandInKeyboard> keyboard_;
+    std::unique_ptr<InputManager> input_;
     std::unique_ptr<ScreenSurface> screen_;
     unsigned updates_ = 0;
 };

@@ -8,7 +8,9 @@ namespace tavolle {
 
 Surface* currentTarget = nullptr;
 
-Surface::Surface(Surface&& other) noexcept { *this = std::move(other); }
+Surface::Surface(Surface&& other) noexcept {
+    *this = std::move(other);
+}
 
 Surface& Surface::operator=(Surface&& other) noexcept {
     if (this != &other) {
@@ -27,11 +29,9 @@ bool Surface::Create(int width, int height, bool transparent) {
     transparent_ = transparent;
     // The byte size must fit in an int, so that no offset computed in int arithmetic
     // anywhere (here or in a caller walking the pixels) can overflow.
-    if (width <= 0 || height <= 0 || height > INT_MAX / 4 / width)
-        return false;
+    if (width <= 0 || height <= 0 || height > INT_MAX / 4 / width) return false;
     pixels_.reset(new (std::nothrow) Pixel[std::size_t(width) * std::size_t(height)]());
-    if (!pixels_)
-        return false;
+    if (!pixels_) return false;
     width_ = width;
     height_ = height;
     clip_ = {0, 0, width, height};

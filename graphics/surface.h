@@ -55,6 +55,7 @@ class Surface {
 
     std::span<Pixel> pixels() { return {pixels_.get(), pixelCount()}; }
     std::span<const Pixel> pixels() const { return {pixels_.get(), pixelCount()}; }
+    // Rows and pixels by position, unchecked: (x, y) must lie inside the surface.
     Pixel* row(int y) { return pixels_.get() + std::ptrdiff_t(y) * width_; }
     const Pixel* row(int y) const { return pixels_.get() + std::ptrdiff_t(y) * width_; }
     Pixel& at(int x, int y) { return row(y)[x]; }
@@ -84,8 +85,8 @@ class Surface {
     void BlitAll(Surface& dest, int x, int y, int flags = ModeCopy, int param = 0) const {
         Blit(dest, x, y, bounds(), flags, param);
     }
-    void StretchBlit(Surface& dest, const Rect& destRect, const Rect& srcRect,
-                     int flags = ModeCopy, int param = 0) const;
+    void StretchBlit(Surface& dest, const Rect& destRect, const Rect& srcRect, int flags = ModeCopy,
+                     int param = 0) const;
     // Per-pixel alpha of the source: alpha 0 is opaque, 1..255 covers with weight a/256.
     void AlphaBlit(Surface& dest, int x, int y, const Rect& srcRect, int flags = ModeCopy,
                    int param = 0) const;
@@ -97,8 +98,7 @@ class Surface {
     // The source alpha bytes are a per-pixel threshold map for fades driven by the level.
     void ThresholdBlit(Surface& dest, int x, int y, const Rect& srcRect, int flags = ModeCopy,
                        int param = 0) const;
-    void ThresholdBlitAll(Surface& dest, int x, int y, int flags = ModeCopy,
-                          int param = 0) const {
+    void ThresholdBlitAll(Surface& dest, int x, int y, int flags = ModeCopy, int param = 0) const {
         ThresholdBlit(dest, x, y, bounds(), flags, param);
     }
 

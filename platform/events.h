@@ -38,12 +38,4 @@ struct Event {
     bool active = false; // Activate, Shown
 };
 
-// Sees every event as it is taken from the queue, before the game dispatches it to its window.
-// Device services (keyboard, mouse) register one with the WindowSystem to follow the devices.
-class EventObserver {
-  public:
-    virtual ~EventObserver() = default;
-    virtual void onEvent(const Event& event) = 0;
-};
-
 } // namespace tavolle::platform

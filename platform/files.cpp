@@ -73,6 +73,11 @@ bool fileExists(std::string_view gamePath) {
     return fs::is_regular_file(hostPath(gamePath), error);
 }
 
+bool directoryExists(std::string_view gamePath) {
+    std::error_code error;
+    return fs::is_directory(hostPath(gamePath), error);
+}
+
 bool makeDirectory(std::string_view gamePath) {
     std::error_code error;
     fs::path path = hostPath(gamePath);
@@ -95,7 +100,10 @@ std::optional<std::vector<std::uint8_t>> readWholeFile(std::string_view gamePath
 }
 
 bool writeFileAtomic(std::string_view gamePath, std::span<const std::uint8_t> data) {
-    const fs::path target = hostPath(gamePath);
+    return writeFileAtomicHost(hostPath(gamePath), data);
+}
+
+bool writeFileAtomicHost(const fs::path& target, std::span<const std::uint8_t> data) {
     std::string temporary = target.string() + ".XXXXXX";
     int fd = ::mkstemp(temporary.data());
     if (fd < 0) return false;
@@ -179,6 +187,18 @@ std::size_t File::readAt(std::uint64_t offset, std::span<std::uint8_t> out) {
                             static_cast<off_t>(offset + done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+std::size_t File::writeAt(std::uint64_t offset, std::span<const std::uint8_t> data) {
+    std::size_t done = 0;
+    while (fd_ >= 0 && done < data.size()) {
+        ssize_t n = ::pwrite(fd_, data.data() + done, data.size() - done,
+                             static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return 0;
         done += static_cast<std::size_t>(n);
     }
     return done;

@@ -19,6 +19,7 @@ namespace tavolle::platform {
 std::filesystem::path hostPath(std::string_view gamePath);
 
 bool fileExists(std::string_view gamePath);
+bool directoryExists(std::string_view gamePath);
 // Creates the folder; an existing folder is success.
 bool makeDirectory(std::string_view gamePath);
 bool removeFile(std::string_view gamePath);
@@ -30,6 +31,8 @@ std::optional<std::vector<std::uint8_t>> readWholeFile(std::string_view gamePath
 // the new one: writes a temporary file beside it, checks every write, flushes it to disk and
 // renames it over the old one. On failure the old file is untouched and false is returned.
 bool writeFileAtomic(std::string_view gamePath, std::span<const std::uint8_t> data);
+// The same for a path that is already a host path (the authoring tools' outputs).
+bool writeFileAtomicHost(const std::filesystem::path& path, std::span<const std::uint8_t> data);
 
 struct DirectoryEntry {
     std::string name; // GBK
@@ -60,6 +63,8 @@ public:
     std::size_t write(std::span<const std::uint8_t> data);
     // Reads at an absolute offset without moving the file position.
     std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> out);
+    // Writes at an absolute offset without moving the file position; all or nothing.
+    std::size_t writeAt(std::uint64_t offset, std::span<const std::uint8_t> data);
     bool seek(std::int64_t offset, Origin origin);
     std::uint64_t tell() const;
     std::uint64_t size() const;

@@ -10,7 +10,6 @@ namespace {
 
 // SDL key -> game scan code. Codes above 0x80 are the keys that the keyboard sends with the
 // 0xE0 prefix (right-hand Ctrl and Alt, the arrows, the keypad's Enter and divide ...).
-// clang-format off
 constexpr std::pair<SDL_Scancode, std::uint8_t> kKeys[] = {
     {SDL_SCANCODE_ESCAPE, 0x01},       {SDL_SCANCODE_1, 0x02},
     {SDL_SCANCODE_2, 0x03},            {SDL_SCANCODE_3, 0x04},
@@ -77,12 +76,10 @@ constexpr std::pair<SDL_Scancode, std::uint8_t> kKeys[] = {
     {SDL_SCANCODE_APPLICATION, 0xDD},  {SDL_SCANCODE_POWER, 0xDE},
     {SDL_SCANCODE_SLEEP, 0xDF},
 };
-// clang-format on
 
 constexpr auto kTable = [] {
     std::array<std::uint8_t, SDL_NUM_SCANCODES> table{};
-    for (auto [sdl, game] : kKeys)
-        table[sdl] = game;
+    for (auto [sdl, game] : kKeys) table[sdl] = game;
     return table;
 }();
 

@@ -1,5 +1,5 @@
 #pragma once
-// The real host services: the system clock, SDL's windows and message boxes.
+// The real host services: the system clock, SDL's windows, message boxes and input devices.
 
 #include "platform/sdl_message_box.h"
 #include "platform/sdl_window_system.h"
@@ -7,9 +7,14 @@
 
 namespace tavolle::platform {
 
+class SdlInputDeviceSource final : public InputDeviceSource {
+  public:
+    InputDevices open(int joystickSkip, PointerMapping mapping) override;
+};
+
 class SdlServices {
   public:
-    Services services() { return {clock_, windows_, messageBoxes_}; }
+    Services services() { return {clock_, windows_, messageBoxes_, input_}; }
 
   private:
     // Ends SDL as a whole once every service below has closed its part of it.
@@ -24,6 +29,7 @@ class SdlServices {
     SystemClock clock_;
     SdlWindowSystem windows_;
     SdlMessageBoxes messageBoxes_;
+    SdlInputDeviceSource input_;
 };
 
 } // namespace tavolle::platform

@@ -28,9 +28,7 @@ class SdlWindow final : public NativeWindow {
     }
     SDL_Window* sdl() const { return window_; }
 
-    // Window coordinates to frame pixels: the identity in a window of the frame's size, the
-    // inverse of the letterbox in full screen.
-    Point toFrame(Point at) const {
+    Point windowToFrame(Point at) const override {
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
         if (Size{w, h} == frameSize_) return at;
@@ -176,7 +174,7 @@ void SdlWindowSystem::postQuit() {
     SDL_PushEvent(&quit);
 }
 
-std::optional<Event> SdlWindowSystem::nextEvent() {
+std::optional<Event> SdlWindowSystem::pollEvent() {
     if (!started_) return std::nullopt;
     SDL_Event sdl;
     while (SDL_PollEvent(&sdl)) {
@@ -195,7 +193,7 @@ std::optional<Event> SdlWindowSystem::nextEvent() {
         case EventType::ButtonDown:
         case EventType::ButtonUp:
         case EventType::DoubleClick: {
-            Point p = window->toFrame({event->x, event->y});
+            Point p = window->windowToFrame({event->x, event->y});
             event->x = p.x;
             event->y = p.y;
             break;

@@ -1,5 +1,6 @@
 #pragma once
-// The window system on SDL's video subsystem.
+// The window system on SDL's video subsystem. pollEvent pumps SDL's event queue; the SDL input
+// devices (sdl_input_devices.h) follow the same events through SDL's event watches.
 
 #include "platform/window_system.h"
 
@@ -24,9 +25,7 @@ class SdlWindowSystem final : public WindowSystem {
 
     std::unique_ptr<NativeWindow> createWindow(std::string_view gbkTitle, Size clientSize) override;
     void postQuit() override;
-
-  protected:
-    std::optional<Event> nextEvent() override;
+    std::optional<Event> pollEvent() override;
 
   private:
     friend class SdlWindow;

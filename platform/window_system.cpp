@@ -5,27 +5,6 @@
 
 namespace tavolle::platform {
 
-std::optional<Event> WindowSystem::pollEvent() {
-    std::optional<Event> event = nextEvent();
-    if (event) {
-        // Over a copy: an observer may remove itself, or another, while it is called.
-        const std::vector<EventObserver*> observers = observers_;
-        for (EventObserver* observer : observers)
-            if (std::find(observers_.begin(), observers_.end(), observer) != observers_.end())
-                observer->onEvent(*event);
-    }
-    return event;
-}
-
-void WindowSystem::addObserver(EventObserver& observer) {
-    if (std::find(observers_.begin(), observers_.end(), &observer) == observers_.end())
-        observers_.push_back(&observer);
-}
-
-void WindowSystem::removeObserver(EventObserver& observer) {
-    std::erase(observers_, &observer);
-}
-
 Point centredFrame(Area screen, Size client, Borders borders) {
     const int outerWidth = client.width + borders.left + borders.right;
     const int outerHeight = client.height + borders.top + borders.bottom;

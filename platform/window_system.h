@@ -10,7 +10,6 @@
 #include <optional>
 #include <span>
 #include <string_view>
-#include <vector>
 
 namespace tavolle::platform {
 
@@ -105,6 +104,10 @@ class NativeWindow {
     virtual void leaveFullscreen() = 0;
     virtual ScreenMode screenMode() const = 0;
 
+    // The frame pixel under a point of the client area (in the window's own pixels): the same
+    // point in a window of the frame's size, mapped back through the scaling in full screen.
+    virtual Point windowToFrame(Point at) const = 0;
+
     // Shows the frame in the client area with its top-left corner at `offset` (in frame pixels).
     // In full screen it is scaled to the screen keeping its aspect ratio, between black bars;
     // mouse events are then mapped back to frame pixels.
@@ -123,18 +126,8 @@ class WindowSystem {
     // Queues a Quit event behind the events already waiting.
     virtual void postQuit() = 0;
 
-    // The next waiting event, or nullopt when none is waiting; never blocks. Every observer
-    // sees the event before it is returned.
-    std::optional<Event> pollEvent();
-
-    void addObserver(EventObserver& observer);
-    void removeObserver(EventObserver& observer);
-
-  protected:
-    virtual std::optional<Event> nextEvent() = 0;
-
-  private:
-    std::vector<EventObserver*> observers_;
+    // The next waiting event, or nullopt when none is waiting; never blocks.
+    virtual std::optional<Event> pollEvent() = 0;
 };
 
 // Top-left corner of a window frame that centres a client area of `client` size, framed by

@@ -109,7 +109,7 @@ void FakeWindowSystem::postQuit() {
     queue_.push_back(Event{.type = EventType::Quit});
 }
 
-std::optional<Event> FakeWindowSystem::nextEvent() {
+std::optional<Event> FakeWindowSystem::pollEvent() {
     if (queue_.empty()) return std::nullopt;
     Event next = queue_.front();
     queue_.pop_front();

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 namespace tavolle::platform {
 
@@ -51,6 +52,8 @@ class FakeWindow final : public NativeWindow {
     bool enterFullscreen(std::optional<DisplayModeInfo> mode) override;
     void leaveFullscreen() override;
     ScreenMode screenMode() const override { return screenMode_; }
+    // Events come in frame pixels already.
+    Point windowToFrame(Point at) const override { return at; }
     void present(const FrameView& frame, Point offset) override;
 
   private:
@@ -94,9 +97,7 @@ class FakeWindowSystem final : public WindowSystem {
 
     std::unique_ptr<NativeWindow> createWindow(std::string_view gbkTitle, Size clientSize) override;
     void postQuit() override;
-
-  protected:
-    std::optional<Event> nextEvent() override;
+    std::optional<Event> pollEvent() override;
 
   private:
     friend class FakeWindow;

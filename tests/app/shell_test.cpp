@@ -3,8 +3,10 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
-#include "app/stand_ins.h"
 #include "app/test_pattern_controller.h"
+#include "input/input_state.h"
+#include "input/scan_codes.h"
+#include "persist/config.h"
 #include "platform/fakes/fake_services.h"
 #include "platform/gbk.h"
 
@@ -18,14 +20,13 @@ using platform::ScreenMode;
 
 namespace {
 
-constexpr std::uint8_t kF4 = 0x3E;
 // The centred frame on the doubles' 1920 × 1080 desktop with its 4/28/4/4 frame.
 constexpr platform::Point kCentred{556, 224};
 
 class ShellTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        config = {};
+        SetConfigDefaults(config);
         inputState = {};
         windowActive = true;
         wheelDelta = 0;
@@ -40,9 +41,16 @@ class ShellTest : public ::testing::Test {
         return dynamic_cast<const TestPatternController&>(*gameController);
     }
     void Inject(Event event) { host.windows.inject(event); }
+    // A key pressed and released before the next frame.
     void Press(std::uint8_t scanCode) {
-        Inject({.type = EventType::KeyDown, .scanCode = scanCode});
-        Inject({.type = EventType::KeyUp, .scanCode = scanCode});
+        host.input.keyboard()->press(scanCode);
+        host.input.keyboard()->release(scanCode);
+    }
+    // A key tapped: the frame that sees it, and one that sees it up again.
+    void Tap(std::uint8_t scanCode) {
+        Press(scanCode);
+        ASSERT_TRUE(Step());
+        ASSERT_TRUE(Step());
     }
     // One pass of the message loop; false when it ended.
     bool Step() {
@@ -91,7 +99,7 @@ TEST_F(ShellTest, TheCloseQuestionEndsTheGameOnlyOnYes) {
         SetUp();
         ASSERT_TRUE(Start());
         host.messageBoxes.answer(answer);
-        Press(kF4); // arrives together with the close: dropped when the game goes on
+        Press(KeyF4); // arrives together with the close: dropped when the game goes on
         Inject({.type = EventType::CloseRequest});
         if (answer == MessageBoxAnswer::Yes) {
             EXPECT_EQ(app->MessageLoop(), 0); // ends at the next message
@@ -131,14 +139,12 @@ TEST_F(ShellTest, FullScreenTwiceReturnsToTheCentredWindow) {
         mainWindow->MoveTo(10, 10); // the player moved it
         EXPECT_EQ(mainWindow->Position(), (platform::Point{10, 10}));
 
-        Press(kF4);
-        ASSERT_TRUE(Step());
+        Tap(KeyF4);
         EXPECT_EQ(window().screenMode(), c.fullScreen);
-        EXPECT_EQ(config.fullScreen, c.fullScreen != ScreenMode::Windowed);
+        EXPECT_EQ(config.fullScreen != 0, c.fullScreen != ScreenMode::Windowed);
         EXPECT_TRUE(window().isShown());
 
-        Press(kF4);
-        ASSERT_TRUE(Step());
+        Tap(KeyF4);
         EXPECT_EQ(window().screenMode(), ScreenMode::Windowed);
         EXPECT_EQ(window().clientSize(), (platform::Size{800, 600}));
         if (c.fullScreen != ScreenMode::Windowed) {
@@ -149,7 +155,7 @@ TEST_F(ShellTest, FullScreenTwiceReturnsToTheCentredWindow) {
 }
 
 TEST_F(ShellTest, AGameSavedInFullScreenStartsInFullScreen) {
-    config.fullScreen = true;
+    config.fullScreen = 1;
     ASSERT_TRUE(Start());
     EXPECT_TRUE(config.fullScreen);
     EXPECT_EQ(window().screenMode(), ScreenMode::Scaled);
@@ -157,8 +163,7 @@ TEST_F(ShellTest, AGameSavedInFullScreenStartsInFullScreen) {
 
 TEST_F(ShellTest, LosingTheFocusInFullScreenMinimisesAndStopsTheGame) {
     ASSERT_TRUE(Start());
-    Press(kF4);
-    ASSERT_TRUE(Step());
+    Tap(KeyF4);
     ASSERT_EQ(window().screenMode(), ScreenMode::Scaled);
 
     Inject({.type = EventType::Activate, .active = false});
@@ -189,7 +194,7 @@ TEST_F(ShellTest, LosingTheFocusInFullScreenMinimisesAndStopsTheGame) {
 }
 
 TEST_F(ShellTest, KeepsRunningInTheBackgroundWhenConfigured) {
-    config.keepRunningInactive = true;
+    config.keepRunningInactive = 1;
     ASSERT_TRUE(Start());
     Inject({.type = EventType::Activate, .active = false});
     StepToPresent();
@@ -206,13 +211,27 @@ TEST_F(ShellTest, PaintingAndTheWheelNeedNoFrame) {
     EXPECT_EQ(wheelDelta, -240);
 }
 
-TEST_F(ShellTest, WithoutAWindowStartFailsQuietly) {
+TEST_F(ShellTest, AFailedStartSaysWhyOnlyWhenTheWindowExists) {
+    // Without a window nothing is said; without input devices the window owns the message.
     host.windows.refuseWindows = true;
     EXPECT_FALSE(Start());
+    EXPECT_TRUE(host.messageBoxes.shown().empty());
     app->Exit();
     EXPECT_EQ(gameController, nullptr);
     EXPECT_EQ(mainWindow, nullptr);
-    EXPECT_TRUE(host.messageBoxes.shown().empty());
+
+    host.windows.refuseWindows = false;
+    host.input.refuse = true;
+    EXPECT_FALSE(Start());
+    ASSERT_EQ(host.messageBoxes.shown().size(), 1u);
+    const auto& shown = host.messageBoxes.shown()[0];
+    EXPECT_EQ(shown.text, platform::gbk("输入设备初始化失败"));
+    EXPECT_FALSE(shown.caption);
+    EXPECT_EQ(shown.icon, platform::MessageBoxIcon::Error);
+    EXPECT_EQ(shown.owner, static_cast<platform::NativeWindow*>(&window()));
+    app->Exit();
+    EXPECT_EQ(host.windows.window(), nullptr); // closed again
+    EXPECT_EQ(inputManager, nullptr);
 }
 
 namespace {

@@ -1,4 +1,3 @@
-#include "platform/fakes/fake_window_system.h"
 #include "platform/window_system.h"
 
 #include <gtest/gtest.h>
@@ -41,37 +40,4 @@ TEST(Letterbox, MapsOutputPointsBackToFramePixels) {
 TEST(CentredFrame, CentresTheWholeWindowFrameIncluded) {
     EXPECT_EQ(centredFrame({0, 0, 1920, 1080}, {800, 600}, {4, 28, 4, 4}), (Point{556, 224}));
     EXPECT_EQ(centredFrame({1920, 0, 1280, 1024}, {800, 600}, {}), (Point{2160, 212}));
-}
-
-namespace {
-struct Recorder : EventObserver {
-    std::vector<EventType> seen;
-    WindowSystem* removeFrom = nullptr;
-    void onEvent(const Event& event) override {
-        seen.push_back(event.type);
-        if (removeFrom) removeFrom->removeObserver(*this);
-    }
-};
-} // namespace
-
-TEST(WindowSystem, ObserversSeeEveryEventBeforeItIsReturned) {
-    FakeWindowSystem windows;
-    Recorder first, once, last;
-    windows.addObserver(first);
-    windows.addObserver(once);
-    windows.addObserver(last);
-    windows.addObserver(first); // a second registration changes nothing
-    once.removeFrom = &windows;
-
-    windows.inject({.type = EventType::KeyDown, .scanCode = 0x3C});
-    windows.postQuit();
-    ASSERT_EQ(windows.pollEvent()->type, EventType::KeyDown);
-    EXPECT_EQ(first.seen, std::vector{EventType::KeyDown});
-    EXPECT_EQ(last.seen, std::vector{EventType::KeyDown});
-    ASSERT_EQ(windows.pollEvent()->type, EventType::Quit);
-    EXPECT_FALSE(windows.pollEvent());
-
-    EXPECT_EQ(first.seen, (std::vector{EventType::KeyDown, EventType::Quit}));
-    EXPECT_EQ(once.seen, std::vector{EventType::KeyDown}); // removed itself during the first
-    EXPECT_EQ(last.seen, (std::vector{EventType::KeyDown, EventType::Quit}));
 }

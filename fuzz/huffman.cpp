@@ -1,0 +1,26 @@
+// Huffman decoding of any stream, checked against the bit-by-bit reference; and the
+// encoder's output decoded back.
+
+#include "resources/codec_reference.h"
+#include "resources/huffman_codec.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 2) return 0;
+    const std::size_t length = (data[0] | data[1] << 8) % 20000;
+    const std::span<const std::uint8_t> input(data + 2, size - 2);
+
+    std::vector<std::uint8_t> fast(length), reference(length);
+    tavolle::HuffmanCodec::decode(fast, input);
+    tavolle::reference::huffmanDecode(reference, input);
+    if (fast != reference) std::abort();
+
+    const std::vector<std::uint8_t> coded = tavolle::HuffmanCodec::encode(input);
+    std::vector<std::uint8_t> back(input.size());
+    tavolle::HuffmanCodec::decode(back, coded);
+    if (!std::equal(back.begin(), back.end(), input.begin())) std::abort();
+    return 0;
+}

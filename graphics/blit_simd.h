@@ -1,0 +1,242 @@
+#pragma once
+
+// The vectorised row kernels, written once over an instruction-set traits type V and
+// instantiated by blit_sse2.cpp and blit_avx2.cpp (each with its own V in an unnamed namespace,
+// so that no code compiled for one instruction set is shared with the other).
+//
+// V provides: T (a vector of `lanes` pixels), load/store/set1, bitwise and/or/andNot/xor,
+// add32/sub32, add16/sub16/mullo16, shifts srli16/slli16/srli32/slli32 by a constant,
+// adds8/add8/subs8/sub8, eq32, gt32 (signed), select(mask, a, b), and bits(mask) (a bit per byte,
+// allBits when all are set).
+//
+// Channels are worked in 16-bit lanes: red and blue of a pixel sit in the two 16-bit halves of
+// its 32-bit lane (mask 0x00FF00FF), green and alpha likewise after a shift by 8. Every
+// product of a channel and a weight of at most 256 fits in 16 bits.
+
+#include <cstring>
+
+#include "graphics/blit_rows.h"
+
+namespace tavolle::blit {
+
+template <class V> struct Simd {
+    using T = typename V::T;
+
+    static T c(Pixel v) { return V::set1(v); }
+    static T isZero(T v) { return V::eq32(v, V::set1(0)); }
+    // A weight per 32-bit lane (0..256 in the low half) copied into the high half.
+    static T pair(T k) { return V::or_(k, V::template slli32<16>(k)); }
+    static T pair(int k) { return V::set1(Pixel(k) * 0x10001u); }
+    static T alpha(T s) { return V::template srli32<24>(s); }
+    // Green in the low 16-bit half of each lane, alpha in the high half (dropped later).
+    static T greenAlpha(T p) { return V::template srli16<8>(p); }
+
+    // scale(p, k): red, green and blue times k/256, alpha 0.
+    static T scale(T p, T kk) {
+        const T rb = V::template srli16<8>(V::mullo16(V::and_(p, c(0x00FF00FF)), kk));
+        const T g = V::and_(V::mullo16(greenAlpha(p), kk), c(0x0000FF00));
+        return V::or_(rb, g);
+    }
+
+    // lerp(p, q, k) per channel: (p * 256 + (q - p) * k) >> 8. The exact value lies in
+    // 0..65280, so computing it modulo 2^16 gives it exactly.
+    static T lerp(T p, T q, T kk) {
+        const T prb = V::and_(p, c(0x00FF00FF));
+        const T qrb = V::and_(q, c(0x00FF00FF));
+        const T rb = V::template srli16<8>(
+            V::add16(V::template slli16<8>(prb), V::mullo16(V::sub16(qrb, prb), kk)));
+        const T pg = greenAlpha(p);
+        const T g =
+            V::add16(V::template slli16<8>(pg), V::mullo16(V::sub16(greenAlpha(q), pg), kk));
+        return V::or_(rb, V::and_(g, c(0x0000FF00)));
+    }
+
+    // addsat / subsat: saturating colour channels, wrapping alpha byte.
+    static T addsat(T d, T s) {
+        return V::or_(V::and_(V::adds8(d, s), c(0x00FFFFFF)),
+                      V::and_(V::add8(d, s), c(0xFF000000)));
+    }
+    static T subsat(T d, T s) {
+        return V::or_(V::and_(V::subs8(d, s), c(0x00FFFFFF)),
+                      V::and_(V::sub8(d, s), c(0xFF000000)));
+    }
+
+    // Coverage of a per-pixel-alpha source at level L: L where a = 0, else (a * L) >> 8.
+    static T coverage(T a, T level) {
+        const T scaled = V::template srli32<8>(V::mullo16(a, level));
+        return V::select(isZero(a), level, scaled);
+    }
+
+    // d unchanged where s is the empty pixel.
+    static T keyed(T s, T d, T r) { return V::select(isZero(s), d, r); }
+};
+
+// --- the blend of one vector ----------------------------------------------------------
+// Each kernel takes the call's arguments and returns the blend of one source and one
+// destination vector, with its constants made once per row.
+
+template <class V> struct Kernels {
+    using T = typename V::T;
+    using S = Simd<V>;
+
+    static auto keyedCopy(const PixelArgs&) {
+        return [](T s, T d) { return S::keyed(s, d, s); };
+    }
+    static auto solidKeyed(const PixelArgs& a) {
+        return [colour = V::set1(a.colour)](T s, T d) { return S::keyed(s, d, colour); };
+    }
+    template <bool Keyed> static auto opacity(const PixelArgs& a) {
+        return [k = S::pair(256 - a.level)](T s, T d) {
+            const T r = S::lerp(s, d, k);
+            return Keyed ? S::keyed(s, d, r) : r;
+        };
+    }
+    static auto darken(const PixelArgs& a) {
+        return [k = S::pair(a.level)](T s, T) { return S::scale(s, k); };
+    }
+    // nz(scale(s, L) with the alpha byte of s, s), where s is not empty.
+    static auto darkenKeyed(const PixelArgs& a) {
+        return [k = S::pair(a.level)](T s, T d) {
+            const T v = V::or_(S::scale(s, k), V::and_(s, S::c(0xFF000000)));
+            return S::keyed(s, d, V::or_(v, V::and_(S::isZero(v), S::c(1))));
+        };
+    }
+    template <bool Keyed> static auto lighten(const PixelArgs& a) {
+        return [k = S::pair(a.level)](T s, T d) {
+            const T r = V::add32(s, S::scale(V::xor_(s, S::c(0xFFFFFFFF)), k));
+            return Keyed ? S::keyed(s, d, r) : r;
+        };
+    }
+    // The scaled source has alpha 0, so the plain saturating add and subtract are exact.
+    static auto addScaled(const PixelArgs& a) {
+        return [k = S::pair(a.level)](T s, T d) { return V::adds8(d, S::scale(s, k)); };
+    }
+    static auto addFull(const PixelArgs&) {
+        return [](T s, T d) { return S::addsat(d, s); };
+    }
+    static auto subtractScaled(const PixelArgs& a) {
+        return [k = S::pair(a.level)](T s, T d) { return V::subs8(d, S::scale(s, k)); };
+    }
+    static auto subtractFull(const PixelArgs&) {
+        return [](T s, T d) { return S::subsat(d, s); };
+    }
+
+    // Per-pixel alpha, mode 0: s where a = 0, else lerp(s, d, 256 - a) (lerp with weight 0 is
+    // s itself, since such an s has alpha 0), optionally with the alpha byte of d.
+    // Sprites are mostly empty or opaque, so whole vectors of either are done at once.
+    template <bool KeepDestAlpha> static auto alphaCopy(const PixelArgs&) {
+        return [](T s, T d) {
+            const T empty = S::isZero(s);
+            const int emptyBits = V::bits(empty);
+            if (emptyBits == V::allBits) return d;
+            const T a = S::alpha(s);
+            const T opaque = S::isZero(a);
+            if (V::bits(opaque) == V::allBits) return V::select(empty, d, s);
+            const T k = V::andNot(opaque, V::sub32(S::c(256), a));
+            T r = S::lerp(s, d, S::pair(k));
+            if (KeepDestAlpha) r = V::select(opaque, r, V::or_(r, V::and_(d, S::c(0xFF000000))));
+            return emptyBits ? V::select(empty, d, r) : r;
+        };
+    }
+    // Per-pixel alpha, mode 1: colour where a = 0, else lerp(colour, d, 256 - a).
+    static auto alphaSolid(const PixelArgs& args) {
+        return [colour = V::set1(args.colour)](T s, T d) {
+            const T a = S::alpha(s);
+            const T r = S::lerp(colour, d, S::pair(V::sub32(S::c(256), a)));
+            return S::keyed(s, d, V::select(S::isZero(a), colour, r));
+        };
+    }
+    // Per-pixel alpha, mode 16: s where a = 0, else lerp(scale(s, L), d, 256 - a).
+    static auto alphaDarken(const PixelArgs& args) {
+        return [k = S::pair(args.level)](T s, T d) {
+            const T a = S::alpha(s);
+            const T r = S::lerp(S::scale(s, k), d, S::pair(V::sub32(S::c(256), a)));
+            return S::keyed(s, d, V::select(S::isZero(a), s, r));
+        };
+    }
+    // Per-pixel alpha, mode 128: lerp(s, d, 256 - coverage).
+    static auto alphaOpacity(const PixelArgs& args) {
+        return [level = V::set1(Pixel(args.level))](T s, T d) {
+            const T k = V::sub32(S::c(256), S::coverage(S::alpha(s), level));
+            return S::keyed(s, d, S::lerp(s, d, S::pair(k)));
+        };
+    }
+    // Shadow: scale(d, 256 - coverage) under every non-empty source pixel.
+    static auto alphaShadow(const PixelArgs& args) {
+        return [level = V::set1(Pixel(args.level))](T s, T d) {
+            const T k = V::sub32(S::c(256), S::coverage(S::alpha(s), level));
+            return S::keyed(s, d, S::scale(d, S::pair(k)));
+        };
+    }
+    // Threshold cross-fade: u = 512 - a - 2L; s where u <= 0, d where u >= 256, else
+    // lerp(s, d, u).
+    static auto thresholdOpacity(const PixelArgs& args) {
+        return [base = V::set1(Pixel(512 - 2 * args.level))](T s, T d) {
+            const T u = V::sub32(base, S::alpha(s));
+            const T r = V::select(V::gt32(S::c(1), u), s, S::lerp(s, d, S::pair(u)));
+            return V::select(V::gt32(u, S::c(255)), d, r);
+        };
+    }
+};
+
+// --- rows --------------------------------------------------------------------------------
+
+// Runs op over whole vectors, then over the last partial vector through a small buffer, so
+// that every pixel goes through the same instructions. sourceStep 1 walks a source row;
+// 0 reads the same vector of source pixels again and again (a fill's colour).
+template <class V, class Op>
+inline void rowLoop(Pixel* d, const Pixel* s, int sourceStep, int n, const Op& op) {
+    int i = 0;
+    for (; i + V::lanes <= n; i += V::lanes)
+        V::store(d + i, op(V::load(s + i * sourceStep), V::load(d + i)));
+    if (i < n) {
+        Pixel ts[V::lanes] = {};
+        Pixel td[V::lanes] = {};
+        const std::size_t bytes = std::size_t(n - i) * sizeof(Pixel);
+        std::memcpy(ts, s + i * sourceStep, bytes);
+        std::memcpy(td, d + i, bytes);
+        V::store(td, op(V::load(ts), V::load(td)));
+        std::memcpy(d + i, td, bytes);
+    }
+}
+
+template <class V, auto Make> void sourceRow(Pixel* d, const Pixel* s, int n, const PixelArgs& a) {
+    rowLoop<V>(d, s, 1, n, Make(a));
+}
+
+template <class V, auto Make> void fillRow(Pixel* d, int n, const PixelArgs& a) {
+    Pixel colour[V::lanes];
+    for (Pixel& c : colour)
+        c = a.colour;
+    rowLoop<V>(d, colour, 0, n, Make(a));
+}
+
+template <class V> constexpr SimdRows simdRows() {
+    using K = Kernels<V>;
+    return {
+        .keyedCopy = &sourceRow<V, &K::keyedCopy>,
+        .solidKeyed = &sourceRow<V, &K::solidKeyed>,
+        .opacity = &sourceRow<V, &K::template opacity<false>>,
+        .opacityKeyed = &sourceRow<V, &K::template opacity<true>>,
+        .darken = &sourceRow<V, &K::darken>,
+        .darkenKeyed = &sourceRow<V, &K::darkenKeyed>,
+        .lighten = &sourceRow<V, &K::template lighten<false>>,
+        .lightenKeyed = &sourceRow<V, &K::template lighten<true>>,
+        .addScaled = &sourceRow<V, &K::addScaled>,
+        .addFull = &sourceRow<V, &K::addFull>,
+        .subtractScaled = &sourceRow<V, &K::subtractScaled>,
+        .subtractFull = &sourceRow<V, &K::subtractFull>,
+        .alphaCopy = &sourceRow<V, &K::template alphaCopy<false>>,
+        .alphaCopyKeepDestAlpha = &sourceRow<V, &K::template alphaCopy<true>>,
+        .alphaSolid = &sourceRow<V, &K::alphaSolid>,
+        .alphaDarken = &sourceRow<V, &K::alphaDarken>,
+        .alphaOpacity = &sourceRow<V, &K::alphaOpacity>,
+        .alphaShadow = &sourceRow<V, &K::alphaShadow>,
+        .thresholdOpacity = &sourceRow<V, &K::thresholdOpacity>,
+        .fillOpacity = &fillRow<V, &K::template opacity<false>>,
+        .fillAdd = &fillRow<V, &K::addFull>,
+        .fillSubtract = &fillRow<V, &K::subtractFull>,
+    };
+}
+
+} // namespace tavolle::blit

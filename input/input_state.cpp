@@ -1,0 +1,7 @@
+#include "input/input_state.h"
+
+namespace tavolle {
+
+InputState inputState;
+
+} // namespace tavolle

@@ -1,0 +1,73 @@
+#include "persist/config_file.h"
+
+#include "platform/bytes.h"
+#include "platform/files.h"
+#include "resources/huffman_codec.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace tavolle {
+namespace {
+
+constexpr std::size_t kHeaderSize = 8;
+// Enough zero bytes after a stream to hold a whole code tree (at most 320 bytes) and one more
+// code (at most 255 bits).
+constexpr std::size_t kProbePadding = 512;
+
+// Decodes `out.size()` bytes and tells whether the stream holds them all. The decoder reads
+// past its input as 0xFF bytes and never reports running short, so the stream is decoded a
+// second time with zero bytes behind it: where a code ran past the end, the two decodings go
+// opposite ways down the tree and differ. A tree the decoder refuses decodes as 0xFF bytes
+// only, which a sound stream gives only from a tree of that single leaf.
+bool decodeWhole(std::span<std::uint8_t> out, std::span<const std::uint8_t> stream) {
+    HuffmanCodec::decode(out, stream);
+    std::vector<std::uint8_t> padded(stream.begin(), stream.end());
+    padded.resize(stream.size() + kProbePadding, 0);
+    std::vector<std::uint8_t> probe(out.size());
+    HuffmanCodec::decode(probe, padded);
+    if (!std::equal(out.begin(), out.end(), probe.begin())) return false;
+    const bool allFF =
+        std::all_of(out.begin(), out.end(), [](std::uint8_t b) { return b == 0xFF; });
+    return !allFF || HuffmanCodec::isSingleLeaf(stream);
+}
+
+} // namespace
+
+std::vector<std::uint8_t> encodeConfigFile(const ConfigRecord& record) {
+    std::array<std::uint8_t, kConfigSize> raw;
+    std::memcpy(raw.data(), &record, kConfigSize);
+    // Twice the record is always enough for its stream (a Huffman code averages at most one
+    // bit more than the 8 of a plain byte, plus a tree of a few hundred bytes).
+    std::vector<std::uint8_t> file(kHeaderSize + 2 * kConfigSize);
+    platform::storeU32(file.data(), kConfigFormat);
+    platform::storeU32(file.data() + 4, kConfigSize);
+    const std::size_t stored = HuffmanCodec::encode(std::span(file).subspan(kHeaderSize), raw);
+    file.resize(kHeaderSize + stored);
+    return file;
+}
+
+bool decodeConfigFile(std::span<const std::uint8_t> file, ConfigRecord& record) {
+    platform::ByteReader reader(file);
+    const std::uint32_t format = reader.u32();
+    const std::uint32_t size = reader.u32();
+    if (!reader.ok() || format != kConfigFormat || size != kConfigSize) return false;
+    std::array<std::uint8_t, kConfigSize> raw;
+    if (!decodeWhole(raw, file.subspan(kHeaderSize))) return false;
+    std::memcpy(&record, raw.data(), kConfigSize);
+    ClampConfig(record);
+    return true;
+}
+
+bool LoadConfig(ConfigRecord& record) {
+    SetConfigDefaults(record);
+    const auto file = platform::readWholeFile(kConfigPath);
+    return file && decodeConfigFile(*file, record);
+}
+
+bool SaveConfig(const ConfigRecord& record) {
+    return platform::writeFileAtomic(kConfigPath, encodeConfigFile(record));
+}
+
+} // namespace tavolle

@@ -1,0 +1,236 @@
+#include "resources/huffman_codec.h"
+
+#include "resources/huffman_tree.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+namespace tavolle {
+namespace {
+
+// ---- Encoder ----------------------------------------------------------------------------
+
+// Node numbers 0..255 are leaves (byte values), 256..510 internal nodes.
+struct EncoderTree {
+    std::array<std::uint32_t, kHuffmanNodeCount> count{};
+    std::array<std::uint16_t, kHuffmanNodeCount + 1> heap{}; // 1-based
+    std::array<std::int16_t, kHuffmanNodeCount> parent{};    // + left child, - right child
+    std::array<std::uint16_t, kHuffmanNodeCount> left{}, right{};
+    int size = 0;
+    int root = 0;
+
+    void siftDown(int k) {
+        const std::uint16_t node = heap[k];
+        while (2 * k <= size) {
+            int child = 2 * k;
+            if (child < size && count[heap[child + 1]] < count[heap[child]]) ++child;
+            if (count[node] <= count[heap[child]]) break;
+            heap[k] = heap[child];
+            k = child;
+        }
+        heap[k] = node;
+    }
+
+    // The tree of the input's byte counts, merging the two rarest nodes until one is left.
+    // The heap order (ties included) decides the tree's shape, and so the stream's bits.
+    void build(std::span<const std::uint8_t> input) {
+        for (std::uint8_t byte : input) ++count[byte];
+        for (int value = 0; value < 256; ++value)
+            if (count[value] != 0) heap[++size] = static_cast<std::uint16_t>(value);
+        for (int k = size / 2; k >= 1; --k) siftDown(k);
+        int next = kHuffmanFirstInternal;
+        while (size > 1) {
+            const std::uint16_t a = heap[1];
+            heap[1] = heap[size--];
+            siftDown(1);
+            const std::uint16_t b = heap[1];
+            const auto node = static_cast<std::uint16_t>(next++);
+            count[node] = count[a] + count[b];
+            heap[1] = node;
+            siftDown(1);
+            left[node] = a;
+            right[node] = b;
+            parent[a] = static_cast<std::int16_t>(node);
+            parent[b] = static_cast<std::int16_t>(-node);
+        }
+        root = size == 1 ? heap[1] : 0; // empty input: the lone leaf 0
+    }
+};
+
+// Packs bits most significant first; keeps the bytes that fit the output and counts them all.
+class BitWriter {
+public:
+    explicit BitWriter(std::span<std::uint8_t> output) : out_(output) {}
+
+    // Up to 32 bits, the last `n` bits of `bits`.
+    void put(std::uint32_t bits, unsigned n) {
+        acc_ = (acc_ << n) | (bits & ((std::uint64_t{1} << n) - 1));
+        pending_ += n;
+        while (pending_ >= 8) {
+            pending_ -= 8;
+            const auto byte = static_cast<std::uint8_t>(acc_ >> pending_);
+            if (stored_ < out_.size()) out_[stored_++] = byte;
+            ++total_;
+        }
+    }
+    // The seven 0 bits that complete a partial last byte; leftover bits are not written.
+    void finish() { put(0, 7); }
+
+    std::size_t stored() const { return stored_; }
+    std::size_t total() const { return total_; }
+
+private:
+    std::span<std::uint8_t> out_;
+    std::uint64_t acc_ = 0;
+    unsigned pending_ = 0;
+    std::size_t stored_ = 0, total_ = 0;
+};
+
+void writeTree(const EncoderTree& tree, int node, BitWriter& out) {
+    if (node < kHuffmanFirstInternal) {
+        out.put(static_cast<std::uint32_t>(node), 9); // bit 0, then the 8 bits of the byte
+        return;
+    }
+    out.put(1, 1);
+    writeTree(tree, tree.left[node], out);
+    writeTree(tree, tree.right[node], out);
+}
+
+struct Code {
+    std::uint64_t bits = 0;
+    unsigned length = 0;
+};
+
+// Each byte's path from the root. A Huffman tree over fewer than 2^32 symbols is less than
+// 48 levels deep (its weights would otherwise exceed a Fibonacci number above 2^32), so a
+// code fits 64 bits.
+std::array<Code, 256> codesOf(const EncoderTree& tree) {
+    std::array<Code, 256> codes{};
+    for (int value = 0; value < 256; ++value) {
+        if (tree.count[value] == 0) continue;
+        Code& code = codes[value];
+        for (int node = value; tree.parent[node] != 0;) {
+            const int link = tree.parent[node];
+            if (link < 0) code.bits |= std::uint64_t{1} << code.length;
+            ++code.length;
+            node = link < 0 ? -link : link;
+        }
+    }
+    return codes;
+}
+
+std::size_t encodeInto(BitWriter& out, std::span<const std::uint8_t> input) {
+    EncoderTree tree;
+    tree.build(input);
+    writeTree(tree, tree.root, out);
+    const std::array<Code, 256> codes = codesOf(tree);
+    for (std::uint8_t byte : input) {
+        const Code& code = codes[byte];
+        if (code.length > 32) out.put(static_cast<std::uint32_t>(code.bits >> 32), code.length - 32);
+        out.put(static_cast<std::uint32_t>(code.bits), std::min(code.length, 32u));
+    }
+    out.finish();
+    return out.stored();
+}
+
+// ---- Decoder ----------------------------------------------------------------------------
+
+// Reads bits most significant first from a 64-bit window; past the input's end the bytes are
+// 0xFF.
+class BitReader {
+public:
+    explicit BitReader(std::span<const std::uint8_t> input) : in_(input) {}
+
+    void refill() {
+        while (count_ <= 56) {
+            const std::uint64_t byte = pos_ < in_.size() ? in_[pos_++] : 0xFF;
+            acc_ |= byte << (56 - count_);
+            count_ += 8;
+        }
+    }
+    unsigned peek(unsigned n) const { return static_cast<unsigned>(acc_ >> (64 - n)); }
+    void consume(unsigned n) {
+        acc_ <<= n;
+        count_ -= n;
+    }
+    unsigned bit() {
+        if (count_ == 0) refill();
+        const unsigned b = peek(1);
+        consume(1);
+        return b;
+    }
+    unsigned byte() {
+        if (count_ < 8) refill();
+        const unsigned b = peek(8);
+        consume(8);
+        return b;
+    }
+
+private:
+    std::span<const std::uint8_t> in_;
+    std::size_t pos_ = 0;
+    std::uint64_t acc_ = 0;
+    unsigned count_ = 0;
+};
+
+// Codes of up to kTableBits bits are found with one look-up of the next kTableBits bits;
+// longer ones continue bit by bit from the node the look-up reached.
+constexpr unsigned kTableBits = 11;
+
+struct DecodeTable {
+    // node | bits consumed << 9
+    std::array<std::uint16_t, std::size_t{1} << kTableBits> entries;
+
+    void fill(const HuffmanTree& tree, int node, unsigned depth, unsigned prefix) {
+        if (node < kHuffmanFirstInternal || depth == kTableBits) {
+            const unsigned span = 1u << (kTableBits - depth);
+            std::fill_n(entries.begin() + (prefix << (kTableBits - depth)), span,
+                        static_cast<std::uint16_t>(node | depth << 9));
+            return;
+        }
+        fill(tree, tree.left[node], depth + 1, prefix << 1);
+        fill(tree, tree.right[node], depth + 1, prefix << 1 | 1);
+    }
+};
+
+} // namespace
+
+std::size_t HuffmanCodec::encode(std::span<std::uint8_t> output, std::span<const std::uint8_t> input) {
+    if (input.size() > std::numeric_limits<std::uint32_t>::max()) return 0;
+    BitWriter out(output);
+    return encodeInto(out, input);
+}
+
+std::vector<std::uint8_t> HuffmanCodec::encode(std::span<const std::uint8_t> input) {
+    if (input.size() > std::numeric_limits<std::uint32_t>::max()) return {};
+    BitWriter counter({});
+    encodeInto(counter, input);
+    std::vector<std::uint8_t> output(counter.total());
+    encode(output, input);
+    return output;
+}
+
+std::size_t HuffmanCodec::decode(std::span<std::uint8_t> output, std::span<const std::uint8_t> input) {
+    BitReader in(input);
+    HuffmanTree tree;
+    const int root = tree.read([&] { return in.bit(); }, [&] { return in.byte(); });
+    if (root < kHuffmanFirstInternal) {
+        // A damaged tree reads as -1, whose byte is 0xFF; a lone leaf takes no bits.
+        std::fill(output.begin(), output.end(), static_cast<std::uint8_t>(root));
+        return output.size();
+    }
+    DecodeTable table;
+    table.fill(tree, root, 0, 0);
+    for (std::uint8_t& byte : output) {
+        in.refill();
+        const std::uint16_t entry = table.entries[in.peek(kTableBits)];
+        in.consume(entry >> 9);
+        int node = entry & 0x1FF;
+        while (node >= kHuffmanFirstInternal) node = in.bit() ? tree.right[node] : tree.left[node];
+        byte = static_cast<std::uint8_t>(node);
+    }
+    return output.size();
+}
+
+} // namespace tavolle

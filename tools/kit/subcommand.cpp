@@ -1,0 +1,44 @@
+#include "tools/kit/subcommand.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace tavolle::kit {
+namespace {
+
+// Filled during static initialisation, in no particular order; sorted when asked for.
+std::vector<Subcommand>& registry() {
+    static std::vector<Subcommand> all;
+    return all;
+}
+
+} // namespace
+
+Registration::Registration(const Subcommand& subcommand) { registry().push_back(subcommand); }
+
+std::vector<const Subcommand*> subcommands() {
+    std::vector<const Subcommand*> all;
+    for (const Subcommand& subcommand : registry()) all.push_back(&subcommand);
+    std::sort(all.begin(), all.end(), [](auto* a, auto* b) { return a->name < b->name; });
+    return all;
+}
+
+const Subcommand* findSubcommand(std::string_view name) {
+    for (const Subcommand& subcommand : registry())
+        if (subcommand.name == name) return &subcommand;
+    return nullptr;
+}
+
+int fail(std::string_view message) {
+    std::cerr << "tavolle-kit: " << message << '\n';
+    return 1;
+}
+
+int usageError(const Subcommand& subcommand, std::string_view message) {
+    std::cerr << "tavolle-kit " << subcommand.name << ": " << message << '\n' << subcommand.usage;
+    return 2;
+}
+
+bool isHelp(std::string_view word) { return word == "--help" || word == "-h" || word == "help"; }
+
+} // namespace tavolle::kit

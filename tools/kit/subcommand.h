@@ -1,0 +1,43 @@
+#pragma once
+// The subcommands of tavolle-kit. Each lives in its own file and registers itself with a
+// static Registration, so adding one needs no edit anywhere else:
+//
+//   namespace { int run(tavolle::kit::Args args) { ... } }
+//   static const tavolle::kit::Registration registration{{"pac", "build, list and unpack archives",
+//                                                         kUsage, run}};
+//
+// A subcommand returns the program's exit status: 0 done, 1 failed, 2 called wrongly.
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavolle::kit {
+
+using Args = std::span<const std::string>; // the words after the subcommand's name
+
+struct Subcommand {
+    std::string_view name;
+    std::string_view summary; // one line for the overview
+    std::string_view usage;   // shown by "tavolle-kit NAME --help" and on a usage error
+    int (*run)(Args args);
+};
+
+// Keeps a copy of the subcommand (its texts must be literals).
+class Registration {
+public:
+    explicit Registration(const Subcommand& subcommand);
+};
+
+// Every registered subcommand, by name.
+std::vector<const Subcommand*> subcommands();
+const Subcommand* findSubcommand(std::string_view name);
+
+// Prints "tavolle-kit: <message>" to standard error and returns 1.
+int fail(std::string_view message);
+// Prints the message and the subcommand's usage to standard error and returns 2.
+int usageError(const Subcommand& subcommand, std::string_view message);
+bool isHelp(std::string_view word);
+
+} // namespace tavolle::kit
