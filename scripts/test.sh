@@ -15,14 +15,17 @@ fi
 export SDL_AUDIODRIVER=dummy
 
 jobs=${TAVOLLE_JOBS:-$(nproc)}
+export TAVOLLE_JOBS=$jobs
+# A heading with the time since the start, so slow steps show in the log.
+phase() { printf '== %s (at %dm%02ds)\n' "$1" $((SECONDS / 60)) $((SECONDS % 60)); }
 status=0
 summary=()
 passed=0
 failed=0
 for kind in release debug; do
-  echo "== $kind build"
+  phase "$kind build"
   "$root/scripts/build.sh" "$kind" -j "$jobs"
-  echo "== $kind tests"
+  phase "$kind tests"
   log="$root/build/$kind/ctest.log"
   (cd "$root/build/$kind" && ctest --output-on-failure -j "$jobs") 2>&1 | tee "$log" || status=1
   line=$(grep -E '^[0-9]+% tests passed' "$log" | tail -n 1 || true)
@@ -35,12 +38,12 @@ for kind in release debug; do
   fi
 done
 
-echo "== fuzz targets"
-"$root/scripts/build.sh" fuzz -j "$jobs"
+phase "fuzz targets"
+"$root/scripts/build.sh" fuzz -j "$jobs" --target fuzz_targets
 fuzz="passed"
 "$root/scripts/fuzz.sh" "${TAVOLLE_FUZZ_SECONDS:-20}" || { status=1; fuzz="FAILED"; }
 
-echo "== summary"
+phase "summary"
 printf '%s\n' "${summary[@]}"
 echo "fuzz: $fuzz"
 echo "$passed passed, $failed failed"
