@@ -2,36 +2,20 @@
 
 #include "resources/archive_set.h"
 #include "resources/pac_writer.h"
+#include "support/kit_run.h"
 #include "support/scratch_dir.h"
 
 #include <gmock/gmock.h>
 
-#include <cstdio>
-#include <sys/wait.h>
 
 namespace tavolle {
 namespace {
 
 using ::testing::HasSubstr;
 using test::bytesOf;
+using test::kit;
+using test::KitRun;
 using Bytes = std::vector<std::uint8_t>;
-
-struct KitRun {
-    int status;
-    std::string output; // standard output and standard error
-};
-
-KitRun kit(const std::string& arguments) {
-    const std::string command = TAVOLLE_BINARY_DIR "/tavolle-kit " + arguments + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    KitRun run{-1, {}};
-    if (!pipe) return run;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 class PacToolTest : public test::ScratchDir {
 protected:

@@ -1,0 +1,44 @@
+#pragma once
+// The sound device: opens the host's audio output and publishes its mixer, on which every
+// sound object creates its buffers. Without an output (no sound card, no audio server)
+// the game runs silent: sounds load and play without doing anything.
+
+#include "platform/audio_output.h"
+
+#include <memory>
+
+namespace tavolle {
+
+// The mixer of the device that is open, or null when the game runs silent, and whether
+// new buffers keep playing while the window is inactive. Process-wide like the window:
+// published by SoundDevice, read by every Sound and StreamedSound when it loads.
+extern std::shared_ptr<platform::Mixer> gSoundMixer;
+extern bool gSoundGlobalFocus;
+
+class SoundDevice {
+public:
+    SoundDevice() = default;
+    SoundDevice(const SoundDevice&) = delete;
+    SoundDevice& operator=(const SoundDevice&) = delete;
+    ~SoundDevice();
+
+    // Opens the host's audio output. When the host has none the device runs silent, which
+    // is not a failure: the result is true either way (hasOutput() tells which).
+    bool init(bool globalFocus);
+    // Uses the given output (the offline output in tests; null: silent).
+    bool init(std::unique_ptr<platform::AudioOutput> output, bool globalFocus);
+    void release();
+
+    // Affects buffers created afterwards; existing ones keep theirs.
+    void setGlobalFocus(bool globalFocus);
+    // While the window is inactive, buffers without global focus play muted.
+    void setWindowActive(bool active);
+
+    bool hasOutput() const { return output_ != nullptr; }
+    platform::AudioOutput* output() const { return output_.get(); }
+
+private:
+    std::unique_ptr<platform::AudioOutput> output_;
+};
+
+} // namespace tavolle

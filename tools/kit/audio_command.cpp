@@ -1,0 +1,71 @@
+// tavolle-kit audio: checks sound files the way the game reads them.
+
+#include "platform/files.h"
+#include "sound/sound_file.h"
+#include "sound/wav_writer.h"
+#include "tools/kit/subcommand.h"
+
+#include <iostream>
+
+namespace tavolle::kit {
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: tavolle-kit audio decode IN -o OUT.wav [--streamed]\n"
+    "\n"
+    "decode  decodes IN with the game's own probing and decoders (WAV in PCM, Ogg Vorbis,\n"
+    "        WAV in MS-ADPCM, tried in that order) and writes the PCM as a plain WAV file;\n"
+    "        --streamed probes as music is streamed (WAV or Ogg Vorbis, no MS-ADPCM)\n";
+
+int run(Args args);
+const Subcommand kAudio{"audio", "decode sounds the way the game does", kUsage, run};
+
+int decode(Args args) {
+    std::string in, out;
+    SoundUse use = SoundUse::Static;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "-o" && i + 1 < args.size()) {
+            out = args[++i];
+        } else if (args[i] == "--streamed") {
+            use = SoundUse::Streamed;
+        } else if (in.empty() && !args[i].starts_with('-')) {
+            in = args[i];
+        } else {
+            return usageError(kAudio, "unexpected argument '" + args[i] + "'");
+        }
+    }
+    if (in.empty() || out.empty()) return usageError(kAudio, "decode needs IN and -o OUT.wav");
+
+    auto file = platform::File::openReadHost(in);
+    if (!file) return fail("cannot read '" + in + "'");
+    std::vector<std::uint8_t> bytes(file->size());
+    if (file->read(bytes) != bytes.size()) return fail("cannot read '" + in + "'");
+
+    const auto sound = decodeSoundFile(bytes, use);
+    if (!sound) {
+        return fail("'" + in + "' is not a sound the game can " +
+                    (use == SoundUse::Streamed ? "stream" : "play") +
+                    " (WAV in PCM" + (use == SoundUse::Streamed ? "" : " or MS-ADPCM") + ", Ogg Vorbis)");
+    }
+    const platform::PcmFormat format = sound->format.pcm();
+    if (!platform::writeFileAtomicHost(out, wavFile(format, sound->pcm))) return fail("cannot write '" + out + "'");
+    std::cout << in << ": " << sound->formatName << ", " << format.channels << " channel(s), "
+              << format.sampleRate << " Hz, " << format.bitsPerSample << " bits, "
+              << sound->pcm.size() / format.blockSize() << " frames (" << sound->pcm.size() << " of "
+              << sound->decodedLength << " announced bytes)\n";
+    return 0;
+}
+
+int run(Args args) {
+    if (args.empty() || isHelp(args[0])) {
+        std::cout << kUsage;
+        return args.empty() ? 2 : 0;
+    }
+    if (args[0] == "decode") return decode(args.subspan(1));
+    return usageError(kAudio, "unknown action '" + args[0] + "'");
+}
+
+const Registration registration{kAudio};
+
+} // namespace
+} // namespace tavolle::kit
