@@ -281,15 +281,20 @@ TEST_F(TransitionTest, FilteredFadesFollowTheFiltersGreyLevels) {
     EXPECT_EQ(screen.at(700, 300), kOld);
 }
 
-TEST(RippleTables, HoldEachPixelsDistanceAndDirectionFromTheCentre) {
+TEST(RippleTables, HoldEachPixelsRingAndDirectionFromTheCentre) {
+    EXPECT_EQ(RippleDistance(400, 300), 0);
+    EXPECT_EQ(RippleDistance(0, 0), 500 * 1024);
+    EXPECT_EQ(RippleDistance(403, 304), 5 * 1024);
+    EXPECT_EQ(RippleDirection(0, 300), 0);
+    EXPECT_EQ(RippleDirection(400, 0), 767);   // straight up: a quarter turn short of the full
+    EXPECT_EQ(RippleDirection(799, 300), 512); // left of the centre: a half turn, not one short
+    EXPECT_EQ(RippleDirection(400, 599), 256);
     const RippleTables& t = RippleTables::Get();
-    EXPECT_EQ(t.Distance(400, 300), 0);
-    EXPECT_EQ(t.Distance(0, 0), 500 * 1024);
-    EXPECT_EQ(t.Distance(403, 304), 5 * 1024);
-    EXPECT_EQ(t.Direction(0, 300), 0);
-    EXPECT_EQ(t.Direction(400, 0), 767);   // straight up: a quarter turn short of the full
-    EXPECT_EQ(t.Direction(799, 300), 512); // left of the centre: a half turn, not one short
-    EXPECT_EQ(t.Direction(400, 599), 256);
+    for (auto [col, row] : {std::pair{0, 0}, {400, 300}, {123, 456}, {799, 599}, {650, 20}}) {
+        EXPECT_EQ(t.Ring(col, row), (RippleDistance(col, row) >> 10) % 64) << col << "," << row;
+        EXPECT_EQ(t.Cosine(col, row), cosineTable()[RippleDirection(col, row)]);
+        EXPECT_EQ(t.Sine(col, row), sineTable()[RippleDirection(col, row)]);
+    }
 }
 
 TEST(RippleWave, DisplacesEachPixelAlongItsDirectionByTheRingWave) {
