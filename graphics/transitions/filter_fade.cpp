@@ -7,7 +7,7 @@
 namespace tavolle {
 
 void LoadFilter(Surface& surface, int filterWord) {
-    const ArchiveSet* pictures = transitionHost ? transitionHost->Pictures() : nullptr;
+    const ArchiveSet* pictures = activeTransitionHost().Pictures();
     if (!pictures)
         return;
     char name[32];
@@ -28,12 +28,13 @@ void FilterFade::Create(TaskParam param) {
 }
 
 void FilterFade::Draw() {
-    if (!Ready() || !currentTarget)
+    Surface* screen = Target();
+    if (!screen)
         return;
     FinalFrame();
     const Step s = Shake();
     const Blend b = FadeBlend(kind, progress());
-    capture.ThresholdBlitAll(*currentTarget, s.dx, s.dy, b.flags, b.level);
+    capture.ThresholdBlitAll(*screen, s.dx, s.dy, b.flags, b.level);
 }
 
 } // namespace tavolle

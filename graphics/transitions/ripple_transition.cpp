@@ -43,16 +43,17 @@ void RippleTransition::Create(TaskParam param) {
 }
 
 void RippleTransition::Draw() {
-    if (!Ready() || !currentTarget || capture.empty())
+    Surface* screen = Target();
+    if (!screen || capture.empty())
         return;
     FinalFrame();
     const int k = RippleLevel(kind, progress());
     const RippleWave wave(k, RippleAmplitude(kind, k));
     // Straight into the screen, without the shake: the wave moves the picture enough.
     if (RippleLightens(kind))
-        drawRipple<true>(capture, *currentTarget, wave, k);
+        drawRipple<true>(capture, *screen, wave, k);
     else
-        drawRipple<false>(capture, *currentTarget, wave, k);
+        drawRipple<false>(capture, *screen, wave, k);
 }
 
 } // namespace tavolle
