@@ -7,6 +7,10 @@
 namespace tavolle {
 
 void LoadFilter(Surface& surface, int filterWord) {
+    // The filter becomes the capture's alpha: whatever alpha earlier drawing left in the
+    // captured pixels must not mix into it (a missing filter then leaves all thresholds 0).
+    for (Pixel& p : surface.pixels())
+        p &= 0x00FFFFFFu;
     const ArchiveSet* pictures = activeTransitionHost().Pictures();
     if (!pictures)
         return;

@@ -258,6 +258,7 @@ TEST_F(TransitionTest, FilteredFadesFollowTheFiltersGreyLevels) {
         int filter, kind;
         int firstX, lastX; // a pixel that has changed half way, and one that has not
         Pixel changed, unchanged;
+        Pixel ground = kNew;
     };
     // The threshold blends keep the filter in the alpha byte of what they lighten.
     const Pixel whitened = lighten(kNew | 0xFF000000, 255);
@@ -265,10 +266,12 @@ TEST_F(TransitionTest, FilteredFadesFollowTheFiltersGreyLevels) {
                    {2, 1, 100, 700, kNew, whitened}, // inverted: still the left first
                    {2 | FilterMirror, 0, 700, 100, scale(kNew, 255), 0},
                    {2, 2, 700, 100, 0, scale(kNew, 255)}, // out: the dark part first
-                   {2, 3, 700, 100, whitened, kNew}}) {
+                   {2, 3, 700, 100, whitened, kNew},
+                   // Alpha left on the screen by earlier drawing does not mix into the filter.
+                   {2, 0, 100, 700, scale(kNew, 255), 0, 0xFF000000 | kNew}}) {
         SCOPED_TRACE(c.kind);
         controller.backgroundOverride.reset(); // the fades out leave one
-        ShowColour(kNew);
+        ShowColour(c.ground);
         Start<FilterFade>(FilterFadeRecord{c.filter, c.kind, kShort, false});
         HalfWay();
         EXPECT_EQ(screen.at(c.firstX, 300), c.changed);
