@@ -76,6 +76,8 @@ void TaskManager::destroyTask(Task* task) {
 }
 
 Task* TaskManager::Add(Task* task, TaskParam param) {
+    if (!task)
+        return nullptr;
     pending_.Append(task);
     task->surface = nullptr;
     task->animation = nullptr;
@@ -161,9 +163,13 @@ void TaskManager::DrawAll() {
     const PostEffectValues post = effects_.PostEffects();
     const bool wave = post.waveAmplitude > 0 && (post.modeFlags & kWaveModes) != 0;
     const bool zoom = !wave && post.zoom > 256;
+    // A changing zoom with blur on mixes the zoomed background half into the previous frame,
+    // which is what leaves its trail; every other post effect starts from a black screen.
+    const bool blur = zoom && post.zoomBlur && post.zoom != post.previousZoom;
     Surface* screen = currentTarget;
     if (wave || zoom) {
-        screen->Clear();
+        if (!blur)
+            screen->Clear();
         currentTarget = &effectSurface_;
         if (wave || post.zoom != post.previousZoom)
             effects_.MarkWholeScreenChanged();
@@ -176,7 +182,6 @@ void TaskManager::DrawAll() {
         DrawWave(effectSurface_, *screen, post.waveAmplitude, post.wavePhase);
     } else if (zoom) {
         effectCel_.SetHotSpot(post.zoomCentreX, post.zoomCentreY);
-        const bool blur = post.zoomBlur && post.zoom != post.previousZoom;
         effectCel_.DrawScaled(*screen, kScreenWidth / 2, kScreenHeight / 2, post.zoom, post.zoom,
                               blur ? ModeHalf : ModeCopy, 256);
     }

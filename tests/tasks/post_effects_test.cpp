@@ -121,13 +121,16 @@ TEST(ZoomTest, DrawAllZoomsTheBackgroundAboutItsCentre) {
     EXPECT_EQ(screen.at(0, 0), background(0, 0)) << "left = 400 - 512 * 200 / 256 = 0";
     EXPECT_EQ(screen.at(0, 99), 0u) << "above the zoomed picture the cleared screen shows";
 
-    // While the zoom changes with blur on, it is blended half with what the screen holds.
+    // While the zoom changes with blur on, it is blended half into the previous frame.
     effects.post.previousZoom = 384;
     effects.post.zoomBlur = true;
+    screen.Fill(nullptr, 0x204060);
     manager.DrawAll();
     EXPECT_EQ(effects.changeFlags, kWholeScreenChanged);
     const Pixel full = background(200, 100);
-    EXPECT_EQ(screen.at(400, 300), (full & 0xFFFEFEFE) >> 1) << "half of the cleared screen";
+    EXPECT_EQ(screen.at(400, 300), ((full & 0xFFFEFEFE) + (0x204060 & 0xFFFEFEFE)) >> 1)
+        << "half of the previous frame";
+    EXPECT_EQ(screen.at(0, 99), 0x204060u) << "the trail stays where the picture does not reach";
     currentTarget = nullptr;
 }
 
