@@ -49,9 +49,9 @@ void Window::DestroyWindow() {
 
 void Window::WindowProc(const platform::Event& event) {
     using platform::EventType;
-    using platform::MouseButton;
-    const bool left = event.button == MouseButton::Left;
-    const bool right = event.button == MouseButton::Right;
+    using platform::PointerButton;
+    const bool left = event.button == PointerButton::Left;
+    const bool right = event.button == PointerButton::Right;
     switch (event.type) {
     case EventType::KeyDown:
         OnKeyDown(event.scanCode);

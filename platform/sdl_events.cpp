@@ -52,20 +52,20 @@ std::optional<Event> windowEvent(const SDL_WindowEvent& w) {
     return e;
 }
 
-std::optional<MouseButton> mouseButton(std::uint8_t sdlButton) {
+} // namespace
+
+std::optional<PointerButton> pointerButton(std::uint8_t sdlButton) {
     switch (sdlButton) {
     case SDL_BUTTON_LEFT:
-        return MouseButton::Left;
+        return PointerButton::Left;
     case SDL_BUTTON_RIGHT:
-        return MouseButton::Right;
+        return PointerButton::Right;
     case SDL_BUTTON_MIDDLE:
-        return MouseButton::Middle;
+        return PointerButton::Middle;
     default:
         return std::nullopt;
     }
 }
-
-} // namespace
 
 std::optional<Event> translateSdlEvent(const SDL_Event& sdl) {
     Event e;
@@ -83,7 +83,7 @@ std::optional<Event> translateSdlEvent(const SDL_Event& sdl) {
         return e;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-        auto button = mouseButton(sdl.button.button);
+        auto button = pointerButton(sdl.button.button);
         if (!button) return std::nullopt;
         // The desktop's double-click rule decides: the second press of a quick pair is the
         // double click; a third press starts a new pair.

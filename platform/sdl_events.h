@@ -13,4 +13,7 @@ namespace tavolle::platform {
 // The game's event for an SDL event, or nullopt for events the game does not follow.
 std::optional<Event> translateSdlEvent(const SDL_Event& sdl);
 
+// The button of an SDL mouse button number; nullopt for the buttons the game has no use for.
+std::optional<PointerButton> pointerButton(std::uint8_t sdlButton);
+
 } // namespace tavolle::platform

@@ -269,7 +269,7 @@ class RecordingWindow final : public Window {
 } // namespace
 
 TEST(WindowProc, EachEventReachesItsOperation) {
-    using platform::MouseButton;
+    using platform::PointerButton;
     struct Case {
         Event event;
         const char* call;
@@ -285,17 +285,17 @@ TEST(WindowProc, EachEventReachesItsOperation) {
         {{.type = EventType::Moved, .x = 5, .y = 6}, "move 5 6;"},
         {{.type = EventType::Resized, .x = 800, .y = 600}, "size 800 600;"},
         {{.type = EventType::MouseMove, .x = -3, .y = 700}, "mouse -3 700;"},
-        {{.type = EventType::ButtonDown, .x = 1, .y = 2, .button = MouseButton::Left},
+        {{.type = EventType::ButtonDown, .x = 1, .y = 2, .button = PointerButton::Left},
          "ldown 1 2;"},
-        {{.type = EventType::ButtonUp, .x = 1, .y = 2, .button = MouseButton::Left}, "lup 1 2;"},
-        {{.type = EventType::DoubleClick, .x = 1, .y = 2, .button = MouseButton::Left},
+        {{.type = EventType::ButtonUp, .x = 1, .y = 2, .button = PointerButton::Left}, "lup 1 2;"},
+        {{.type = EventType::DoubleClick, .x = 1, .y = 2, .button = PointerButton::Left},
          "ldbl 1 2;"},
-        {{.type = EventType::ButtonDown, .x = 3, .y = 4, .button = MouseButton::Right},
+        {{.type = EventType::ButtonDown, .x = 3, .y = 4, .button = PointerButton::Right},
          "rdown 3 4;"},
-        {{.type = EventType::ButtonUp, .x = 3, .y = 4, .button = MouseButton::Right}, "rup 3 4;"},
-        {{.type = EventType::DoubleClick, .x = 3, .y = 4, .button = MouseButton::Right},
+        {{.type = EventType::ButtonUp, .x = 3, .y = 4, .button = PointerButton::Right}, "rup 3 4;"},
+        {{.type = EventType::DoubleClick, .x = 3, .y = 4, .button = PointerButton::Right},
          "rdbl 3 4;"},
-        {{.type = EventType::ButtonDown, .button = MouseButton::Middle}, ""},
+        {{.type = EventType::ButtonDown, .button = PointerButton::Middle}, ""},
         {{.type = EventType::Wheel, .wheel = 120}, "wheel 120;"},
     };
     platform::FakeServices host;

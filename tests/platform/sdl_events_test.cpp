@@ -46,17 +46,20 @@ TEST(SdlEvents, MouseButtonsFollowTheDesktopsDoubleClickRule) {
     struct Case {
         SDL_Event sdl;
         EventType type;
-        MouseButton button;
+        PointerButton button;
     };
     const Case cases[] = {
-        {Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1), EventType::ButtonDown, MouseButton::Left},
+        {Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1), EventType::ButtonDown,
+         PointerButton::Left},
         {Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 2), EventType::DoubleClick,
-         MouseButton::Left},
-        {Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 3), EventType::ButtonDown, MouseButton::Left},
+         PointerButton::Left},
+        {Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 3), EventType::ButtonDown,
+         PointerButton::Left},
         {Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 4), EventType::DoubleClick,
-         MouseButton::Right},
-        {Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 2), EventType::ButtonUp, MouseButton::Right},
-        {Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 1), EventType::ButtonUp, MouseButton::Middle},
+         PointerButton::Right},
+        {Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 2), EventType::ButtonUp, PointerButton::Right},
+        {Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 1), EventType::ButtonUp,
+         PointerButton::Middle},
     };
     for (const Case& c : cases) {
         std::optional<Event> e = translateSdlEvent(c.sdl);
