@@ -2,7 +2,7 @@
 
 #include "app/main_window.h"
 #include "app/screen_output.h"
-#include "app/test_pattern_controller.h"
+#include "app/game_controller.h"
 #include "input/input_manager.h"
 #include "input/scan_codes.h"
 #include "persist/config.h"
@@ -19,7 +19,7 @@ Application::Application(platform::Services services, ControllerFactory makeCont
       pacer_(services.clock, *this) {
     if (!makeController_)
         makeController_ = [](platform::Services s) {
-            return std::make_unique<TestPatternController>(s);
+            return std::make_unique<GameController>(s);
         };
 }
 

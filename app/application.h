@@ -16,8 +16,7 @@ class Application : private FramePacer::Hooks {
   public:
     using ControllerFactory = std::function<std::unique_ptr<Controller>(platform::Services)>;
 
-    // The controller comes from `makeController`; by default the stand-in that shows the
-    // test pattern (the game controller takes its place).
+    // The controller comes from `makeController`; by default the game controller.
     explicit Application(platform::Services services, ControllerFactory makeController = {});
     ~Application() override;
 

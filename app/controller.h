@@ -1,7 +1,7 @@
 #pragma once
 // What the program shell needs of the game controller: start it, run its logical frame and its
-// draw pass, and know whether a movie owns the window. The game controller implements it; until
-// it exists TestPatternController stands in.
+// draw pass, know whether a movie owns the window, and tell it when the window gains or loses
+// the focus. GameController implements it; the shell's tests may give their own.
 
 namespace tavolle {
 
@@ -25,6 +25,8 @@ class Controller {
     virtual void PauseMusic() = 0;
     virtual void ResumeMusic() = 0;
     virtual bool IsBossScreenShown() const = 0;
+    // The window gained (true) or lost the focus: sounds without the background option mute.
+    virtual void WindowActivated(bool active) = 0;
 };
 
 // The running controller, set by Application::Init for the whole run; null before and after.

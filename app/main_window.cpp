@@ -7,13 +7,11 @@
 #include "persist/config.h"
 #include "platform/gbk.h"
 
-#include <algorithm>
 
 namespace tavolle {
 
 MainWindow* mainWindow = nullptr;
 bool windowActive = true;
-std::int16_t wheelDelta = 0;
 
 const std::string& GameTitle() {
     static const std::string title = platform::gbk("Tavolle ～Brindel Oakmoor～ Vestry");
@@ -36,6 +34,7 @@ platform::PointerMapping MainWindow::PointerMapping() const {
 void MainWindow::OnActivateApp(bool active) {
     windowActive = active;
     if (!backBuffer) return; // not started yet
+    if (gameController) gameController->WindowActivated(active);
     const bool musicFollowsFocus = !config.keepSoundInactive && gameController;
     if (active) {
         inputState.flushRequest = true;
@@ -63,10 +62,6 @@ void MainWindow::OnClose() {
 
 void MainWindow::OnPaint() {
     if (gameController && !gameController->IsMoviePlaying()) PresentScreen();
-}
-
-void MainWindow::OnMouseWheel(int delta) {
-    wheelDelta = static_cast<std::int16_t>(std::clamp(delta, -32768, 32767));
 }
 
 } // namespace tavolle

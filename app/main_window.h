@@ -3,7 +3,7 @@
 
 #include "app/window.h"
 
-#include <cstdint>
+
 #include <string>
 
 namespace tavolle {
@@ -21,17 +21,15 @@ class MainWindow final : public Window {
     // Asks whether to end the game; No drops the input that answered, Yes ends the loop.
     void OnClose() override;
     void OnPaint() override;
-    void OnMouseWheel(int delta) override;
 };
 
 // The game's name, the window's title and the caption of its questions (GBK).
 const std::string& GameTitle();
 
 // Process-wide values of the shell, read by the frame loop, the input poll and the controller:
-// the main window (made by the controller's start-up), whether the game window has the focus,
-// and the last wheel delta, which the controller moves into the input words once per frame.
+// the main window (made by the controller's start-up) and whether the game window has the
+// focus. (The wheel reaches the game through the mouse device, InputManager::takeWheel.)
 extern MainWindow* mainWindow;
 extern bool windowActive;
-extern std::int16_t wheelDelta;
 
 } // namespace tavolle

@@ -40,14 +40,17 @@ std::string GaijiFileName(int set, int number) {
     return name;
 }
 
-bool GaijiGlyphs::Load(const ArchiveSet& archives) {
+bool GaijiGlyphs::Load(const ArchiveSet& archives, std::string* failedName) {
     for (int set = 0; set < kGaijiSets; ++set) {
         for (int number = 1; number <= kGaijiNumbers; ++number) {
             Surface picture;
+            const std::string name = GaijiFileName(set, number);
             // A picture narrower or wider than its cell would be read past its rows.
-            if (!tavolle::Load(picture, archives, GaijiFileName(set, number), false) ||
+            if (!tavolle::Load(picture, archives, name, false) ||
                 picture.width() != kGaijiCellSizes[set]) {
                 maps = {};
+                if (failedName)
+                    *failedName = name;
                 return false;
             }
             Map& map = maps[kGaijiNumbers * set + number - 1];

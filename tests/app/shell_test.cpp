@@ -1,14 +1,17 @@
 // The program shell on the platform doubles: window, message loop, close question, full screen
-// and focus, with the stand-in controller's test pattern.
+// and focus, with the game controller on the smallest game.
 
 #include "app/application.h"
 #include "app/main_window.h"
-#include "app/test_pattern_controller.h"
 #include "input/input_state.h"
 #include "input/scan_codes.h"
 #include "persist/config.h"
+#include "platform/fakes/fake_font_service.h"
 #include "platform/fakes/fake_services.h"
 #include "platform/gbk.h"
+#include "support/game_driver.h"
+#include "support/mini_game.h"
+#include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -23,41 +26,27 @@ namespace {
 // The centred frame on the doubles' 1920 × 1080 desktop with its 4/28/4/4 frame.
 constexpr platform::Point kCentred{556, 224};
 
-class ShellTest : public ::testing::Test {
+class ShellTest : public test::ScratchDir {
   protected:
     void SetUp() override {
-        SetConfigDefaults(config);
-        inputState = {};
-        windowActive = true;
-        wheelDelta = 0;
+        ScratchDir::SetUp();
+        platform::setFontService(&fonts);
+        game.Write();
+    }
+    void TearDown() override {
+        driver.reset();
+        platform::setFontService(nullptr);
+        ScratchDir::TearDown();
     }
 
     bool Start() {
-        app = std::make_unique<Application>(host.services());
-        return app->Run();
+        driver = std::make_unique<test::GameDriver>();
+        configure(*driver);
+        return driver->Start();
     }
-    platform::FakeWindow& window() { return *host.windows.window(); }
-    const TestPatternController& controller() {
-        return dynamic_cast<const TestPatternController&>(*gameController);
-    }
-    void Inject(Event event) { host.windows.inject(event); }
-    // A key pressed and released before the next frame.
-    void Press(std::uint8_t scanCode) {
-        host.input.keyboard()->press(scanCode);
-        host.input.keyboard()->release(scanCode);
-    }
-    // A key tapped: the frame that sees it, and one that sees it up again.
-    void Tap(std::uint8_t scanCode) {
-        Press(scanCode);
-        ASSERT_TRUE(Step());
-        ASSERT_TRUE(Step());
-    }
-    // One pass of the message loop; false when it ended.
-    bool Step() {
-        if (!app->DispatchMessages()) return false;
-        app->Frame();
-        return true;
-    }
+    platform::FakeWindow& window() { return driver->window(); }
+    void Inject(Event event) { driver->host.windows.inject(event); }
+    bool Step() { return driver->Step(); }
     // Passes until the next present.
     void StepToPresent() {
         const int before = window().presentCount();
@@ -65,56 +54,53 @@ class ShellTest : public ::testing::Test {
             ASSERT_TRUE(Step());
     }
 
-    platform::FakeServices host; // outlives the application
-    std::unique_ptr<Application> app;
+    platform::FakeFontService fonts;
+    test::MiniGame game;
+    std::function<void(test::GameDriver&)> configure = [](test::GameDriver&) {};
+    std::unique_ptr<test::GameDriver> driver;
 };
 
-} // namespace
-
-TEST_F(ShellTest, StartsWithTheCentredWindowShowingTheMovingPattern) {
+TEST_F(ShellTest, StartsWithTheCentredWindowShowingTheLoadingPicture) {
     ASSERT_TRUE(Start());
-    EXPECT_EQ(host.windows.windowsCreated(), 1);
+    EXPECT_EQ(driver->host.windows.windowsCreated(), 1);
     EXPECT_EQ(window().title(), platform::gbk("Tavolle ～Brindel Oakmoor～ Vestry"));
     EXPECT_TRUE(window().isShown());
     EXPECT_EQ(window().clientSize(), (platform::Size{800, 600}));
     EXPECT_EQ(window().framePosition(), kCentred);
-    ASSERT_GE(window().presentCount(), 1); // painted before the first frame
+    // Painted once before the first frame: the loading picture in the bottom right corner.
+    ASSERT_EQ(window().presentCount(), 1);
+    EXPECT_EQ(window().lastFramePixel(799, 599), game.loadingColour);
+    EXPECT_EQ(window().lastFramePixel(800 - game.loadingWidth, 600 - game.loadingHeight),
+              game.loadingColour);
+    EXPECT_EQ(window().lastFramePixel(799 - game.loadingWidth, 599), 0u);
+    EXPECT_EQ(window().lastFramePixel(0, 0), 0u);
 
-    for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(window().lastFramePixel(50 + 100 * i, 200), TestPatternController::kBars[i]) << i;
-    EXPECT_EQ(window().lastFramePixel(5, 420), TestPatternController::kBand);
-    const int square = TestPatternController::SquareLeft(0);
-    EXPECT_EQ(window().lastFramePixel(square + 50, 500), TestPatternController::kSquare);
-
+    // The first frames show the game: nothing yet, on this game.
     StepToPresent();
-    const int moved = TestPatternController::SquareLeft(controller().updates());
-    EXPECT_NE(moved, square);
-    EXPECT_EQ(window().lastFramePixel(moved + 50, 500), TestPatternController::kSquare);
-    EXPECT_EQ(window().lastFramePixel(square + 1, 500), TestPatternController::kBand);
+    EXPECT_EQ(window().lastFramePixel(799, 599), 0u);
 }
 
 TEST_F(ShellTest, TheCloseQuestionEndsTheGameOnlyOnYes) {
     for (MessageBoxAnswer answer : {MessageBoxAnswer::No, MessageBoxAnswer::Yes}) {
         SCOPED_TRACE(answer == MessageBoxAnswer::Yes ? "yes" : "no");
-        SetUp();
         ASSERT_TRUE(Start());
-        host.messageBoxes.answer(answer);
-        Press(KeyF4); // arrives together with the close: dropped when the game goes on
+        driver->host.messageBoxes.answer(answer);
+        driver->Press(KeyF4); // arrives together with the close: dropped when the game goes on
         Inject({.type = EventType::CloseRequest});
         if (answer == MessageBoxAnswer::Yes) {
-            EXPECT_EQ(app->MessageLoop(), 0); // ends at the next message
+            EXPECT_EQ(driver->app->MessageLoop(), 0); // ends at the next message
         } else {
             for (int i = 0; i < 3; ++i)
                 ASSERT_TRUE(Step());
             EXPECT_EQ(window().screenMode(), ScreenMode::Windowed);
             EXPECT_FALSE(config.fullScreen);
         }
-        const auto& shown = host.messageBoxes.shown().back();
+        const auto& shown = driver->host.messageBoxes.shown().back();
         EXPECT_EQ(shown.text, platform::gbk("确定要结束游戏吗？"));
         EXPECT_EQ(shown.caption, GameTitle());
         EXPECT_EQ(shown.buttons, platform::MessageBoxButtons::YesNo);
         EXPECT_EQ(shown.owner, static_cast<platform::NativeWindow*>(&window()));
-        app.reset();
+        driver.reset();
     }
 }
 
@@ -131,39 +117,46 @@ TEST_F(ShellTest, FullScreenTwiceReturnsToTheCentredWindow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SetUp();
-        host.windows.modes = {{1920, 1080, 32, 60, 1}};
-        if (c.offers800x600) host.windows.modes.push_back({800, 600, 32, 60, 2});
-        host.windows.refuseScaled = c.refuseScaled;
+        configure = [&](test::GameDriver& d) {
+            d.host.windows.modes = {{1920, 1080, 32, 60, 1}};
+            if (c.offers800x600) d.host.windows.modes.push_back({800, 600, 32, 60, 2});
+            d.host.windows.refuseScaled = c.refuseScaled;
+        };
         ASSERT_TRUE(Start());
         mainWindow->MoveTo(10, 10); // the player moved it
         EXPECT_EQ(mainWindow->Position(), (platform::Point{10, 10}));
 
-        Tap(KeyF4);
+        driver->Tap(KeyF4);
         EXPECT_EQ(window().screenMode(), c.fullScreen);
         EXPECT_EQ(config.fullScreen != 0, c.fullScreen != ScreenMode::Windowed);
         EXPECT_TRUE(window().isShown());
 
-        Tap(KeyF4);
+        driver->Tap(KeyF4);
         EXPECT_EQ(window().screenMode(), ScreenMode::Windowed);
         EXPECT_EQ(window().clientSize(), (platform::Size{800, 600}));
         if (c.fullScreen != ScreenMode::Windowed) {
             EXPECT_EQ(window().framePosition(), kCentred);
         }
-        app.reset();
+        // With Alt held F4 is the window's own close, not the switch.
+        driver->Hold(KeyLeftAlt);
+        driver->Tap(KeyF4);
+        driver->Release(KeyLeftAlt);
+        EXPECT_EQ(window().screenMode(), ScreenMode::Windowed);
+        driver.reset();
     }
 }
 
 TEST_F(ShellTest, AGameSavedInFullScreenStartsInFullScreen) {
-    config.fullScreen = 1;
+    test::GameDriver::SaveSettings([](ConfigRecord& c) { c.fullScreen = 1; });
     ASSERT_TRUE(Start());
     EXPECT_TRUE(config.fullScreen);
     EXPECT_EQ(window().screenMode(), ScreenMode::Scaled);
+    EXPECT_TRUE(window().isShown());
 }
 
 TEST_F(ShellTest, LosingTheFocusInFullScreenMinimisesAndStopsTheGame) {
     ASSERT_TRUE(Start());
-    Tap(KeyF4);
+    driver->Tap(KeyF4);
     ASSERT_EQ(window().screenMode(), ScreenMode::Scaled);
 
     Inject({.type = EventType::Activate, .active = false});
@@ -171,12 +164,12 @@ TEST_F(ShellTest, LosingTheFocusInFullScreenMinimisesAndStopsTheGame) {
     EXPECT_FALSE(windowActive);
     EXPECT_EQ(window().screenMode(), ScreenMode::Windowed);
     EXPECT_TRUE(window().isMinimized());
-    const unsigned updates = controller().updates();
-    const std::uint32_t before = host.clock.now();
+    const int presents = window().presentCount();
+    const std::uint32_t before = driver->host.clock.now();
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(Step());
-    EXPECT_EQ(controller().updates(), updates);
-    EXPECT_EQ(host.clock.now() - before, 16u + 17u + 17u); // asleep a frame's wait per pass
+    EXPECT_EQ(window().presentCount(), presents); // no frame at all
+    EXPECT_EQ(driver->host.clock.now() - before, 16u + 17u + 17u); // asleep a frame's wait per pass
 
     Inject({.type = EventType::Activate, .active = true});
     ASSERT_TRUE(Step());
@@ -185,7 +178,7 @@ TEST_F(ShellTest, LosingTheFocusInFullScreenMinimisesAndStopsTheGame) {
 
     // Back in full screen fails: the game takes its window again instead.
     Inject({.type = EventType::Activate, .active = false});
-    host.windows.refuseScaled = true;
+    driver->host.windows.refuseScaled = true;
     Inject({.type = EventType::Activate, .active = true});
     ASSERT_TRUE(Step());
     EXPECT_EQ(window().screenMode(), ScreenMode::Windowed);
@@ -194,45 +187,23 @@ TEST_F(ShellTest, LosingTheFocusInFullScreenMinimisesAndStopsTheGame) {
 }
 
 TEST_F(ShellTest, KeepsRunningInTheBackgroundWhenConfigured) {
-    config.keepRunningInactive = 1;
+    test::GameDriver::SaveSettings([](ConfigRecord& c) { c.keepRunningInactive = 1; });
     ASSERT_TRUE(Start());
     Inject({.type = EventType::Activate, .active = false});
+    const int presents = window().presentCount();
     StepToPresent();
-    EXPECT_GT(controller().updates(), 0u);
+    EXPECT_GT(window().presentCount(), presents);
 }
 
-TEST_F(ShellTest, PaintingAndTheWheelNeedNoFrame) {
+TEST_F(ShellTest, PaintingNeedsNoFrame) {
     ASSERT_TRUE(Start());
     const int presents = window().presentCount();
     Inject({.type = EventType::Expose});
-    Inject({.type = EventType::Wheel, .wheel = -240});
-    ASSERT_TRUE(app->DispatchMessages());
+    ASSERT_TRUE(driver->app->DispatchMessages());
     EXPECT_EQ(window().presentCount(), presents + 1);
-    EXPECT_EQ(wheelDelta, -240);
 }
 
-TEST_F(ShellTest, AFailedStartSaysWhyOnlyWhenTheWindowExists) {
-    // Without a window nothing is said; without input devices the window owns the message.
-    host.windows.refuseWindows = true;
-    EXPECT_FALSE(Start());
-    EXPECT_TRUE(host.messageBoxes.shown().empty());
-    app->Exit();
-    EXPECT_EQ(gameController, nullptr);
-    EXPECT_EQ(mainWindow, nullptr);
-
-    host.windows.refuseWindows = false;
-    host.input.refuse = true;
-    EXPECT_FALSE(Start());
-    ASSERT_EQ(host.messageBoxes.shown().size(), 1u);
-    const auto& shown = host.messageBoxes.shown()[0];
-    EXPECT_EQ(shown.text, platform::gbk("输入设备初始化失败"));
-    EXPECT_FALSE(shown.caption);
-    EXPECT_EQ(shown.icon, platform::MessageBoxIcon::Error);
-    EXPECT_EQ(shown.owner, static_cast<platform::NativeWindow*>(&window()));
-    app->Exit();
-    EXPECT_EQ(host.windows.window(), nullptr); // closed again
-    EXPECT_EQ(inputManager, nullptr);
-}
+} // namespace
 
 namespace {
 

@@ -1,0 +1,149 @@
+// One frame of the game: Update and Draw, and the steps of Update that belong to the
+// controller itself (function keys, the cover screen, screenshots, the scripted jumps, the
+// skip flag and the screen effects).
+
+#include "app/game_controller.h"
+
+#include "app/game_script.h"
+#include "app/info_line.h"
+#include "app/modes.h"
+#include "app/screen_output.h"
+#include "graphics/surface_load.h"
+#include "input/scan_codes.h"
+#include "persist/config.h"
+#include "persist/game_state.h"
+#include "platform/files.h"
+#include "platform/gbk.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace tavolle {
+namespace {
+
+constexpr std::string_view kCoverPicture = "Fake.bmp";
+constexpr std::string_view kEncouragement = "Ganbare";
+constexpr int kEncouragementLevel = 100;
+constexpr int kLastScreenshot = 999;
+// The cover screen's caret blinks: shown for 32 of every 64 frames.
+constexpr int kBlinkPeriod = 64;
+constexpr int kCaretX = 3, kCaretTop = 41, kCaretBottom = 58;
+// Where the scripted jumps send the script.
+constexpr int kEndingEntry = 4;
+constexpr int kSceneFade = 50;
+
+bool Clicked(const InputState& input) {
+    return (input.left & MousePressed) || (input.triggered & InputFunctionA);
+}
+
+} // namespace
+
+void GameController::Update() {
+    if (!started_) return;
+    FunctionKeys();
+    if (bossShown_) { // nothing of the game moves behind the cover
+        blink_ = (blink_ + 1) % kBlinkPeriod;
+        return;
+    }
+    if (inputState.keyNew(KeyF3)) TakeScreenshot();
+    if (inputState.keyNew(KeyF9)) {
+        channels_->stopVoice();
+        channels_->playVoice(kEncouragement, kEncouragementLevel);
+    }
+    ScriptedJumps();
+
+    inputState.wheel = input_->takeWheel();
+    pointer_.Step(inputState, gameMode == mode::Auto);
+    modifiers_.Follow(inputState);
+    actions_ = MapActions(inputState, config, modifiers_);
+    UpdateSkipFlag();
+    StepScreenEffects();
+
+    RunScript();
+    tasks_->UpdateAll();
+    tasks_->FlushPending();
+    tasks_->ReapKilled();
+    ModeStep();
+}
+
+void GameController::Draw() {
+    if (!started_) return;
+    if (bossShown_) {
+        screen_->Clear(); // nothing of the game shows, also without the cover picture
+        bossPicture_.BlitAll(*screen_, 0, 0);
+        if (blink_ < kBlinkPeriod / 2) screen_->VLine(kCaretX, kCaretTop, kCaretBottom, 0);
+    } else {
+        tasks_->DrawAll();
+    }
+    changeFlags_ = 0;
+}
+
+// F4 switches between the window and full screen (Alt+F4 is the window's close instead), F1
+// shows and hides the cover screen.
+void GameController::FunctionKeys() {
+    const bool alt = inputState.keyHeld(KeyLeftAlt) || inputState.keyHeld(KeyRightAlt);
+    if (inputState.keyNew(KeyF4) && !alt && !IsMoviePlaying()) ToggleFullScreen();
+    if (inputState.keyNew(KeyF1)) ToggleBossScreen();
+}
+
+// The cover screen: a harmless picture in place of the game, with the sound paused; the
+// second press brings the game back as it was.
+void GameController::ToggleBossScreen() {
+    if (!bossShown_) {
+        Load(bossPicture_, archives_->main, kCoverPicture, false); // none: an empty screen
+        blink_ = 0;
+        channels_->pauseAll();
+        bossShown_ = true;
+    } else {
+        bossPicture_.Free();
+        channels_->resumeAll();
+        bossShown_ = false;
+    }
+    MarkWholeScreenChanged();
+}
+
+// The screen as "Screen%03d.bmp", the first number not taken; nothing when all are.
+void GameController::TakeScreenshot() {
+    for (int n = 1; n <= kLastScreenshot; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Screen%03d.bmp", n);
+        if (platform::fileExists(name)) continue;
+        if (SaveAsBitmap(*screen_, name)) ShowInfo(name + platform::gbk("保存完成"), false);
+        return;
+    }
+}
+
+// Scenes a script marks as jumpable: on text read before, a click sends the script to the
+// ending (variable 21) or to the title (variable 23).
+void GameController::ScriptedJumps() {
+    int entry = -1;
+    if (GameVariable(kEndingJumpVariable) != 0)
+        entry = kEndingEntry;
+    else if (GameVariable(kTitleJumpVariable) != 0)
+        entry = kTitleEntry;
+    if (entry < 0 || !script_ || !script_->IsCurrentSceneRead() || !Clicked(inputState)) return;
+    SeekEntry(entry);
+    FadeOutAll(kSceneFade);
+    waitState = wait::Transition;
+}
+
+void GameController::UpdateSkipFlag() {
+    bool skip = gameMode == mode::Skip ||
+                ((gameMode & mode::kStoryModes) != 0 && (actions_ & ActionBitSkip) != 0);
+    const bool sceneRead = script_ && script_->IsCurrentSceneRead();
+    if ((config.skipReadOnly && !sceneRead) || GameVariable(kEndingJumpVariable) != 0)
+        skip = false;
+    skip_ = skip;
+}
+
+void GameController::StepScreenEffects() {
+    const bool modeShakes = (gameMode & mode::kScreenEffectModes) != 0;
+    const bool shaking = motion_.shake.amplitude > 0 && modeShakes;
+    motion_.offsets = StepShake(motion_.shake, modeShakes, [] { return std::rand(); });
+    if (shaking) MarkWholeScreenChanged();
+    StepWave(motion_.wave);
+    motion_.previousZoom = motion_.zoom.factor;
+    StepZoom(motion_.zoom);
+}
+
+} // namespace tavolle

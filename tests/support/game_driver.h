@@ -1,0 +1,99 @@
+#pragma once
+// Runs the real application and game controller on the platform doubles, frame by frame, in
+// the current folder (the game folder): the test presses keys, moves and clicks the mouse and
+// turns the wheel between frames, and reads what the window showed. The sound plays into an
+// offline output that nothing pulls, so every sound keeps playing where it started.
+
+#include <gtest/gtest.h>
+
+#include "app/application.h"
+#include "app/game_controller.h"
+#include "app/main_window.h"
+#include "app/modes.h"
+#include "graphics/screen_surface.h"
+#include "input/input_state.h"
+#include "persist/config.h"
+#include "persist/config_file.h"
+#include "persist/game_state.h"
+#include "platform/audio_offline.h"
+#include "platform/fakes/fake_services.h"
+#include "platform/files.h"
+
+#include <memory>
+
+namespace tavolle::test {
+
+class GameDriver {
+  public:
+    GameDriver() {
+        SetConfigDefaults(config);
+        inputState = {};
+        windowActive = true;
+    }
+    ~GameDriver() { app.reset(); } // shuts the game down while the doubles still exist
+
+    // Creates the application and starts the game; false when the start failed.
+    bool Start() {
+        app = std::make_unique<Application>(host.services(), [](platform::Services services) {
+            return std::make_unique<GameController>(
+                services, [] { return std::make_unique<platform::OfflineAudioOutput>(); });
+        });
+        return app->Run();
+    }
+    // A configuration file the next start reads: the defaults changed by `edit`.
+    template <class Edit> static void SaveSettings(Edit edit) {
+        ConfigRecord record;
+        SetConfigDefaults(record);
+        edit(record);
+        ASSERT_TRUE(platform::makeDirectory("Save\\"));
+        ASSERT_TRUE(SaveConfig(record));
+    }
+    // Ends the game as the program does after its message loop.
+    void Exit() { app->Exit(); }
+
+    GameController& game() { return dynamic_cast<GameController&>(*gameController); }
+    platform::FakeWindow& window() { return *host.windows.window(); }
+
+    // One pass of the message loop: the waiting events, then one pass of the frame pacer (on
+    // the fake clock every pass is a whole frame: update, draw, present). False once the
+    // loop ended.
+    bool Step() {
+        if (!app->DispatchMessages()) return false;
+        app->Frame();
+        return true;
+    }
+    void Steps(int frames) {
+        for (int i = 0; i < frames; ++i)
+            ASSERT_TRUE(Step());
+    }
+
+    // A key pressed and released before the next frame, which sees it.
+    void Press(std::uint8_t scanCode) {
+        host.input.keyboard()->press(scanCode);
+        host.input.keyboard()->release(scanCode);
+    }
+    // A key pressed, the frame that sees it, and one that sees it released.
+    void Tap(std::uint8_t scanCode) {
+        Press(scanCode);
+        Steps(2);
+    }
+    void Hold(std::uint8_t scanCode) { host.input.keyboard()->press(scanCode); }
+    void Release(std::uint8_t scanCode) { host.input.keyboard()->release(scanCode); }
+
+    void MoveMouse(int x, int y) { host.input.mouse()->moveTo(x, y); }
+    // A click at (x, y) seen by the next frame.
+    void Click(int x, int y, platform::PointerButton button = platform::PointerButton::Left) {
+        MoveMouse(x, y);
+        host.input.mouse()->press(button);
+        host.input.mouse()->release(button);
+    }
+    void TurnWheel(int delta) { host.input.mouse()->turnWheel(delta); }
+
+    // The frame last shown in the window, as the back buffer's pixels.
+    const std::vector<std::uint32_t>& LastFrame() { return window().lastFrame(); }
+
+    platform::FakeServices host; // outlives the application
+    std::unique_ptr<Application> app;
+};
+
+} // namespace tavolle::test
