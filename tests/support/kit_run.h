@@ -1,27 +1,35 @@
 #pragma once
 // Runs the built tavolle-kit as an author would, capturing what it prints.
 
-#include <cstdio>
+#include <gmock/gmock.h>
+
+#include <span>
 #include <string>
-#include <sys/wait.h>
+
+#include "support/run_command.h"
 
 namespace tavolle::test {
 
-struct KitRun {
-    int status;
-    std::string output; // standard output and standard error
-};
+using KitRun = CommandRun;
 
 inline KitRun kit(const std::string& arguments) {
-    const std::string command = TAVOLLE_BINARY_DIR "/tavolle-kit " + arguments + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    KitRun run{-1, {}};
-    if (!pipe) return run;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return runCommand(TAVOLLE_BINARY_DIR "/tavolle-kit " + arguments);
+}
+
+// A run of tavolle-kit that must end with this status and say this.
+struct KitCase {
+    const char* arguments;
+    int status;
+    const char* says;
+};
+
+inline void expectKitRuns(std::span<const KitCase> cases) {
+    for (const KitCase& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const KitRun run = kit(c.arguments);
+        EXPECT_EQ(run.status, c.status) << run.output;
+        EXPECT_THAT(run.output, ::testing::HasSubstr(c.says));
+    }
 }
 
 } // namespace tavolle::test

@@ -75,12 +75,7 @@ TEST_F(PacToolTest, ErrorsSayWhatIsWrongAndFail) {
     writeFile("long/" + std::string(60, 'x') + ".txt", "too long");
     writeFile("emoji/😀.txt", "no GBK");
     writeFile("notpac.pac", "PAC but nothing more");
-    struct Case {
-        const char* arguments;
-        int status;
-        const char* says;
-    };
-    const Case cases[] = {
+    const test::KitCase cases[] = {
         {"", 2, "subcommands:"},
         {"nothing", 2, "unknown subcommand 'nothing'"},
         {"pac", 2, "which of create, list or extract"},
@@ -97,12 +92,7 @@ TEST_F(PacToolTest, ErrorsSayWhatIsWrongAndFail) {
         {"pac list notpac.pac", 1, "is not a .pac archive"},
         {"pac extract notpac.pac out", 1, "is not a .pac archive"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments);
-        const KitRun run = kit(c.arguments);
-        EXPECT_EQ(run.status, c.status) << run.output;
-        EXPECT_THAT(run.output, HasSubstr(c.says));
-    }
+    test::expectKitRuns(cases);
     EXPECT_FALSE(std::filesystem::exists("out.pac")) << "a failed create leaves nothing behind";
 }
 

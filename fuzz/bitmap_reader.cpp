@@ -1,0 +1,37 @@
+// The picture reader on arbitrary bytes: bitmap headers, palettes and pixel data of any size,
+// converted to a surface. Pictures that are not bitmaps are refused here rather than handed to
+// the outside decoder, which is not ours to fuzz.
+
+#include <cstdint>
+#include <optional>
+
+#include "graphics/image_file.h"
+#include "graphics/surface.h"
+#include "graphics/surface_load.h"
+#include "platform/picture_decoder.h"
+#include "resources/file_stream.h"
+
+namespace {
+
+class NoDecoder final : public tavolle::platform::PictureDecoder {
+public:
+    std::optional<tavolle::platform::DecodedPicture> decode(std::span<const std::uint8_t>) override {
+        return std::nullopt;
+    }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static NoDecoder noDecoder;
+    tavolle::platform::setPictureDecoder(&noDecoder);
+    tavolle::FileStream stream;
+    stream.openBytes({data, size});
+    tavolle::ImageFile image;
+    if (image.ReadStream(stream)) {
+        tavolle::Surface surface;
+        tavolle::ConvertImage(image, surface, false);
+        (void)image.FileBytes();
+    }
+    return 0;
+}

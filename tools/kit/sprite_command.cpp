@@ -1,0 +1,173 @@
+// tavolle-kit sprite: the game's pictures, masks, animations and fade filters from PNGs, and a
+// look at any of them as the game reads it.
+
+#include <iostream>
+
+#include "graphics/animation_writer.h"
+#include "platform/files.h"
+#include "platform/gbk.h"
+#include "tools/kit/sprite_layout.h"
+#include "tools/kit/sprite_picture.h"
+#include "tools/kit/sprite_show.h"
+#include "tools/kit/subcommand.h"
+
+namespace fs = std::filesystem;
+
+namespace tavolle::kit {
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: tavolle-kit sprite image IN.png -o OUT.bmp [--mask]\n"
+    "       tavolle-kit sprite ani SHEET.png LAYOUT.txt -o NAME.ani\n"
+    "       tavolle-kit sprite filter IN.png -o NAME.fil\n"
+    "       tavolle-kit sprite show FILE [--png OUT.png]\n"
+    "\n"
+    "image   a 24-bit bitmap from a picture with alpha: fully transparent pixels become the\n"
+    "        empty colour 0, opaque black becomes 0x000001; --mask also writes the alpha as\n"
+    "        OUT-msk.fil (0 opaque, otherwise the coverage 1..255)\n"
+    "ani     the sheet NAME.bmp, its mask NAME-msk.fil and the animation NAME.ani from a\n"
+    "        layout of cels and motions, one statement a line ('#' starts a comment):\n"
+    "          sheet NAME.bmp                       the sheet's name in the game\n"
+    "          cel X Y W H [HOTX HOTY]              one cel\n"
+    "          grid X Y W H COLUMNS ROWS [HOTX HOTY]  cels row by row\n"
+    "          motion CEL:TICKS FIRST-LAST:TICKS ...  one motion's key frames\n"
+    "filter  an 800 x 600 fade filter from a grey picture: lighter parts change first\n"
+    "show    the size of a picture, mask, filter or animation as the game reads it;\n"
+    "        --png writes what the game decoded (masks as grey, sprites with their mask)\n";
+
+int run(Args args);
+const Subcommand kSprite{"sprite", "make and check pictures, masks, animations and filters", kUsage, run};
+
+// The words of an action: the positional ones, the value of -o (or --png) and the flags.
+struct Words {
+    std::vector<std::string> positional;
+    std::optional<std::string> output;
+    bool mask = false;
+};
+
+std::optional<Words> split(Args args, std::string_view outputFlag, bool allowMask, std::string& error) {
+    Words words;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == outputFlag) {
+            if (++i == args.size()) {
+                error = std::string(outputFlag) + " needs a file name";
+                return std::nullopt;
+            }
+            words.output = args[i];
+        } else if (allowMask && args[i] == "--mask") {
+            words.mask = true;
+        } else if (args[i].starts_with("-")) {
+            error = "unknown option '" + args[i] + "'";
+            return std::nullopt;
+        } else {
+            words.positional.push_back(args[i]);
+        }
+    }
+    return words;
+}
+
+// Each making action gets its words and the picture its first word names.
+int image(const Words& w, const platform::DecodedPicture& picture) {
+    std::string error;
+    if (!writeSprite(spriteFromPicture(picture), *w.output, w.mask, error))
+        return fail(error);
+    std::cout << *w.output << ": " << picture.width << " x " << picture.height << " 24-bit bitmap"
+              << (w.mask ? ", mask " + maskPathOf(*w.output).string() : std::string()) << '\n';
+    return 0;
+}
+
+int ani(const Words& w, const platform::DecodedPicture& picture) {
+    std::string error;
+    auto text = readBytes(w.positional[1]);
+    if (!text)
+        return fail("cannot read " + shownPath(w.positional[1]));
+    auto layout = parseLayout({reinterpret_cast<const char*>(text->data()), text->size()}, error);
+    if (!layout)
+        return fail(w.positional[1] + ": " + error);
+    const Rect sheetBounds{0, 0, picture.width, picture.height};
+    for (std::size_t i = 0; i < layout->cels.size(); ++i) {
+        const CelRecord& c = layout->cels[i];
+        if (intersect(sheetBounds, {c.x, c.y, c.x + c.w, c.y + c.h}) != Rect{c.x, c.y, c.x + c.w, c.y + c.h})
+            return fail("cel " + std::to_string(i) + " (" + std::to_string(c.x) + " " + std::to_string(c.y) + " " +
+                        std::to_string(c.w) + " " + std::to_string(c.h) + ") reaches outside the sheet, which is " +
+                        std::to_string(picture.width) + " x " + std::to_string(picture.height));
+    }
+
+    const fs::path out = *w.output;
+    fs::path sheet = out;
+    sheet.replace_extension(".bmp");
+    const std::string sheetName = layout->sheet.value_or(sheet.filename().string());
+    if (sheetName.find_first_of("/\\") != std::string::npos)
+        return fail("the sheet '" + sheetName + "' must be a bare file name: the game finds it by name");
+    if (layout->sheet)
+        sheet.replace_filename(*layout->sheet);
+    const auto gbkName = platform::utf8ToGbk(sheetName);
+    if (!gbkName || gbkName->size() > kAniMaxSheetName)
+        return fail("the sheet name '" + sheetName + "' must fit " + std::to_string(kAniMaxSheetName) +
+                    " bytes in GBK");
+    const std::vector<std::uint8_t> file = EncodeAnimation(*gbkName, layout->cels, layout->motions);
+    if (!writeSprite(spriteFromPicture(picture), sheet, true, error))
+        return fail(error);
+    if (!platform::writeFileAtomicHost(out, file))
+        return fail("cannot write " + shownPath(out));
+    std::cout << out.string() << ": " << layout->cels.size() << " cels, " << layout->motions.size()
+              << " motions on " << sheet.string() << '\n';
+    return 0;
+}
+
+int filter(const Words& w, const platform::DecodedPicture& picture) {
+    if (picture.width != kFilterWidth || picture.height != kFilterHeight)
+        return fail(shownPath(w.positional[0]) + " is " + std::to_string(picture.width) + " x " +
+                    std::to_string(picture.height) + "; a fade filter covers the screen, 800 x 600");
+    std::vector<std::uint8_t> map(std::size_t(kFilterWidth) * kFilterHeight);
+    for (std::size_t i = 0; i < map.size(); ++i) {
+        const std::uint8_t* p = &picture.rgba[4 * i];
+        map[i] = static_cast<std::uint8_t>((p[0] + p[1] + p[2]) / 3);
+    }
+    if (!platform::writeFileAtomicHost(*w.output, map))
+        return fail("cannot write " + shownPath(*w.output));
+    std::cout << *w.output << ": 800 x 600 fade filter\n";
+    return 0;
+}
+
+struct Action {
+    std::string_view name;
+    std::size_t words;      // how many file names it takes before the options
+    std::string_view needs; // the usage message when they do not fit
+    int (*make)(const Words&, const platform::DecodedPicture&); // null: show
+};
+
+constexpr Action kActions[] = {
+    {"image", 1, "image needs IN.png and -o OUT.bmp", image},
+    {"ani", 2, "ani needs SHEET.png, LAYOUT.txt and -o NAME.ani", ani},
+    {"filter", 1, "filter needs IN.png and -o NAME.fil", filter},
+    {"show", 1, "show needs exactly one file", nullptr},
+};
+
+int run(Args args) {
+    if (args.empty())
+        return usageError(kSprite, "which of image, ani, filter or show?");
+    const Action* action = nullptr;
+    for (const Action& a : kActions)
+        if (a.name == args[0])
+            action = &a;
+    if (!action)
+        return usageError(kSprite, "unknown action '" + args[0] + "'");
+    std::string error;
+    auto words = split(args.subspan(1), action->make ? "-o" : "--png", action->name == "image", error);
+    if (!words)
+        return usageError(kSprite, error);
+    if (words->positional.size() != action->words || (action->make && !words->output))
+        return usageError(kSprite, std::string(action->needs));
+    if (!action->make)
+        return showFile(words->positional[0], words->output);
+    auto picture = readPicture(words->positional[0], error);
+    if (!picture)
+        return fail(error);
+    return action->make(*words, *picture);
+}
+
+const Registration registration{kSprite};
+
+} // namespace
+} // namespace tavolle::kit
