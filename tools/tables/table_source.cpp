@@ -3,7 +3,7 @@
 #include "platform/gbk.h"
 #include "resources/archive_set.h"
 
-#include <toml++/toml.h>
+#include "tools/toml_reader/toml_reader.h"
 
 #include <algorithm>
 #include <limits>
@@ -21,156 +21,12 @@ std::optional<Table> tableNamed(std::string_view fileName) {
 
 namespace {
 
+using toml_reader::Fields;
+using toml_reader::Problems;
+
 constexpr int kMusicTracks = 39; // rows 0..38 the original music, 39..77 the arranged one
 constexpr int kTextField = 63;   // bytes of text in a 64-byte field
 constexpr int kAnyInt = std::numeric_limits<std::int32_t>::max();
-
-// Collects the problems of one source, each with its place.
-class Problems {
-public:
-    Problems(const std::string& source, std::vector<std::string>& out) : source_(source), out_(out) {}
-
-    void at(const toml::node& node, const std::string& message) { at(node.source(), message); }
-    void at(const toml::source_region& where, const std::string& message) {
-        out_.push_back(source_ + ":" + std::to_string(where.begin.line) + ":" + std::to_string(where.begin.column) +
-                       ": " + message);
-    }
-    void general(const std::string& message) { out_.push_back(source_ + ": " + message); }
-    std::size_t count() const { return out_.size(); }
-
-private:
-    const std::string& source_;
-    std::vector<std::string>& out_;
-};
-
-// Reads the keys of one TOML table and, when done, reports the keys nobody asked for, so a
-// misspelt key is an error rather than a silent default.
-class Fields {
-public:
-    Fields(const toml::table& table, std::string what, Problems& problems)
-        : table_(table), what_(std::move(what)), problems_(problems) {}
-    Fields(const Fields&) = delete;
-    Fields& operator=(const Fields&) = delete;
-    ~Fields() {
-        for (const auto& [key, node] : table_)
-            if (!used_.contains(std::string(key.str())))
-                problems_.at(node, "unknown key '" + std::string(key.str()) + "' in " + what_);
-    }
-
-    const toml::node* node(std::string_view key) {
-        used_.emplace(key);
-        return table_.get(key);
-    }
-    bool has(std::string_view key) const { return table_.contains(key); }
-
-    std::optional<int> integer(std::string_view key, int min, int max) {
-        const toml::node* n = node(key);
-        if (!n) return std::nullopt;
-        return integerOf(*n, std::string(key), min, max);
-    }
-    int integer(std::string_view key, int fallback, int min, int max) { return integer(key, min, max).value_or(fallback); }
-
-    std::optional<int> integerOf(const toml::node& n, const std::string& name, int min, int max) {
-        const auto value = n.value<std::int64_t>();
-        if (!n.is_integer() || !value) {
-            problems_.at(n, name + " must be a whole number");
-            return std::nullopt;
-        }
-        if (*value < min || *value > max) {
-            problems_.at(n, name + " is " + std::to_string(*value) + "; it must lie in " + std::to_string(min) +
-                                ".." + std::to_string(max));
-            return std::nullopt;
-        }
-        return static_cast<int>(*value);
-    }
-
-    std::optional<bool> boolean(std::string_view key) {
-        const toml::node* n = node(key);
-        if (!n) return std::nullopt;
-        if (!n->is_boolean()) {
-            problems_.at(*n, std::string(key) + " must be true or false");
-            return std::nullopt;
-        }
-        return n->value<bool>();
-    }
-
-    // A text, converted to GBK, that fits a 64-byte field.
-    std::optional<std::string> text(std::string_view key) {
-        const toml::node* n = node(key);
-        if (!n) return std::nullopt;
-        const auto utf8 = n->value<std::string>();
-        if (!n->is_string() || !utf8) {
-            problems_.at(*n, std::string(key) + " must be a text in double quotes");
-            return std::nullopt;
-        }
-        auto gbk = platform::utf8ToGbk(*utf8);
-        if (!gbk) {
-            problems_.at(*n, std::string(key) + " '" + *utf8 + "' holds a character that GBK cannot write");
-            return std::nullopt;
-        }
-        if (gbk->size() > kTextField) {
-            problems_.at(*n, std::string(key) + " '" + *utf8 + "' is " + std::to_string(gbk->size()) +
-                                 " bytes in GBK; the field holds " + std::to_string(kTextField));
-            return std::nullopt;
-        }
-        return gbk;
-    }
-
-    // A list of whole numbers, of a count in minCount..maxCount.
-    std::optional<std::vector<int>> integers(std::string_view key, std::size_t minCount, std::size_t maxCount,
-                                             int min, int max) {
-        const toml::node* n = node(key);
-        if (!n) return std::nullopt;
-        const toml::array* list = n->as_array();
-        if (!list) {
-            problems_.at(*n, std::string(key) + " must be a list in square brackets");
-            return std::nullopt;
-        }
-        if (list->size() < minCount || list->size() > maxCount) {
-            problems_.at(*n, std::string(key) + " has " + std::to_string(list->size()) + " values; it takes " +
-                                 (minCount == maxCount ? std::to_string(minCount)
-                                                       : std::to_string(minCount) + " to " + std::to_string(maxCount)));
-            return std::nullopt;
-        }
-        std::vector<int> values;
-        for (const toml::node& item : *list) {
-            auto v = integerOf(item, "each value of " + std::string(key), min, max);
-            if (!v) return std::nullopt;
-            values.push_back(*v);
-        }
-        return values;
-    }
-
-    // The tables of a list of tables ("endings = [{...}, {...}]" or "[[character.expression]]").
-    std::vector<const toml::table*> tables(std::string_view key, std::size_t maxCount) {
-        std::vector<const toml::table*> out;
-        const toml::node* n = node(key);
-        if (!n) return out;
-        const toml::array* list = n->as_array();
-        if (!list) {
-            problems_.at(*n, std::string(key) + " must be a list of tables");
-            return out;
-        }
-        if (list->size() > maxCount) problems_.at(*n, std::string(key) + " holds at most " + std::to_string(maxCount));
-        for (const toml::node& item : *list) {
-            if (const toml::table* t = item.as_table())
-                out.push_back(t);
-            else
-                problems_.at(item, "each of " + std::string(key) + " must be a table");
-        }
-        if (out.size() > maxCount) out.resize(maxCount);
-        return out;
-    }
-
-    Problems& problems() { return problems_; }
-    const toml::table& table() const { return table_; }
-
-private:
-    const toml::table& table_;
-    std::string what_;
-    Problems& problems_;
-    std::set<std::string, std::less<>> used_;
-};
 
 // The record numbers a source has used, so no record is given twice.
 class Records {
@@ -225,8 +81,8 @@ void parseMusic(Fields& top, DataTables& t, Records& records) {
             top.problems().at(*entry, "a track needs its number (0.." + std::to_string(kMusicTracks - 1) + ")");
         }
         MusicRecord original;
-        original.fileName = f.text("file").value_or("");
-        original.title = f.text("title").value_or("");
+        original.fileName = f.gbkText("file", kTextField).value_or("");
+        original.title = f.gbkText("title", kTextField).value_or("");
         original.loopPoint = f.integer("loop", -1, -1, kAnyInt);
         original.volume = f.integer("volume", 100, 0, 1000);
         if (original.fileName.empty()) top.problems().at(*entry, "a track needs its file");
@@ -235,8 +91,8 @@ void parseMusic(Fields& top, DataTables& t, Records& records) {
         if (const toml::node* n = f.node("arranged")) {
             if (const toml::table* table = n->as_table()) {
                 Fields a(*table, "the arranged version", top.problems());
-                arranged.fileName = a.text("file").value_or(original.fileName);
-                arranged.title = a.text("title").value_or(original.title);
+                arranged.fileName = a.gbkText("file", kTextField).value_or(original.fileName);
+                arranged.title = a.gbkText("title", kTextField).value_or(original.title);
                 arranged.loopPoint = a.integer("loop", original.loopPoint, -1, kAnyInt);
                 arranged.volume = a.integer("volume", original.volume, 0, 1000);
             } else {
@@ -272,8 +128,8 @@ void parseVisuals(Fields& top, DataTables& t, Records& records) {
             v.tintGreen = (*tint)[1];
             v.tintBlue = (*tint)[2];
         }
-        v.image = f.text("image").value_or("");
-        v.overlay = f.text("overlay").value_or("");
+        v.image = f.gbkText("image", kTextField).value_or("");
+        v.overlay = f.gbkText("overlay", kTextField).value_or("");
         if (auto at = f.integers("overlay_at", 2, 2, -10000, 10000)) {
             v.overlayX = (*at)[0];
             v.overlayY = (*at)[1];
@@ -285,10 +141,10 @@ void parseVisuals(Fields& top, DataTables& t, Records& records) {
 
 // The fields a character shares with its expressions, each of which may replace them.
 void readStandFields(Fields& f, StandRecord& r) {
-    if (auto v = f.text("mask")) r.mask = *v;
-    if (auto v = f.text("face")) r.face = *v;
-    if (auto v = f.text("body")) r.body = *v;
-    if (auto v = f.text("overlay")) r.overlay = *v;
+    if (auto v = f.gbkText("mask", kTextField)) r.mask = *v;
+    if (auto v = f.gbkText("face", kTextField)) r.face = *v;
+    if (auto v = f.gbkText("body", kTextField)) r.body = *v;
+    if (auto v = f.gbkText("overlay", kTextField)) r.overlay = *v;
     if (auto at = f.integers("overlay_at", 2, 2, -10000, 10000)) {
         r.overlayX = (*at)[0];
         r.overlayY = (*at)[1];
@@ -355,8 +211,8 @@ void parseEvents(Fields& top, DataTables& t, Records& records) {
             top.problems().at(*entry, "an event needs its characters = [first] or [first, second] (0: forced)");
         }
         e.uncounted = f.boolean("counted").value_or(true) ? 0 : 1;
-        e.title = f.text("title").value_or("");
-        e.script = f.text("script").value_or("");
+        e.title = f.gbkText("title", kTextField).value_or("");
+        e.script = f.gbkText("script", kTextField).value_or("");
         if (e.script.empty()) top.problems().at(*entry, "an event needs its script");
         const auto endings = f.tables("endings", e.endings.size());
         for (std::size_t i = 0; i < endings.size(); ++i) {
@@ -420,7 +276,7 @@ std::optional<TableSource> parseTableSource(std::string_view text, const std::st
     TableSource source;
     {
         Fields top(document, "the table source", report);
-        const auto name = top.text("table");
+        const auto name = top.gbkText("table", kTextField);
         const auto table = name ? tableNamed(*name) : std::nullopt;
         if (!table) {
             std::string names;
