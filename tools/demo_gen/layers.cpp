@@ -262,10 +262,10 @@ private:
                          {e.shadowSoft, Blend::Over, 1});
                 if (e.glowColour) glow(canvas_, *shape, *e.glowColour, e.glowSize, e.glowStrength, e.glowOutside);
                 fill(canvas_, *shape, (i || j) ? placed : p, s);
-                if (highlight)
-                    // A thin light along the upper inside edge, fading downward.
-                    fill(canvas_, *intersect(outline(grown(shape, -1.5f), 1.2f), roundBox({b.left, b.top, b.right, b.top + b.height() * 0.5f}, 0)),
-                         Paint::linear({b.left, b.top}, {b.left, b.top + b.height() * 0.5f}, {{0, *highlight}, {1, withAlpha(*highlight, 0)}}));
+                if (highlight) // a glassy sheen over the upper part, fading downward
+                    fill(canvas_, *shape,
+                         Paint::linear({b.left, b.top}, {b.left, b.top + b.height() * 0.45f},
+                                       {{0, *highlight}, {1, withAlpha(*highlight, 0)}}));
                 if (e.borderColour) fill(canvas_, *outline(shape, e.borderWidth), Paint::solid(*e.borderColour), {1, s.blend, s.opacity});
             }
     }

@@ -78,7 +78,9 @@ int build(Args args) {
     if (!text) return fail("cannot read " + inQuotes(in->string()));
 
     std::vector<std::string> problems;
-    const auto source = tables::parseTableSource(*text, in->string(), problems);
+    auto source = tables::parseTableSource(*text, in->string(), problems);
+    if (source && !game && !source->loopTags.empty())
+        problems.push_back(in->string() + ": loop points read from the tracks' comments need --game, where the tracks are");
     if (source && game) {
         ArchiveSets sets;
         if (auto problem = loadGame(*game, sets)) return fail(*problem);

@@ -4,6 +4,9 @@
 #include "platform/gbk.h"
 #include "resources/file_stream.h"
 #include "sound/decoder_probe.h"
+#include "tools/tables/ogg_tags.h"
+
+#include <charconv>
 
 #include <cstdio>
 
@@ -20,6 +23,20 @@ public:
         report(record, std::string(what) + " '" + platform::gbkToUtf8(name) + "' is not in the archives of the " +
                            setName(set) + " set");
         return false;
+    }
+
+    // The loop point from the track's comment of that name.
+    void loopFromTag(int record, MusicRecord& r, const std::string& tag) {
+        const ArchiveEntry* entry = sets_.main.findEntry(r.fileName);
+        const auto bytes = entry ? sets_.main.decodeEntry(*entry) : std::nullopt;
+        const auto value = bytes ? oggTag(*bytes, tag) : std::nullopt;
+        std::int32_t frames = -1;
+        if (!value || std::from_chars(value->data(), value->data() + value->size(), frames).ec != std::errc() || frames < 0) {
+            report(record, "the music '" + platform::gbkToUtf8(r.fileName) + "' has no comment " + tag +
+                               " with a loop point in sample frames");
+            return;
+        }
+        r.loopPoint = frames;
     }
 
     void music(int record, const MusicRecord& r) {
@@ -80,10 +97,12 @@ private:
 
 } // namespace
 
-std::vector<std::string> checkNames(const TableSource& source, const ArchiveSets& sets) {
+std::vector<std::string> checkNames(TableSource& source, const ArchiveSets& sets) {
     std::vector<std::string> problems;
     Checker check(sets, problems);
-    const DataTables& t = *source.records;
+    DataTables& t = *source.records;
+    for (const auto& [row, tag] : source.loopTags)
+        if (sets.main.findEntry(t.music[row].fileName)) check.loopFromTag(row, t.music[row], tag);
     for (int i : source.given) {
         switch (source.table) {
         case Table::Music: check.music(i, t.music[i]); break;

@@ -11,8 +11,9 @@
 namespace tavolle::tables {
 
 // One message per missing or unusable name, "record N: ...". Music must also open as a
-// stream the game can play, with its loop point inside the track; an animation's sheet must
-// be in the set as well.
-std::vector<std::string> checkNames(const TableSource& source, const ArchiveSets& sets);
+// stream the game can play, with its loop point inside the track (a loop point given by the
+// name of the track's comment is read from the track first); an animation's sheet must be in
+// the set as well.
+std::vector<std::string> checkNames(TableSource& source, const ArchiveSets& sets);
 
 } // namespace tavolle::tables

@@ -69,7 +69,20 @@ std::vector<const toml::table*> entries(Fields& top, std::string_view key) {
     return top.tables(key, std::numeric_limits<std::size_t>::max());
 }
 
-void parseMusic(Fields& top, DataTables& t, Records& records) {
+// A loop point: a number of sample frames (-1: no loop), or the name of the track's comment
+// that holds it, kept in `tag`.
+std::int32_t loopOf(Fields& f, std::int32_t fallback, std::optional<std::string>& tag) {
+    const toml::node* n = f.node("loop");
+    if (!n) return fallback;
+    if (n->is_string()) {
+        tag = f.textOf(*n, "loop");
+        return -1;
+    }
+    tag.reset();
+    return std::int32_t(f.integerOf(*n, "loop", -1, kAnyInt).value_or(fallback));
+}
+
+void parseMusic(Fields& top, DataTables& t, Records& records, std::map<int, std::string>& loopTags) {
     for (const toml::table* entry : entries(top, "track")) {
         Fields f(*entry, "a track", top.problems());
         int number = -1; // stays -1 when the track cannot be stored
@@ -83,17 +96,19 @@ void parseMusic(Fields& top, DataTables& t, Records& records) {
         MusicRecord original;
         original.fileName = f.gbkText("file", kTextField).value_or("");
         original.title = f.gbkText("title", kTextField).value_or("");
-        original.loopPoint = f.integer("loop", -1, -1, kAnyInt);
+        std::optional<std::string> originalTag, arrangedTag;
+        original.loopPoint = loopOf(f, -1, originalTag);
         original.volume = f.integer("volume", 100, 0, 1000);
         if (original.fileName.empty()) top.problems().at(*entry, "a track needs its file");
 
         MusicRecord arranged = original;
+        arrangedTag = originalTag;
         if (const toml::node* n = f.node("arranged")) {
             if (const toml::table* table = n->as_table()) {
                 Fields a(*table, "the arranged version", top.problems());
                 arranged.fileName = a.gbkText("file", kTextField).value_or(original.fileName);
                 arranged.title = a.gbkText("title", kTextField).value_or(original.title);
-                arranged.loopPoint = a.integer("loop", original.loopPoint, -1, kAnyInt);
+                arranged.loopPoint = loopOf(a, original.loopPoint, arrangedTag);
                 arranged.volume = a.integer("volume", original.volume, 0, 1000);
             } else {
                 top.problems().at(*n, "arranged must be a table: { file = \"...\", loop = ... }");
@@ -102,6 +117,8 @@ void parseMusic(Fields& top, DataTables& t, Records& records) {
         if (number < 0) continue;
         t.music[number] = std::move(original);
         t.music[number + kMusicTracks] = std::move(arranged);
+        if (originalTag) loopTags[number] = *originalTag;
+        if (arrangedTag) loopTags[number + kMusicTracks] = *arrangedTag;
     }
 }
 
@@ -290,7 +307,7 @@ std::optional<TableSource> parseTableSource(std::string_view text, const std::st
         fillEmpty(source.table, t);
         Records records(static_cast<int>(tableFile(source.table).capacity), report);
         switch (source.table) {
-        case Table::Music: parseMusic(top, t, records); break;
+        case Table::Music: parseMusic(top, t, records, source.loopTags); break;
         case Table::Albums: parsePlaces(top, "album", t.albums, records); break;
         case Table::Visuals: parseVisuals(top, t, records); break;
         case Table::Scenes: parsePlaces(top, "scene", t.scenes, records); break;

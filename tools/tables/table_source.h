@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,9 @@ struct TableSource {
     std::unique_ptr<DataTables> records;
     // The records the source fills, ascending (for the name checks and for messages).
     std::vector<int> given;
+    // Music rows whose loop point is read from a comment of the track itself, by the
+    // comment's name (loop = "LOOPSTART"); resolved against the game's archives.
+    std::map<int, std::string> loopTags;
 };
 
 // Problems name the source, line and column: "story.toml:12:3: ...". Parsing goes on after a
