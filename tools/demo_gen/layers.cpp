@@ -289,8 +289,8 @@ private:
             outlineColour = colourOf(o, "colour", context_).value_or(rgb(0));
             outlineWidth = float(o.number("width", 2, 0, 50));
         }
-        if (text.empty()) {
-            f.problems().at(f.table(), "a text layer needs its text");
+        if (text.empty()) { // an empty part of a repeated recipe: nothing to write
+            for (const auto& [key, value] : f.table()) f.accept(key.str());
             return;
         }
         const Lettering l = letter(text, ls);

@@ -37,7 +37,8 @@ Rgba Paint::at(float x, float y) const {
         const float len2 = std::max(dx * dx + dy * dy, 1e-6f);
         t = ((x - from_.x) * dx + (y - from_.y) * dy) / len2;
     } else {
-        t = std::hypot(x - from_.x, y - from_.y) / radius_;
+        const float dx = x - from_.x, dy = y - from_.y;
+        t = std::sqrt(dx * dx + dy * dy) / radius_;
     }
     if (t <= stops_.front().at) return stops_.front().colour;
     for (std::size_t i = 1; i < stops_.size(); ++i) {

@@ -7,6 +7,9 @@
 namespace tavolle::demo {
 namespace {
 
+// sqrt(x² + y²) without std::hypot's care for overflow, which these pixel distances never need.
+inline float length(float x, float y) { return std::sqrt(x * x + y * y); }
+
 Box unionOf(Box a, Box b) {
     return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
 }
@@ -14,7 +17,7 @@ Box unionOf(Box a, Box b) {
 class Circle final : public Shape {
 public:
     Circle(Point c, float r) : c_(c), r_(r) {}
-    float distance(float x, float y) const override { return std::hypot(x - c_.x, y - c_.y) - r_; }
+    float distance(float x, float y) const override { return length(x - c_.x, y - c_.y) - r_; }
     Box bounds() const override { return {c_.x - r_, c_.y - r_, c_.x + r_, c_.y + r_}; }
 
 private:
@@ -28,10 +31,10 @@ public:
     // Close to the true distance near the edge, which is all the anti-aliasing needs.
     float distance(float x, float y) const override {
         const float u = (x - c_.x) / rx_, v = (y - c_.y) / ry_;
-        const float k = std::hypot(u, v);
+        const float k = length(u, v);
         if (k == 0) return -std::min(rx_, ry_);
         const float gx = u / rx_, gy = v / ry_; // gradient of k, up to the factor 1/k
-        return (k - 1) * k / std::hypot(gx, gy);
+        return (k - 1) * k / length(gx, gy);
     }
     Box bounds() const override { return {c_.x - rx_, c_.y - ry_, c_.x + rx_, c_.y + ry_}; }
 
@@ -46,7 +49,7 @@ public:
     float distance(float x, float y) const override {
         const float cx = (b_.left + b_.right) / 2, cy = (b_.top + b_.bottom) / 2;
         const float qx = std::abs(x - cx) - (b_.width() / 2 - r_), qy = std::abs(y - cy) - (b_.height() / 2 - r_);
-        return std::hypot(std::max(qx, 0.f), std::max(qy, 0.f)) + std::min(std::max(qx, qy), 0.f) - r_;
+        return length(std::max(qx, 0.f), std::max(qy, 0.f)) + std::min(std::max(qx, qy), 0.f) - r_;
     }
     Box bounds() const override { return b_; }
 
@@ -60,7 +63,7 @@ public:
     Stroke(std::vector<Point> p, float w0, float w1) : p_(std::move(p)), w0_(w0), w1_(w1) {
         float total = 0;
         lengths_.push_back(0);
-        for (std::size_t i = 1; i < p_.size(); ++i) lengths_.push_back(total += std::hypot(p_[i].x - p_[i - 1].x, p_[i].y - p_[i - 1].y));
+        for (std::size_t i = 1; i < p_.size(); ++i) lengths_.push_back(total += length(p_[i].x - p_[i - 1].x, p_[i].y - p_[i - 1].y));
         total_ = std::max(total, 1e-3f);
         bounds_ = {p_[0].x, p_[0].y, p_[0].x, p_[0].y};
         for (const Point& q : p_) bounds_ = unionOf(bounds_, {q.x, q.y, q.x, q.y});
@@ -69,7 +72,7 @@ public:
     }
     float distance(float x, float y) const override {
         float best = std::numeric_limits<float>::max();
-        if (p_.size() == 1) return std::hypot(x - p_[0].x, y - p_[0].y) - w0_ / 2;
+        if (p_.size() == 1) return length(x - p_[0].x, y - p_[0].y) - w0_ / 2;
         for (std::size_t i = 1; i < p_.size(); ++i) {
             const Point a = p_[i - 1], b = p_[i];
             const float bx = b.x - a.x, by = b.y - a.y, px = x - a.x, py = y - a.y;
@@ -77,7 +80,7 @@ public:
             const float t = len2 > 0 ? std::clamp((px * bx + py * by) / len2, 0.f, 1.f) : 0.f;
             const float along = (lengths_[i - 1] + t * (lengths_[i] - lengths_[i - 1])) / total_;
             const float width = w0_ + (w1_ - w0_) * along;
-            best = std::min(best, std::hypot(px - t * bx, py - t * by) - width / 2);
+            best = std::min(best, length(px - t * bx, py - t * by) - width / 2);
         }
         return best;
     }
@@ -105,7 +108,7 @@ public:
             const float ex = b.x - a.x, ey = b.y - a.y, wx = x - a.x, wy = y - a.y;
             const float len2 = ex * ex + ey * ey;
             const float t = len2 > 0 ? std::clamp((wx * ex + wy * ey) / len2, 0.f, 1.f) : 0.f;
-            best = std::min(best, std::hypot(wx - ex * t, wy - ey * t));
+            best = std::min(best, length(wx - ex * t, wy - ey * t));
             if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * ex / ey) inside = !inside;
         }
         return inside ? -best : best;

@@ -2,6 +2,7 @@
 
 #include "platform/gbk.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace tavolle::toml_reader {
@@ -58,7 +59,21 @@ std::optional<double> Fields::number(std::string_view key, double min, double ma
 }
 
 std::optional<double> Fields::numberOf(const toml::node& n, const std::string& name, double min, double max) {
-    const auto value = n.value<double>();
+    auto value = n.value<double>();
+    // In substitute mode a number may be written as a text with "$": "$" or "12".
+    if (n.is_string() && !substitute_.empty()) {
+        const auto text = textOf(n, name);
+        double parsed = 0;
+        if (text && std::from_chars(text->data(), text->data() + text->size(), parsed).ec == std::errc()) {
+            if (parsed < min || parsed > max) {
+                problems_.at(n, name + " is " + *text + "; it must lie in " + std::to_string(min) + ".." + std::to_string(max));
+                return std::nullopt;
+            }
+            return parsed;
+        }
+        problems_.at(n, name + " must be a number");
+        return std::nullopt;
+    }
     if (!(n.is_integer() || n.is_floating_point()) || !value || !std::isfinite(*value)) {
         problems_.at(n, name + " must be a number");
         return std::nullopt;
@@ -92,10 +107,31 @@ std::optional<std::string> Fields::textOf(const toml::node& n, const std::string
         problems_.at(n, name + " must be a text in double quotes");
         return std::nullopt;
     }
-    if (!substitute_.empty())
-        for (std::size_t at = 0; (at = value->find('$', at)) != std::string::npos; at += substitute_.size())
-            value->replace(at, 1, substitute_);
+    if (!substitute_.empty()) *value = substituted(*value);
     return value;
+}
+
+std::string Fields::substituted(const std::string& text) const {
+    // The word's parts, split at "|": "$1" is the first.
+    std::vector<std::string> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t bar = substitute_.find('|', start);
+        parts.push_back(substitute_.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        if (bar == std::string::npos) break;
+        start = bar + 1;
+    }
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '$') {
+            out.push_back(text[i]);
+        } else if (i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
+            const std::size_t part = std::size_t(text[++i] - '1');
+            if (part < parts.size()) out += parts[part];
+        } else {
+            out += substitute_;
+        }
+    }
+    return out;
 }
 
 std::optional<std::string> Fields::gbkText(std::string_view key, std::size_t maxBytes) {

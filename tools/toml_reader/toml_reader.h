@@ -36,7 +36,8 @@ std::optional<toml::table> parseDocument(std::string_view text, Problems& proble
 class Fields {
 public:
     // `what` names the table in messages ("a track"). In `substitute` mode every "$" of a text
-    // is replaced by the given word (for recipes that repeat one description over a list).
+    // is replaced by the given word, and "$1" .. "$9" by its parts between "|" (for recipes
+    // that repeat one description over a list: "1|要存档吗？" gives "$1" = "1", "$2" = ...).
     Fields(const toml::table& table, std::string what, Problems& problems, std::string substitute = {});
     Fields(const Fields&) = delete;
     Fields& operator=(const Fields&) = delete;
@@ -55,7 +56,7 @@ public:
         return integer(key, min, max).value_or(fallback);
     }
     std::optional<long long> integerOf(const toml::node& node, const std::string& name, long long min, long long max);
-    // A whole or decimal number.
+    // A whole or decimal number (in substitute mode also a text that reads as one, such as "$").
     std::optional<double> number(std::string_view key, double min, double max);
     double number(std::string_view key, double fallback, double min, double max) {
         return number(key, min, max).value_or(fallback);
@@ -79,6 +80,7 @@ public:
     const toml::table* subtable(std::string_view key);
 
 private:
+    std::string substituted(const std::string& text) const;
     const toml::array* list(std::string_view key, std::size_t minCount, std::size_t maxCount);
 
     const toml::table& table_;
