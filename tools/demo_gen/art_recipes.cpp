@@ -90,6 +90,7 @@ public:
         for (const toml::table* t : top.tables("animation")) animation(*t, problems);
         for (const toml::table* t : top.tables("stand")) stand(*t, problems);
         for (const toml::table* t : top.tables("gaiji")) gaiji(*t, problems);
+        for (const toml::table* t : top.tables("filter")) filter(*t, problems);
     }
 
 private:
@@ -165,7 +166,12 @@ private:
     }
 
     void animation(const toml::table& t, Problems& problems) {
-        Fields f(t, "an animation", problems);
+        for (const std::string& word : repetitions(t, problems)) animationOnce(t, problems, word);
+    }
+
+    void animationOnce(const toml::table& t, Problems& problems, const std::string& word) {
+        Fields f(t, "an animation", problems, word);
+        f.accept("each");
         const std::string name = f.text("name").value_or(""), archive = f.text("archive").value_or("");
         const std::string sheetName = f.text("sheet").value_or(stem(name) + ".bmp");
         const Edge edge = edgeOf(f, Edge::Masked);
@@ -174,8 +180,11 @@ private:
 
         std::vector<SheetCel> cels;
         for (const toml::table* cel : f.tables("cels")) {
-            for (const std::string& word : repetitions(*cel, problems)) {
-                Fields c(*cel, "a cel", problems, word);
+            // A cel repeats over its own list, or takes the animation's word.
+            std::vector<std::string> words = repetitions(*cel, problems);
+            if (!cel->contains("each")) words = {word};
+            for (const std::string& celWord : words) {
+                Fields c(*cel, "a cel", problems, celWord);
                 c.accept("each");
                 const auto size = c.integers("size", 2, 2, 1, 4096);
                 const auto hot = c.integers("hot", 2, 2, -4096, 4096).value_or(std::vector<long long>{0, 0});
@@ -257,6 +266,24 @@ private:
             paintFigure(portrait, figure->second, *expression, {50, top + kPortraitHeight}, kPortraitHeight);
             fill(portrait, *outline(roundBox({0.5f, 0.5f, 99.5f, 99.5f}, 0), 1), Paint::solid(shade(backdrop, -0.35f)));
             write("Face", "FC_" + prefix + "_" + name + ".bmp", encodePicture(portrait, Edge::Opaque).bitmap);
+        }
+    }
+
+    // A fade filter: a grey picture as a raw byte map, lighter parts changing first.
+    void filter(const toml::table& t, Problems& problems) {
+        for (const std::string& word : repetitions(t, problems)) {
+            Fields f(t, "a fade filter", problems, word);
+            f.accept("each");
+            const std::string name = f.text("name").value_or(""), archive = f.text("archive").value_or("");
+            const auto size = f.integers("size", 2, 2, 1, 4096).value_or(std::vector<long long>{800, 600});
+            Canvas canvas{int(size[0]), int(size[1]), rgb(0)};
+            paintLayers(canvas, f, context_);
+            std::vector<std::uint8_t> map;
+            map.reserve(canvas.pixels().size());
+            for (const Rgba& p : canvas.pixels())
+                map.push_back(std::uint8_t(std::lround(std::clamp(0.3f * p.r + 0.59f * p.g + 0.11f * p.b, 0.f, 1.f) * 255)));
+            if (name.empty() || archive.empty()) problems.at(t, "a fade filter needs its name and archive");
+            else write(archive, name, map);
         }
     }
 

@@ -100,12 +100,13 @@ private:
         }
         for (const toml::node& item : *list) {
             const toml::array* pair = item.as_array();
-            if (!pair || pair->size() != 2 || !(*pair)[0].is_number() || !(*pair)[1].is_number()) {
+            if (!pair || pair->size() != 2) {
                 f.problems().at(item, "each point must be [x, y]");
                 return {};
             }
-            out.push_back({float((*pair)[0].value<double>().value_or(0)) + offset_.x,
-                           float((*pair)[1].value<double>().value_or(0)) + offset_.y});
+            const auto x = f.numberOf((*pair)[0], "x", -1e5, 1e5), y = f.numberOf((*pair)[1], "y", -1e5, 1e5);
+            if (!x || !y) return {};
+            out.push_back({float(*x) + offset_.x, float(*y) + offset_.y});
         }
         return out;
     }
@@ -250,7 +251,10 @@ private:
         const auto highlight = colourOf(f, "highlight", context_);
         auto count = f.integers("repeat", 2, 2, 1, 1000).value_or(std::vector<long long>{1, 1});
         auto step = f.numbers("step", 2, 2, -1e5, 1e5).value_or(std::vector<double>{0, 0});
-        if (!made) return;
+        if (!made) { // reported already; the rest of the layer does not matter
+            for (const auto& [key, value] : f.table()) f.accept(key.str());
+            return;
+        }
         const Paint p = paint(f, (*made)->bounds());
         for (long long j = 0; j < count[1]; ++j)
             for (long long i = 0; i < count[0]; ++i) {

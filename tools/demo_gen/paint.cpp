@@ -66,28 +66,51 @@ float smooth(float t) { return t * t * (3 - 2 * t); }
 
 } // namespace
 
+// Shapes are drawn block by block: a distance is never more than the way to the edge, so a
+// block whose centre lies farther from the edge than the block reaches is wholly inside or
+// wholly outside, and its pixels need no distance of their own.
+constexpr int kBlock = 8;
+constexpr float kBlockReach = kBlock * 0.7072f * 1.25f; // half the diagonal, with room for the ellipses' estimate
+
 void fill(Canvas& canvas, const Shape& shape, const Paint& paint, const FillStyle& style) {
     const float soft = std::max(style.softness, 1.f);
     const PixelRange r = pixelsOf(canvas, shape.bounds(), soft);
-    for (int y = r.y0; y < r.y1; ++y)
-        for (int x = r.x0; x < r.x1; ++x) {
-            const float d = shape.distance(x + 0.5f, y + 0.5f);
-            float cover = std::clamp(0.5f - d / soft, 0.f, 1.f);
-            if (soft > 1.5f) cover = smooth(cover);
-            if (cover > 0) canvas.put(x, y, paint.at(x + 0.5f, y + 0.5f), cover * style.opacity, style.blend);
+    for (int by = r.y0; by < r.y1; by += kBlock)
+        for (int bx = r.x0; bx < r.x1; bx += kBlock) {
+            const int x1 = std::min(bx + kBlock, r.x1), y1 = std::min(by + kBlock, r.y1);
+            const float centre = shape.distance((bx + x1) * 0.5f, (by + y1) * 0.5f);
+            if (centre > kBlockReach + soft) continue;
+            const bool inside = centre < -(kBlockReach + soft);
+            for (int y = by; y < y1; ++y)
+                for (int x = bx; x < x1; ++x) {
+                    float cover = 1;
+                    if (!inside) {
+                        const float d = shape.distance(x + 0.5f, y + 0.5f);
+                        cover = std::clamp(0.5f - d / soft, 0.f, 1.f);
+                        if (soft > 1.5f) cover = smooth(cover);
+                    }
+                    if (cover > 0) canvas.put(x, y, paint.at(x + 0.5f, y + 0.5f), cover * style.opacity, style.blend);
+                }
         }
 }
 
 void glow(Canvas& canvas, const Shape& shape, Rgba colour, float size, float strength, bool outsideOnly, Blend blend) {
     size = std::max(size, 1.f);
     const PixelRange r = pixelsOf(canvas, shape.bounds(), size);
-    for (int y = r.y0; y < r.y1; ++y)
-        for (int x = r.x0; x < r.x1; ++x) {
-            const float d = shape.distance(x + 0.5f, y + 0.5f);
-            if (outsideOnly && d < 0) continue;
-            const float t = std::clamp(1 - std::max(d, 0.f) / size, 0.f, 1.f);
-            const float cover = t * t * strength;
-            if (cover > 0) canvas.put(x, y, colour, std::min(cover, 1.f), blend);
+    for (int by = r.y0; by < r.y1; by += kBlock)
+        for (int bx = r.x0; bx < r.x1; bx += kBlock) {
+            const int x1 = std::min(bx + kBlock, r.x1), y1 = std::min(by + kBlock, r.y1);
+            const float centre = shape.distance((bx + x1) * 0.5f, (by + y1) * 0.5f);
+            if (centre > kBlockReach + size) continue;                 // beyond the light
+            if (outsideOnly && centre < -kBlockReach) continue;         // wholly inside
+            for (int y = by; y < y1; ++y)
+                for (int x = bx; x < x1; ++x) {
+                    const float d = shape.distance(x + 0.5f, y + 0.5f);
+                    if (outsideOnly && d < 0) continue;
+                    const float t = std::clamp(1 - std::max(d, 0.f) / size, 0.f, 1.f);
+                    const float cover = t * t * strength;
+                    if (cover > 0) canvas.put(x, y, colour, std::min(cover, 1.f), blend);
+                }
         }
 }
 

@@ -191,30 +191,32 @@ private:
             problems.at(t, "a piece needs more bars of chords than its intro");
             return;
         }
-        // The arranged version: the same piece with other voices.
-        std::optional<std::pair<std::string, Piece>> arranged;
-        if (const toml::table* a = f.subtable("arranged")) {
-            Fields af(*a, "an arranged version", problems);
+        // Other versions of the piece (an arranged one, a slower one for the ending): the
+        // same notes with other voices or another tempo.
+        std::vector<std::pair<std::string, Piece>> versions;
+        for (const toml::table* v : f.tables("version")) {
+            Fields vf(*v, "a version", problems);
             Piece other = piece;
-            const std::string otherName = af.text("name").value_or("");
-            other.tempo = af.number("tempo", piece.tempo, 20, 300);
-            if (const toml::table* swaps = af.subtable("voices")) {
+            const std::string otherName = vf.text("name").value_or("");
+            other.tempo = vf.number("tempo", piece.tempo, 20, 300);
+            other.reverb = float(vf.number("reverb", piece.reverb, 0, 1));
+            if (const toml::table* swaps = vf.subtable("voices")) {
                 for (const auto& [from, to] : *swaps) {
-                    const auto a1 = voiceNamed(from.str());
+                    const auto a = voiceNamed(from.str());
                     const auto b = voiceNamed(to.value<std::string>().value_or(""));
-                    if (!a1 || !b) {
+                    if (!a || !b) {
                         problems.at(to, "voices swaps one voice for another: bell = \"marimba\"");
                         continue;
                     }
                     for (Part& p : other.parts)
-                        if (p.voice == *a1) p.voice = *b;
+                        if (p.voice == *a) p.voice = *b;
                 }
             }
-            if (otherName.empty()) problems.at(*a, "the arranged version needs its name");
-            else arranged.emplace(otherName, std::move(other));
+            if (otherName.empty()) problems.at(*v, "a version needs its name");
+            else versions.emplace_back(otherName, std::move(other));
         }
         renderTrack(name, archive, piece, quality, t, problems);
-        if (arranged) renderTrack(arranged->first, archive, arranged->second, quality, t, problems);
+        for (const auto& [otherName, other] : versions) renderTrack(otherName, archive, other, quality, t, problems);
     }
 
     void renderTrack(const std::string& name, const std::string& archive, const Piece& piece, float quality,

@@ -40,6 +40,20 @@ std::optional<long long> Fields::integer(std::string_view key, long long min, lo
 }
 
 std::optional<long long> Fields::integerOf(const toml::node& n, const std::string& name, long long min, long long max) {
+    // In substitute mode a whole number may be written as a text with "$".
+    if (n.is_string() && !substitute_.empty()) {
+        const auto text = textOf(n, name);
+        long long parsed = 0;
+        if (text && std::from_chars(text->data(), text->data() + text->size(), parsed).ec == std::errc()) {
+            if (parsed < min || parsed > max) {
+                problems_.at(n, name + " is " + *text + "; it must lie in " + std::to_string(min) + ".." + std::to_string(max));
+                return std::nullopt;
+            }
+            return parsed;
+        }
+        problems_.at(n, name + " must be a whole number");
+        return std::nullopt;
+    }
     const auto value = n.value<std::int64_t>();
     if (!n.is_integer() || !value) {
         problems_.at(n, name + " must be a whole number");
