@@ -3,6 +3,7 @@
 #include "graphics/animation_writer.h"
 #include "tools/demo_gen/art_context.h"
 #include "tools/demo_gen/icons.h"
+#include "tools/demo_gen/named.h"
 #include "tools/demo_gen/picture_files.h"
 
 #include <charconv>
@@ -23,9 +24,7 @@ std::string maskNameOf(std::string_view picture) { return stem(picture) + "-msk.
 std::optional<Edge> edgeNamed(std::string_view name) {
     static constexpr std::pair<std::string_view, Edge> kEdges[] = {
         {"opaque", Edge::Opaque}, {"keyed", Edge::Keyed}, {"additive", Edge::Additive}, {"masked", Edge::Masked}};
-    for (const auto& [n, e] : kEdges)
-        if (n == name) return e;
-    return std::nullopt;
+    return byName(kEdges, name);
 }
 
 // "CEL:TICKS ..." with CEL a number or a range FIRST-LAST; nullopt when it does not read.
@@ -324,16 +323,8 @@ private:
 } // namespace
 
 bool makeArt(const std::vector<RecipeFile>& files, Stage& stage, std::vector<std::string>& problems) {
-    const std::size_t before = problems.size();
-    std::vector<std::pair<std::unique_ptr<Problems>, toml::table>> documents;
-    for (const RecipeFile& file : files) {
-        auto report = std::make_unique<Problems>(file.name, problems);
-        if (auto doc = toml_reader::parseDocument(file.text, *report)) documents.emplace_back(std::move(report), std::move(*doc));
-    }
     ArtMaker maker(stage, problems);
-    for (auto& [report, doc] : documents) maker.definitions(doc, *report);
-    for (auto& [report, doc] : documents) maker.products(doc, *report);
-    return problems.size() == before;
+    return makeFromRecipes(files, maker, problems);
 }
 
 } // namespace tavolle::demo

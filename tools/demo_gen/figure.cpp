@@ -1,5 +1,6 @@
 #include "tools/demo_gen/figure.h"
 
+#include "tools/demo_gen/named.h"
 #include <array>
 #include <cmath>
 #include <utility>
@@ -10,17 +11,13 @@ std::optional<HairStyle> hairStyleNamed(std::string_view name) {
     static constexpr std::pair<std::string_view, HairStyle> kNames[] = {
         {"long", HairStyle::Long}, {"bob", HairStyle::Bob}, {"ponytail", HairStyle::Ponytail},
         {"twintails", HairStyle::Twintails}, {"short", HairStyle::Short}};
-    for (const auto& [n, v] : kNames)
-        if (n == name) return v;
-    return std::nullopt;
+    return byName(kNames, name);
 }
 
 std::optional<Outfit> outfitNamed(std::string_view name) {
     static constexpr std::pair<std::string_view, Outfit> kNames[] = {
         {"apron", Outfit::Apron}, {"jacket", Outfit::Jacket}, {"dress", Outfit::Dress}};
-    for (const auto& [n, v] : kNames)
-        if (n == name) return v;
-    return std::nullopt;
+    return byName(kNames, name);
 }
 
 std::optional<Expression> expressionNamed(std::string_view name) {
@@ -28,9 +25,7 @@ std::optional<Expression> expressionNamed(std::string_view name) {
         {"NORMAL", Expression::Normal}, {"SMILE", Expression::Smile},         {"LAUGH", Expression::Laugh},
         {"SAD", Expression::Sad},       {"SURPRISED", Expression::Surprised}, {"SHY", Expression::Shy},
         {"ANGRY", Expression::Angry}};
-    for (const auto& [n, v] : kNames)
-        if (n == name) return v;
-    return std::nullopt;
+    return byName(kNames, name);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "tools/demo_gen/art_context.h"
 #include "tools/demo_gen/icons.h"
 #include "tools/demo_gen/lettering.h"
+#include "tools/demo_gen/named.h"
 #include "tools/demo_gen/scenery.h"
 
 #include <cmath>
@@ -156,12 +157,10 @@ private:
         s.softness = float(f.number("soft", 1, 0, 1000));
         s.opacity = float(f.number("opacity", 1, 0, 1));
         if (auto b = f.text("blend")) {
-            static const std::pair<std::string_view, Blend> kBlends[] = {
+            static constexpr std::pair<std::string_view, Blend> kBlends[] = {
                 {"over", Blend::Over}, {"add", Blend::Add}, {"erase", Blend::Erase}, {"multiply", Blend::Multiply}};
-            bool known = false;
-            for (const auto& [name, blend] : kBlends)
-                if (name == *b) s.blend = blend, known = true;
-            if (!known) f.problems().at(*f.node("blend"), "blend is over, add, erase or multiply");
+            if (auto blend = byName(kBlends, *b)) s.blend = *blend;
+            else f.problems().at(*f.node("blend"), "blend is over, add, erase or multiply");
         }
         return s;
     }
@@ -334,24 +333,24 @@ private:
 
     // --- scenery ---
 
+    // The area, count, seed, size range and colour of scattered things.
+    void scatter(Fields& f, Scatter& s) {
+        s.area = box(f, "box");
+        s.count = int(f.integer("count", s.count, 0, 10000));
+        s.seed = std::uint32_t(f.integer("seed", 1, 0, 1 << 30));
+        if (auto r = f.numbers("size", 2, 2, 0, 1000)) s.minSize = float((*r)[0]), s.maxSize = float((*r)[1]);
+        s.colour = colourOf(f, "colour", context_).value_or(s.colour);
+    }
     void starsLayer(Fields& f) {
         Stars s;
-        s.area = box(f, "box");
-        s.count = int(f.integer("count", 60, 0, 10000));
-        s.seed = std::uint32_t(f.integer("seed", 1, 0, 1 << 30));
-        if (auto r = f.numbers("size", 2, 2, 0, 100)) s.minSize = float((*r)[0]), s.maxSize = float((*r)[1]);
-        s.colour = colourOf(f, "colour", context_).value_or(rgb(0xFFFFFF));
+        scatter(f, s.scatter);
         s.sparkles = int(f.integer("sparkles", 0, 0, 1000));
         paintStars(canvas_, s);
     }
     void cloudsLayer(Fields& f) {
         Clouds c;
-        c.area = box(f, "box");
-        c.count = int(f.integer("count", 5, 0, 1000));
-        c.seed = std::uint32_t(f.integer("seed", 1, 0, 1 << 30));
-        if (auto r = f.numbers("size", 2, 2, 1, 1000)) c.minSize = float((*r)[0]), c.maxSize = float((*r)[1]);
-        c.colour = colourOf(f, "colour", context_).value_or(rgb(0xFFFFFF));
-        c.shade = colourOf(f, "shade", context_).value_or(shade(c.colour, -0.15f));
+        scatter(f, c.scatter);
+        c.shade = colourOf(f, "shade", context_).value_or(shade(c.scatter.colour, -0.15f));
         c.softness = float(f.number("soft", 6, 1, 200));
         c.opacity = float(f.number("opacity", 1, 0, 1));
         paintClouds(canvas_, c);

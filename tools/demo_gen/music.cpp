@@ -1,5 +1,6 @@
 #include "tools/demo_gen/music.h"
 
+#include "tools/demo_gen/named.h"
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -12,9 +13,7 @@ std::optional<Pattern> patternNamed(std::string_view name) {
         {"held", Pattern::Held},   {"arpeggio", Pattern::Arpeggio}, {"strum", Pattern::Strum},
         {"waltz", Pattern::Waltz}, {"bass", Pattern::Bass},         {"beat", Pattern::Beat},
         {"ticks", Pattern::Ticks}, {"melody", Pattern::Melody}};
-    for (const auto& [n, p] : kNames)
-        if (n == name) return p;
-    return std::nullopt;
+    return byName(kNames, name);
 }
 
 std::optional<std::vector<int>> chordNotes(std::string_view symbol, int octave) {

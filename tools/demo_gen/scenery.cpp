@@ -5,7 +5,8 @@
 
 namespace tavolle::demo {
 
-void paintStars(Canvas& canvas, const Stars& s) {
+void paintStars(Canvas& canvas, const Stars& stars) {
+    const Scatter& s = stars.scatter;
     Random random(s.seed);
     for (int i = 0; i < s.count; ++i) {
         const Point at{random.uniform(s.area.left, s.area.right), random.uniform(s.area.top, s.area.bottom)};
@@ -13,7 +14,7 @@ void paintStars(Canvas& canvas, const Stars& s) {
         const Rgba c = s.colour * brightness;
         fill(canvas, *circle(at, size), Paint::solid(c));
         glow(canvas, *circle(at, size * 0.5f), c, size * 4, 0.35f);
-        if (i < s.sparkles) {
+        if (i < stars.sparkles) {
             const float reach = size * 7;
             for (const auto& [dx, dy] : {std::pair{reach, 0.f}, std::pair{0.f, reach}})
                 fill(canvas, *stroke({{at.x - dx, at.y - dy}, {at.x + dx, at.y + dy}}, 1.2f, 1.2f),
@@ -23,10 +24,11 @@ void paintStars(Canvas& canvas, const Stars& s) {
 }
 
 void paintClouds(Canvas& canvas, const Clouds& c) {
-    Random random(c.seed);
-    for (int i = 0; i < c.count; ++i) {
-        const Point centre{random.uniform(c.area.left, c.area.right), random.uniform(c.area.top, c.area.bottom)};
-        const float size = random.uniform(c.minSize, c.maxSize);
+    const Scatter& s = c.scatter;
+    Random random(s.seed);
+    for (int i = 0; i < s.count; ++i) {
+        const Point centre{random.uniform(s.area.left, s.area.right), random.uniform(s.area.top, s.area.bottom)};
+        const float size = random.uniform(s.minSize, s.maxSize);
         // Puffs along a line, highest in the middle, cut flat at the base.
         ShapePtr cloud;
         const int puffs = 4 + random.below(4);
@@ -39,7 +41,7 @@ void paintClouds(Canvas& canvas, const Clouds& c) {
         const Box b = cloud->bounds();
         cloud = intersect(cloud, roundBox({b.left - 10, b.top - 10, b.right + 10, centre.y + size * 0.25f}, 0));
         const Box cb = cloud->bounds();
-        fill(canvas, *cloud, Paint::linear({cb.left, cb.top}, {cb.left, cb.bottom}, {{0, c.colour}, {1, c.shade}}),
+        fill(canvas, *cloud, Paint::linear({cb.left, cb.top}, {cb.left, cb.bottom}, {{0, s.colour}, {1, c.shade}}),
              {c.softness, Blend::Over, c.opacity});
     }
 }

@@ -8,22 +8,24 @@
 
 namespace tavolle::demo {
 
-struct Stars {
+// Things scattered over an area: how many, by which seed, how large, in which colour.
+struct Scatter {
     Box area;
-    int count = 60;
+    int count = 0;
     std::uint32_t seed = 1;
-    float minSize = 0.6f, maxSize = 1.8f;
+    float minSize = 1, maxSize = 1;
     Rgba colour = rgb(0xFFFFFF);
+};
+
+struct Stars {
+    Scatter scatter{{}, 60, 1, 0.6f, 1.8f, rgb(0xFFFFFF)};
     int sparkles = 0; // the brightest few, with rays
 };
 void paintStars(Canvas& canvas, const Stars& stars);
 
 struct Clouds {
-    Box area; // where their centres lie; each cloud's flat base is its centre's y
-    int count = 5;
-    std::uint32_t seed = 1;
-    float minSize = 20, maxSize = 60;
-    Rgba colour = rgb(0xFFFFFF), shade = rgb(0xDDE4F0);
+    Scatter scatter{{}, 5, 1, 20, 60, rgb(0xFFFFFF)}; // centres; each cloud's flat base is its centre's y
+    Rgba shade = rgb(0xDDE4F0);
     float softness = 6, opacity = 1;
 };
 void paintClouds(Canvas& canvas, const Clouds& clouds);

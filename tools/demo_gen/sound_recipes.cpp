@@ -51,7 +51,8 @@ class SoundMaker {
 public:
     SoundMaker(Stage& stage, std::vector<std::string>& problems) : stage_(stage), problems_(problems) {}
 
-    void speakers(const toml::table& doc, Problems& problems) {
+    // The speakers, which every file may use.
+    void definitions(const toml::table& doc, Problems& problems) {
         const toml::node* list = doc.get("speaker");
         if (!list || !list->as_array()) return;
         for (const toml::node& item : *list->as_array()) {
@@ -252,16 +253,8 @@ private:
 } // namespace
 
 bool makeSounds(const std::vector<RecipeFile>& files, Stage& stage, std::vector<std::string>& problems) {
-    const std::size_t before = problems.size();
-    std::vector<std::pair<std::unique_ptr<Problems>, toml::table>> documents;
-    for (const RecipeFile& file : files) {
-        auto report = std::make_unique<Problems>(file.name, problems);
-        if (auto doc = toml_reader::parseDocument(file.text, *report)) documents.emplace_back(std::move(report), std::move(*doc));
-    }
     SoundMaker maker(stage, problems);
-    for (auto& [report, doc] : documents) maker.speakers(doc, *report);
-    for (auto& [report, doc] : documents) maker.products(doc, *report);
-    return problems.size() == before;
+    return makeFromRecipes(files, maker, problems);
 }
 
 } // namespace tavolle::demo

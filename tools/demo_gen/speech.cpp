@@ -1,5 +1,6 @@
 #include "tools/demo_gen/speech.h"
 
+#include "tools/demo_gen/named.h"
 #include "tools/demo_gen/paint.h"
 
 #include <algorithm>
@@ -12,9 +13,7 @@ namespace tavolle::demo {
 std::optional<Mood> moodNamed(std::string_view name) {
     static constexpr std::pair<std::string_view, Mood> kNames[] = {
         {"calm", Mood::Calm}, {"happy", Mood::Happy}, {"sad", Mood::Sad}, {"surprised", Mood::Surprised}};
-    for (const auto& [n, m] : kNames)
-        if (n == name) return m;
-    return std::nullopt;
+    return byName(kNames, name);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "tools/demo_gen/synth.h"
 
+#include "tools/demo_gen/named.h"
 #include "tools/demo_gen/paint.h"
 
 #include <algorithm>
@@ -121,9 +122,7 @@ std::optional<Voice> voiceNamed(std::string_view name) {
         {"keys", Voice::Keys},   {"pad", Voice::Pad},       {"organ", Voice::Organ},   {"bass", Voice::Bass},
         {"marimba", Voice::Marimba}, {"kick", Voice::Kick}, {"hat", Voice::Hat},       {"shaker", Voice::Shaker},
         {"noise", Voice::Noise}};
-    for (const auto& [n, v] : kNames)
-        if (n == name) return v;
-    return std::nullopt;
+    return byName(kNames, name);
 }
 
 std::string_view voiceNames() {

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <sstream>
 
 namespace tavolle::toml_reader {
 
@@ -34,37 +35,41 @@ const toml::node* Fields::node(std::string_view key) {
     return table_.get(key);
 }
 
+// In substitute mode a number may be written as a text that reads as one after the
+// substitution ("$", "$2").
+template <class T>
+std::optional<T> Fields::numberFromText(const toml::node& n, const std::string& name, T min, T max) {
+    const auto text = textOf(n, name);
+    T parsed = 0;
+    if (!text || std::from_chars(text->data(), text->data() + text->size(), parsed).ec != std::errc()) {
+        problems_.at(n, name + " must be a number");
+        return std::nullopt;
+    }
+    return inRange(n, name, parsed, min, max);
+}
+
+template <class T>
+std::optional<T> Fields::inRange(const toml::node& n, const std::string& name, T value, T min, T max) {
+    if (value >= min && value <= max) return value;
+    std::ostringstream message;
+    message << name << " is " << value << "; it must lie in " << min << ".." << max;
+    problems_.at(n, message.str());
+    return std::nullopt;
+}
+
 std::optional<long long> Fields::integer(std::string_view key, long long min, long long max) {
     const toml::node* n = node(key);
     return n ? integerOf(*n, std::string(key), min, max) : std::nullopt;
 }
 
 std::optional<long long> Fields::integerOf(const toml::node& n, const std::string& name, long long min, long long max) {
-    // In substitute mode a whole number may be written as a text with "$".
-    if (n.is_string() && !substitute_.empty()) {
-        const auto text = textOf(n, name);
-        long long parsed = 0;
-        if (text && std::from_chars(text->data(), text->data() + text->size(), parsed).ec == std::errc()) {
-            if (parsed < min || parsed > max) {
-                problems_.at(n, name + " is " + *text + "; it must lie in " + std::to_string(min) + ".." + std::to_string(max));
-                return std::nullopt;
-            }
-            return parsed;
-        }
-        problems_.at(n, name + " must be a whole number");
-        return std::nullopt;
-    }
+    if (n.is_string() && !substitute_.empty()) return numberFromText<long long>(n, name, min, max);
     const auto value = n.value<std::int64_t>();
     if (!n.is_integer() || !value) {
         problems_.at(n, name + " must be a whole number");
         return std::nullopt;
     }
-    if (*value < min || *value > max) {
-        problems_.at(n, name + " is " + std::to_string(*value) + "; it must lie in " + std::to_string(min) + ".." +
-                            std::to_string(max));
-        return std::nullopt;
-    }
-    return *value;
+    return inRange<long long>(n, name, *value, min, max);
 }
 
 std::optional<double> Fields::number(std::string_view key, double min, double max) {
@@ -73,31 +78,13 @@ std::optional<double> Fields::number(std::string_view key, double min, double ma
 }
 
 std::optional<double> Fields::numberOf(const toml::node& n, const std::string& name, double min, double max) {
-    auto value = n.value<double>();
-    // In substitute mode a number may be written as a text with "$": "$" or "12".
-    if (n.is_string() && !substitute_.empty()) {
-        const auto text = textOf(n, name);
-        double parsed = 0;
-        if (text && std::from_chars(text->data(), text->data() + text->size(), parsed).ec == std::errc()) {
-            if (parsed < min || parsed > max) {
-                problems_.at(n, name + " is " + *text + "; it must lie in " + std::to_string(min) + ".." + std::to_string(max));
-                return std::nullopt;
-            }
-            return parsed;
-        }
-        problems_.at(n, name + " must be a number");
-        return std::nullopt;
-    }
+    if (n.is_string() && !substitute_.empty()) return numberFromText<double>(n, name, min, max);
+    const auto value = n.value<double>();
     if (!(n.is_integer() || n.is_floating_point()) || !value || !std::isfinite(*value)) {
         problems_.at(n, name + " must be a number");
         return std::nullopt;
     }
-    if (*value < min || *value > max) {
-        problems_.at(n, name + " is " + std::to_string(*value) + "; it must lie in " + std::to_string(min) + ".." +
-                            std::to_string(max));
-        return std::nullopt;
-    }
-    return *value;
+    return inRange(n, name, *value, min, max);
 }
 
 std::optional<bool> Fields::boolean(std::string_view key) {

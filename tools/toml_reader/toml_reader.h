@@ -81,6 +81,10 @@ public:
 
 private:
     std::string substituted(const std::string& text) const;
+    template <class T>
+    std::optional<T> numberFromText(const toml::node& node, const std::string& name, T min, T max);
+    template <class T>
+    std::optional<T> inRange(const toml::node& node, const std::string& name, T value, T min, T max);
     const toml::array* list(std::string_view key, std::size_t minCount, std::size_t maxCount);
 
     const toml::table& table_;
