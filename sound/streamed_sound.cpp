@@ -192,6 +192,10 @@ std::uint32_t StreamedSound::playPositionMs() const {
     return static_cast<std::uint32_t>(std::max<std::int64_t>(ms, 0));
 }
 
+bool StreamedSound::finished() const {
+    return buffer_ && state_.load() == StreamState::Draining && currentFrame() >= total_.load() / blockSize_;
+}
+
 std::uint32_t StreamedSound::currentFrame() const {
     if (!buffer_) return 0;
     // The buffer holds the two seconds of the timeline that end at the last refill; the

@@ -49,6 +49,8 @@ public:
     std::uint32_t currentFrame() const;
 
     StreamState state() const { return state_.load(); }
+    // A once-through track whose last frame has been heard: it now plays silence.
+    bool finished() const;
     bool loops() const { return loop_; }
     std::uint32_t loopStart() const { return loopStart_; }
     std::uint32_t pausedAt() const { return pausedAt_; }

@@ -87,8 +87,11 @@ void GlyphSprite::Render() {
     // hot spot keeps what remains in its place.
     const Rect box = intersect({slotX, slotY, slotX + width, slotY + map.height}, surface->bounds());
     cel_ = std::make_unique<Cel>();
-    cel_->Set(surface, box.left, box.top, std::max(0, box.width()), std::max(0, box.height()),
-              slotX - box.left, slotY - box.top);
+    if (box.empty()) // nothing of it is left to draw
+        cel_->Set(surface, 0, 0, 0, 0, 0, 0);
+    else
+        cel_->Set(surface, box.left, box.top, box.width(), box.height(), slotX - box.left,
+                  slotY - box.top);
     screenX = x + originX;
     screenY = y + originY;
 }

@@ -3,13 +3,6 @@
 #include "graphics/transitions/transitions.h"
 
 namespace tavolle {
-namespace {
-
-constexpr int kNoZoom = 100;
-
-Rect screenAt(Step s) { return {s.dx, s.dy, s.dx + kTransitionWidth, s.dy + kTransitionHeight}; }
-
-} // namespace
 
 void ZoomCrossfade::Create(TaskParam param) {
     const ZoomCrossfadeRecord& r = *recordOf<ZoomCrossfadeRecord>(param);
@@ -22,13 +15,10 @@ void ZoomCrossfade::Create(TaskParam param) {
 }
 
 void ZoomCrossfade::Draw() {
-    if (!Ready() || !currentTarget)
+    Surface* target = Target();
+    if (!target || ShowedIncoming(*target))
         return;
-    Surface& screen = *currentTarget;
-    if (FinalFrame()) {
-        incoming.BlitAll(screen, 0, 0);
-        return;
-    }
+    Surface& screen = *target;
     const Step s = Shake();
     const int t = progress();
     if (zoom_ == kNoZoom) {
@@ -36,12 +26,12 @@ void ZoomCrossfade::Draw() {
         incoming.BlitAll(screen, s.dx, s.dy, ModeOpacity, t);
     } else if (zoom_ > 0) {
         // Into the old picture, while the new one fades in over it.
-        capture.StretchBlit(screen, screenAt(s), ZoomRect(x, y, zoom_, t), ModeCopy, kFullLevel);
+        capture.StretchBlit(screen, ShakenScreen(), ZoomRect(x, y, zoom_, t), ModeCopy, kFullLevel);
         incoming.BlitAll(screen, s.dx, s.dy, ModeOpacity, t);
     } else {
         // The new picture zooms out to its full size as it fades in.
         capture.BlitAll(screen, s.dx, s.dy);
-        incoming.StretchBlit(screen, screenAt(s), ZoomRect(x, y, zoom_, kFullLevel - t),
+        incoming.StretchBlit(screen, ShakenScreen(), ZoomRect(x, y, zoom_, kFullLevel - t),
                              ModeOpacity, t);
     }
 }
@@ -55,14 +45,13 @@ void PushTransition::Create(TaskParam param) {
 }
 
 void PushTransition::Draw() {
-    if (!Ready() || !currentTarget)
+    Surface* target = Target();
+    if (!target)
         return;
-    Surface& screen = *currentTarget;
+    Surface& screen = *target;
     screen.Clear();
-    if (FinalFrame()) {
-        incoming.BlitAll(screen, 0, 0);
+    if (ShowedIncoming(screen))
         return;
-    }
     const Step s = Shake();
     const int t = progress();
     const Step old = PushOldOffset(direction_, level, duration);
@@ -80,13 +69,10 @@ void FilterCrossfade::Create(TaskParam param) {
 }
 
 void FilterCrossfade::Draw() {
-    if (!Ready() || !currentTarget)
+    Surface* target = Target();
+    if (!target || ShowedIncoming(*target))
         return;
-    Surface& screen = *currentTarget;
-    if (FinalFrame()) {
-        incoming.BlitAll(screen, 0, 0);
-        return;
-    }
+    Surface& screen = *target;
     const Step s = Shake();
     capture.BlitAll(screen, s.dx, s.dy);
     incoming.ThresholdBlitAll(screen, s.dx, s.dy, ModeOpacity, progress());

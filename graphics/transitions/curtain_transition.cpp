@@ -16,7 +16,7 @@ void CurtainTransition::Create(TaskParam param) {
     kind = r.kind;
     skippable = r.skippable;
     BeginOneImage(r.duration);
-    const ArchiveSet* pictures = transitionHost ? transitionHost->Pictures() : nullptr;
+    const ArchiveSet* pictures = activeTransitionHost().Pictures();
     if (surfaceCache && pictures)
         tile_ = surfaceCache->Get(*pictures, kCurtainPicture, false);
     work_.Create(kCurtainCell, kCurtainCell, false);
@@ -32,9 +32,10 @@ void CurtainTransition::Destroy() {
 }
 
 void CurtainTransition::Draw() {
-    if (!Ready() || !currentTarget)
+    Surface* target = Target();
+    if (!target)
         return;
-    Surface& screen = *currentTarget;
+    Surface& screen = *target;
     const Step s = Shake();
     if (FinalFrame()) {
         if (kind == 2)

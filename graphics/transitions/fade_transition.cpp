@@ -4,7 +4,6 @@ namespace tavolle {
 namespace {
 
 constexpr int kBrightnessKind = 8;
-constexpr int kNoZoom = 100;
 
 } // namespace
 
@@ -16,33 +15,34 @@ void FadeTransition::Create(TaskParam param) {
     zoom_ = EffectiveZoom(r.zoom);
     skippable = r.skippable;
     BeginOneImage(r.duration);
-    if (kind == kBrightnessKind && transitionHost) {
-        startBrightness_ = transitionHost->Brightness();
+    if (kind == kBrightnessKind) {
+        TransitionHost& host = activeTransitionHost();
+        startBrightness_ = host.Brightness();
         targetBrightness_ = r.brightness;
-        transitionHost->SetBrightness(r.brightness);
+        host.SetBrightness(r.brightness);
     }
     Finish();
 }
 
 void FadeTransition::Draw() {
-    if (!Ready() || !currentTarget)
+    Surface* screen = Target();
+    if (!screen)
         return;
     FinalFrame();
     const Step s = Shake();
     if (kind == kBrightnessKind) {
         const int h = Brightness(startBrightness_, targetBrightness_, level, duration);
         const Blend b = BrightnessBlend(h);
-        capture.BlitAll(*currentTarget, s.dx, s.dy, b.flags, b.level);
+        capture.BlitAll(*screen, s.dx, s.dy, b.flags, b.level);
         return;
     }
     const int t = progress();
     const Blend b = FadeBlend(kind, t);
     if (zoom_ != kNoZoom && kind >= 0 && kind <= 3) {
         const Rect source = ZoomRect(x, y, zoom_, FadeZoomAmount(kind, t));
-        const Rect screen{s.dx, s.dy, s.dx + kTransitionWidth, s.dy + kTransitionHeight};
-        capture.StretchBlit(*currentTarget, screen, source, b.flags, b.level);
+        capture.StretchBlit(*screen, ShakenScreen(), source, b.flags, b.level);
     } else {
-        capture.BlitAll(*currentTarget, s.dx, s.dy, b.flags, b.level);
+        capture.BlitAll(*screen, s.dx, s.dy, b.flags, b.level);
     }
 }
 

@@ -7,7 +7,11 @@
 namespace tavolle {
 
 void LoadFilter(Surface& surface, int filterWord) {
-    const ArchiveSet* pictures = transitionHost ? transitionHost->Pictures() : nullptr;
+    // The filter becomes the capture's alpha: whatever alpha earlier drawing left in the
+    // captured pixels must not mix into it (a missing filter then leaves all thresholds 0).
+    for (Pixel& p : surface.pixels())
+        p &= 0x00FFFFFFu;
+    const ArchiveSet* pictures = activeTransitionHost().Pictures();
     if (!pictures)
         return;
     char name[32];
@@ -28,12 +32,13 @@ void FilterFade::Create(TaskParam param) {
 }
 
 void FilterFade::Draw() {
-    if (!Ready() || !currentTarget)
+    Surface* screen = Target();
+    if (!screen)
         return;
     FinalFrame();
     const Step s = Shake();
     const Blend b = FadeBlend(kind, progress());
-    capture.ThresholdBlitAll(*currentTarget, s.dx, s.dy, b.flags, b.level);
+    capture.ThresholdBlitAll(*screen, s.dx, s.dy, b.flags, b.level);
 }
 
 } // namespace tavolle

@@ -1,7 +1,11 @@
 #pragma once
 // The ripple: every screen pixel is displaced along its direction from the screen centre by
-// a ring wave that travels outward with the transition's progress. Where each pixel lies
-// relative to the centre comes from two tables built once, so a frame needs no trigonometry.
+// a ring wave that travels outward with the transition's progress.
+//
+// A pixel's distance r from the centre (x 1024) and its direction a (1024 steps to the turn)
+// enter the wave only as the ring it lies in, (r >> 10) mod 64 (the wave repeats every 64 rings
+// of 16 phase steps), and as the cosine and sine of a. Those three are worked out once for
+// every pixel, so a frame needs no trigonometry and a pixel costs a few table reads.
 
 #include <array>
 #include <cstdint>
@@ -14,24 +18,29 @@ namespace tavolle {
 
 // The border around the picture in the ripple's capture: no displacement reaches past it.
 inline constexpr int kRippleBorder = 32;
+inline constexpr int kRippleRings = 64;
+
+// trunc(sqrt(u^2 + v^2) * 1024) with u = 400 - col, v = 300 - row.
+int RippleDistance(int col, int row);
+// trunc(atan2(-v, u) * 1024 / 6.28318 + 1024) mod 1024.
+int RippleDirection(int col, int row);
 
 class RippleTables {
 public:
     // The tables, built on first use (start-up asks for them early, so that no frame waits).
     static const RippleTables& Get();
 
-    // trunc(sqrt(u^2 + v^2) * 1024) with u = 400 - col, v = 300 - row.
-    int Distance(int col, int row) const { return distance_[index(col, row)]; }
-    // trunc(atan2(-v, u) * 1024 / 6.28318 + 1024) mod 1024: 1024 steps to the turn.
-    int Direction(int col, int row) const { return direction_[index(col, row)]; }
+    int Ring(int col, int row) const { return ring_[index(col, row)]; }
+    int Cosine(int col, int row) const { return cosine_[index(col, row)]; }
+    int Sine(int col, int row) const { return sine_[index(col, row)]; }
 
 private:
     RippleTables();
     static std::size_t index(int col, int row) {
         return std::size_t(row) * kTransitionWidth + std::size_t(col);
     }
-    std::vector<std::int32_t> distance_;
-    std::vector<std::uint16_t> direction_;
+    std::vector<std::uint8_t> ring_;
+    std::vector<std::int16_t> cosine_, sine_;
 };
 
 // How far the ripple of that kind has got at progress t (the fade's level k), and how strong
@@ -44,26 +53,20 @@ bool RippleLightens(int kind);
 // The wave of one frame, at level k with amplitude a.
 class RippleWave {
 public:
-    RippleWave(int k, int amplitude)
-        : tables_(RippleTables::Get()), sine_(sineTable()), cosine_(cosineTable()), k_(k),
-          amplitude_(amplitude) {}
+    RippleWave(int k, int amplitude);
 
     // The displacement of screen pixel (col, row): it shows the capture at
     // (col + dx + 32, row - dy + 32). At most 16 pixels either way.
     Step At(int col, int row) const {
-        const int ring = (tables_.Distance(col, row) >> 6) & ~15;
-        const int phase = (ring - 16 * k_) & (kTrigSteps - 1);
-        const int strength = sine_[phase] * amplitude_;
-        const int a = tables_.Direction(col, row);
-        return {(cosine_[a] * strength) >> 24, (sine_[a] * strength) >> 24};
+        const int strength = strength_[tables_.Ring(col, row)];
+        return {(tables_.Cosine(col, row) * strength) >> 24,
+                (tables_.Sine(col, row) * strength) >> 24};
     }
 
 private:
     const RippleTables& tables_;
-    const std::array<int, kTrigSteps>& sine_;
-    const std::array<int, kTrigSteps>& cosine_;
-    int k_;
-    int amplitude_;
+    // sine[((ring << 4) - 16k) & 1023] x a for each ring.
+    std::array<int, kRippleRings> strength_;
 };
 
 } // namespace tavolle

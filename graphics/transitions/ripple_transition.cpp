@@ -5,6 +5,34 @@
 #include "graphics/transitions/transitions.h"
 
 namespace tavolle {
+namespace {
+
+// scale(p, k) with red and blue in one lane pair: exact for k <= 256.
+inline Pixel scaled(Pixel p, Pixel k) {
+    return ((((p & 0xFF00FFu) * k) >> 8) & 0xFF00FFu) | ((((p & 0xFF00u) * k) >> 8) & 0xFF00u);
+}
+
+// One frame of the ripple into the screen: each pixel the displaced capture pixel, darkened
+// towards black or lightened towards white by k.
+template <bool Lighten>
+void drawRipple(const Surface& capture, Surface& screen, const RippleWave& wave, int k) {
+    const int width = std::min(screen.width(), kTransitionWidth);
+    const int height = std::min(screen.height(), kTransitionHeight);
+    // Held apart from the surfaces, so that writing the screen cannot make them re-read.
+    const Pixel* source = capture.pixels().data();
+    const std::ptrdiff_t stride = capture.width();
+    for (int row = 0; row < height; ++row) {
+        Pixel* out = screen.row(row);
+        const Pixel* centre = source + (row + kRippleBorder) * stride + kRippleBorder;
+        for (int col = 0; col < width; ++col) {
+            const Step d = wave.At(col, row);
+            const Pixel p = centre[col + d.dx - d.dy * stride];
+            out[col] = Lighten ? p + scaled(~p, Pixel(k)) : scaled(p, Pixel(k));
+        }
+    }
+}
+
+} // namespace
 
 void RippleTransition::Create(TaskParam param) {
     const RippleRecord& r = *recordOf<RippleRecord>(param);
@@ -15,24 +43,17 @@ void RippleTransition::Create(TaskParam param) {
 }
 
 void RippleTransition::Draw() {
-    if (!Ready() || !currentTarget || capture.empty())
+    Surface* screen = Target();
+    if (!screen || capture.empty())
         return;
     FinalFrame();
     const int k = RippleLevel(kind, progress());
     const RippleWave wave(k, RippleAmplitude(kind, k));
-    const bool lighten = RippleLightens(kind);
     // Straight into the screen, without the shake: the wave moves the picture enough.
-    Surface& screen = *currentTarget;
-    const int width = std::min(screen.width(), kTransitionWidth);
-    const int height = std::min(screen.height(), kTransitionHeight);
-    for (int row = 0; row < height; ++row) {
-        Pixel* out = screen.row(row);
-        for (int col = 0; col < width; ++col) {
-            const Step d = wave.At(col, row);
-            const Pixel p = capture.at(col + d.dx + kRippleBorder, row - d.dy + kRippleBorder);
-            out[col] = lighten ? pixel::lighten(p, k) : pixel::scale(p, k);
-        }
-    }
+    if (RippleLightens(kind))
+        drawRipple<true>(capture, *screen, wave, k);
+    else
+        drawRipple<false>(capture, *screen, wave, k);
 }
 
 } // namespace tavolle

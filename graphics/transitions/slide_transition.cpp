@@ -12,9 +12,10 @@ void SlideTransition::Create(TaskParam param) {
 }
 
 void SlideTransition::Draw() {
-    if (!Ready() || !currentTarget)
+    Surface* target = Target();
+    if (!target)
         return;
-    Surface& screen = *currentTarget;
+    Surface& screen = *target;
     screen.Clear();
     FinalFrame();
     const Step s = Shake();

@@ -10,15 +10,16 @@ constexpr Pixel kWhite = 0xFFFFFF;
 constexpr int kNormalBrightness = 100;
 constexpr int kBackgroundLayer = 1;
 
-// Without a controller (a tool, a test that sets none) transitions run against plain values.
-TransitionHost& host() {
-    static PlainTransitionHost standalone;
-    return transitionHost ? *transitionHost : standalone;
-}
+TransitionHost& host() { return activeTransitionHost(); }
 
 } // namespace
 
 TransitionHost* transitionHost = nullptr;
+
+TransitionHost& activeTransitionHost() {
+    static PlainTransitionHost standalone;
+    return transitionHost ? *transitionHost : standalone;
+}
 
 Transition::Ending FadeEnding(int kind) {
     switch (kind) {
@@ -99,7 +100,19 @@ bool Transition::FinalFrame() {
     return true;
 }
 
+bool Transition::ShowedIncoming(Surface& screen) {
+    if (!FinalFrame())
+        return false;
+    incoming.BlitAll(screen, 0, 0);
+    return true;
+}
+
 Step Transition::Shake() const { return host().SceneShake(); }
+
+Rect Transition::ShakenScreen() const {
+    const Step s = Shake();
+    return {s.dx, s.dy, s.dx + kTransitionWidth, s.dy + kTransitionHeight};
+}
 
 void Transition::Destroy() {
     capture.Free();

@@ -81,6 +81,9 @@ public:
 // The controller, as the transitions see it: set at start-up before the first transition,
 // process-wide like the task manager they run in. Not owned.
 extern TransitionHost* transitionHost;
+// What transitions run against: transitionHost, or plain values (a tool, a test that sets
+// none).
+TransitionHost& activeTransitionHost();
 
 // The common life of every transition: the captures and the current-transition bookkeeping
 // in Create, the frame count in Update, the final-frame test in Draw, and Kill.
@@ -119,10 +122,14 @@ protected:
     bool FinalFrame();
     // This frame's progress, 0..256.
     int progress() const { return Progress(level, duration); }
-    // Where captures are drawn this frame.
+    // Where captures are drawn this frame, and the screen-sized rectangle there.
     Step Shake() const;
-    // Whether Create has finished; nothing is drawn before.
-    bool Ready() const { return ready_; }
+    Rect ShakenScreen() const;
+    // What this frame draws into: the current target, or null before Create has finished.
+    Surface* Target() const { return ready_ ? currentTarget : nullptr; }
+    // For cross-fades, at the start of each Draw: on the final frame shows the new picture as
+    // it is (without the shake) and returns true.
+    bool ShowedIncoming(Surface& screen);
 
     virtual Ending EndingOf() const { return Ending::Nothing; }
 

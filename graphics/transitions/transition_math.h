@@ -45,8 +45,10 @@ constexpr int Brightness(int start, int target, int level, int duration) {
     return start + MulDiv((long long)target - start, level, duration);
 }
 
-// A zoom factor of 0 means no zoom (100): there is no picture a zoom of 0 could show.
-constexpr int EffectiveZoom(int zoom) { return zoom == 0 ? 100 : zoom; }
+// Zoom factors are percentages.
+inline constexpr int kNoZoom = 100;
+// A zoom factor of 0 means no zoom: there is no picture a zoom of 0 could show.
+constexpr int EffectiveZoom(int zoom) { return zoom == 0 ? kNoZoom : zoom; }
 
 // The part of the 800 x 600 picture shown at zoom |z| percent around (x, y), g/256 of the way
 // from the whole picture (g = 0) to the zoomed one (g = 256); kept inside the picture.

@@ -119,7 +119,7 @@ inline constexpr int FilterMirror = 1 << 16;
 inline constexpr int FilterFlip = 1 << 17;
 inline constexpr int FilterInvert = 1 << 18;
 
-// Merges the filter of the word into the surface's alpha; a missing filter leaves it as it is.
+// Makes the filter of the word the surface's alpha; without the filter the alpha is 0.
 void LoadFilter(Surface& surface, int filterWord);
 
 // A fade whose pixels change in the order of the filter's grey levels (the lightest first);

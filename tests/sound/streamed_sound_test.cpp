@@ -1,4 +1,4 @@
-#include "sound_objects.h"
+#include "support/sound_objects.h"
 
 #include "sound/streamed_sound.h"
 

@@ -41,6 +41,9 @@ public:
             for (int x = 0; x < kTransitionWidth; ++x)
                 picture_.at(x, y) = picture(x, y);
     }
+    explicit PictureTask(Pixel colour) : picture_(kTransitionWidth, kTransitionHeight, false) {
+        picture_.Fill(nullptr, colour);
+    }
     void Create(TaskParam) override { layer = 1; }
     void Draw() override { picture_.BlitAll(*currentTarget, 0, 0); }
 
@@ -67,15 +70,13 @@ protected:
 
     // Replaces the background with a new picture (the old one is killed, the new one waits
     // to be filed, as after a script's scene change).
-    void ShowBackground(const std::function<Pixel(int, int)>& picture) {
+    template <class Picture> void ShowBackground(const Picture& picture) {
         if (background)
             background->Kill();
         background = AddTask(new PictureTask(picture));
         controller.hasBackgroundTask = true;
     }
-    void ShowColour(Pixel colour) {
-        ShowBackground([colour](int, int) { return colour; });
-    }
+    void ShowColour(Pixel colour) { ShowBackground(colour); }
 
     template <class T, class Record> T* Start(Record record) {
         return static_cast<T*>(AddTask(new T, paramOf(&record)));

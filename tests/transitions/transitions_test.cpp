@@ -20,6 +20,8 @@ using pixel::lighten;
 using pixel::scale;
 
 constexpr Pixel kOld = 0x204060;
+// A short transition: 6 frames, half way (level 128) after 3.
+constexpr int kShort = 10;
 constexpr Pixel kNew = 0x808080;
 
 // A picture whose every pixel tells where it is.
@@ -34,6 +36,12 @@ protected:
         ShowColour(old);
         Frame();
         ShowColour(next);
+    }
+
+    // The frames to the middle of a short transition.
+    void HalfWay() {
+        for (int frame = 0; frame < 3; ++frame)
+            Frame();
     }
 
     void WriteFilter(const char* name, std::function<std::uint8_t(int, int)> value) {
@@ -166,9 +174,8 @@ TEST_F(TransitionTest, AZoomedFadeShowsTheZoomRectangleStretchedOverTheScreen) {
     ShowBackground(Coordinates);
     // Out to black, zooming in on the centre at 200 %: half way the rectangle is
     // (100, 75)-(700, 525), at level 128.
-    Start<FadeTransition>(FadeRecord{.x = 400, .y = 300, .kind = 2, .duration = 100, .zoom = 200});
-    for (int frame = 1; frame <= 30; ++frame)
-        Frame();
+    Start<FadeTransition>(FadeRecord{.x = 400, .y = 300, .kind = 2, .duration = kShort, .zoom = 200});
+    HalfWay();
     EXPECT_EQ(screen.at(0, 0), scale(Coordinates(100, 75), 128));
     EXPECT_EQ(screen.at(799, 599), scale(Coordinates(699, 524), 128));
     EXPECT_EQ(screen.at(400, 300), scale(Coordinates(400, 300), 128));
@@ -218,9 +225,8 @@ TEST_F(TransitionTest, SlidesAndPushesMoveThePicturesAcrossTheScreen) {
     ShowColour(kOld);
     Frame();
     ShowBackground(Coordinates);
-    Start<PushTransition>(PushRecord{0, 100, false});
-    for (int frame = 1; frame <= 30; ++frame)
-        Frame();
+    Start<PushTransition>(PushRecord{0, kShort, false});
+    HalfWay();
     // Half way to the right: the new picture's right half on the left, the old one's left
     // half on the right, both at half brightness.
     EXPECT_EQ(screen.at(0, 0), scale(Coordinates(400, 0), 128));
@@ -230,9 +236,8 @@ TEST_F(TransitionTest, SlidesAndPushesMoveThePicturesAcrossTheScreen) {
 
 TEST_F(TransitionTest, CrossFadesBlendTheOldPictureIntoTheNew) {
     ChangeScene(kOld, kNew);
-    Start<ZoomCrossfade>(ZoomCrossfadeRecord{400, 300, 100, 0, false}); // zoom 0: plain
-    for (int frame = 1; frame <= 30; ++frame)
-        Frame();
+    Start<ZoomCrossfade>(ZoomCrossfadeRecord{400, 300, kShort, 0, false}); // zoom 0: plain
+    HalfWay();
     EXPECT_EQ(screen.at(123, 456), lerp(kNew, kOld, 128));
     EXPECT_EQ(controller.recompositions, 1);
     RunToEnd();
@@ -253,6 +258,7 @@ TEST_F(TransitionTest, FilteredFadesFollowTheFiltersGreyLevels) {
         int filter, kind;
         int firstX, lastX; // a pixel that has changed half way, and one that has not
         Pixel changed, unchanged;
+        Pixel ground = kNew;
     };
     // The threshold blends keep the filter in the alpha byte of what they lighten.
     const Pixel whitened = lighten(kNew | 0xFF000000, 255);
@@ -260,13 +266,14 @@ TEST_F(TransitionTest, FilteredFadesFollowTheFiltersGreyLevels) {
                    {2, 1, 100, 700, kNew, whitened}, // inverted: still the left first
                    {2 | FilterMirror, 0, 700, 100, scale(kNew, 255), 0},
                    {2, 2, 700, 100, 0, scale(kNew, 255)}, // out: the dark part first
-                   {2, 3, 700, 100, whitened, kNew}}) {
+                   {2, 3, 700, 100, whitened, kNew},
+                   // Alpha left on the screen by earlier drawing does not mix into the filter.
+                   {2, 0, 100, 700, scale(kNew, 255), 0, 0xFF000000 | kNew}}) {
         SCOPED_TRACE(c.kind);
         controller.backgroundOverride.reset(); // the fades out leave one
-        ShowColour(kNew);
-        Start<FilterFade>(FilterFadeRecord{c.filter, c.kind, 100, false});
-        for (int frame = 1; frame <= 30; ++frame)
-            Frame();
+        ShowColour(c.ground);
+        Start<FilterFade>(FilterFadeRecord{c.filter, c.kind, kShort, false});
+        HalfWay();
         EXPECT_EQ(screen.at(c.firstX, 300), c.changed);
         EXPECT_EQ(screen.at(c.lastX, 300), c.unchanged);
         RunToEnd();
@@ -274,22 +281,26 @@ TEST_F(TransitionTest, FilteredFadesFollowTheFiltersGreyLevels) {
 
     controller.backgroundOverride.reset();
     ChangeScene(kOld, kNew);
-    Start<FilterCrossfade>(FilterCrossfadeRecord{2, 100, false});
-    for (int frame = 1; frame <= 30; ++frame)
-        Frame();
+    Start<FilterCrossfade>(FilterCrossfadeRecord{2, kShort, false});
+    HalfWay();
     EXPECT_EQ(screen.at(100, 300), lerp(kNew, kOld, 1));
     EXPECT_EQ(screen.at(700, 300), kOld);
 }
 
-TEST(RippleTables, HoldEachPixelsDistanceAndDirectionFromTheCentre) {
+TEST(RippleTables, HoldEachPixelsRingAndDirectionFromTheCentre) {
+    EXPECT_EQ(RippleDistance(400, 300), 0);
+    EXPECT_EQ(RippleDistance(0, 0), 500 * 1024);
+    EXPECT_EQ(RippleDistance(403, 304), 5 * 1024);
+    EXPECT_EQ(RippleDirection(0, 300), 0);
+    EXPECT_EQ(RippleDirection(400, 0), 767);   // straight up: a quarter turn short of the full
+    EXPECT_EQ(RippleDirection(799, 300), 512); // left of the centre: a half turn, not one short
+    EXPECT_EQ(RippleDirection(400, 599), 256);
     const RippleTables& t = RippleTables::Get();
-    EXPECT_EQ(t.Distance(400, 300), 0);
-    EXPECT_EQ(t.Distance(0, 0), 500 * 1024);
-    EXPECT_EQ(t.Distance(403, 304), 5 * 1024);
-    EXPECT_EQ(t.Direction(0, 300), 0);
-    EXPECT_EQ(t.Direction(400, 0), 767);   // straight up: a quarter turn short of the full
-    EXPECT_EQ(t.Direction(799, 300), 512); // left of the centre: a half turn, not one short
-    EXPECT_EQ(t.Direction(400, 599), 256);
+    for (auto [col, row] : {std::pair{0, 0}, {400, 300}, {123, 456}, {799, 599}, {650, 20}}) {
+        EXPECT_EQ(t.Ring(col, row), (RippleDistance(col, row) >> 10) % 64) << col << "," << row;
+        EXPECT_EQ(t.Cosine(col, row), cosineTable()[RippleDirection(col, row)]);
+        EXPECT_EQ(t.Sine(col, row), sineTable()[RippleDirection(col, row)]);
+    }
 }
 
 TEST(RippleWave, DisplacesEachPixelAlongItsDirectionByTheRingWave) {
@@ -321,9 +332,8 @@ TEST(RippleWave, DisplacesEachPixelAlongItsDirectionByTheRingWave) {
 
 TEST_F(TransitionTest, TheRippleDrawsTheDisplacedCaptureFadedByItsLevel) {
     ShowBackground(Coordinates);
-    Start<RippleTransition>(RippleRecord{0, 100, false});
-    for (int frame = 1; frame <= 30; ++frame)
-        Frame();
+    Start<RippleTransition>(RippleRecord{0, kShort, false});
+    HalfWay();
     const int k = 128;
     const RippleWave wave(k, 256 - k);
     for (auto [col, row] : {std::pair{0, 0}, {123, 456}, {400, 300}, {799, 599}}) {
@@ -333,7 +343,7 @@ TEST_F(TransitionTest, TheRippleDrawsTheDisplacedCaptureFadedByItsLevel) {
         EXPECT_EQ(screen.at(col, row), inside ? scale(Coordinates(sx, sy), k) : 0u)
             << col << "," << row;
     }
-    EXPECT_EQ(RunToEnd(), 31);
+    EXPECT_EQ(RunToEnd(), 4);
 }
 
 } // namespace
