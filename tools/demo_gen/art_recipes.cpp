@@ -114,15 +114,6 @@ private:
         context_.figures[id] = s;
     }
 
-    // The names and the words of a recipe that repeats itself over `each`.
-    std::vector<std::string> repetitions(const toml::table& t, Problems& problems) {
-        Fields f(t, "a recipe", problems);
-        for (const auto& [key, value] : t) f.accept(key.str());
-        if (!f.has("each")) return {std::string()};
-        auto words = f.texts("each");
-        return words ? *words : std::vector<std::string>{};
-    }
-
     Edge edgeOf(Fields& f, Edge fallback) {
         if (auto name = f.text("edge")) {
             if (auto e = edgeNamed(*name)) return *e;
@@ -136,7 +127,7 @@ private:
     }
 
     void picture(const toml::table& t, Problems& problems) {
-        for (const std::string& word : repetitions(t, problems)) {
+        for (const std::string& word : eachWord(t, problems)) {
             Fields f(t, "a picture", problems, word);
             f.accept("each");
             const std::string name = f.text("name").value_or(""), archive = f.text("archive").value_or("");
@@ -165,7 +156,7 @@ private:
     }
 
     void animation(const toml::table& t, Problems& problems) {
-        for (const std::string& word : repetitions(t, problems)) animationOnce(t, problems, word);
+        for (const std::string& word : eachWord(t, problems)) animationOnce(t, problems, word);
     }
 
     void animationOnce(const toml::table& t, Problems& problems, const std::string& word) {
@@ -180,7 +171,7 @@ private:
         std::vector<SheetCel> cels;
         for (const toml::table* cel : f.tables("cels")) {
             // A cel repeats over its own list, or takes the animation's word.
-            std::vector<std::string> words = repetitions(*cel, problems);
+            std::vector<std::string> words = eachWord(*cel, problems);
             if (!cel->contains("each")) words = {word};
             for (const std::string& celWord : words) {
                 Fields c(*cel, "a cel", problems, celWord);
@@ -270,7 +261,7 @@ private:
 
     // A fade filter: a grey picture as a raw byte map, lighter parts changing first.
     void filter(const toml::table& t, Problems& problems) {
-        for (const std::string& word : repetitions(t, problems)) {
+        for (const std::string& word : eachWord(t, problems)) {
             Fields f(t, "a fade filter", problems, word);
             f.accept("each");
             const std::string name = f.text("name").value_or(""), archive = f.text("archive").value_or("");

@@ -32,7 +32,7 @@ struct Part {
 };
 
 struct Piece {
-    int rate = 44100;
+    int rate = 32000;  // enough for these voices, and quicker to make and to encode
     double tempo = 90;               // beats per minute
     int beatsPerBar = 4;
     int introBars = 1;               // bars before the loop point

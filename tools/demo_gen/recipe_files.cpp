@@ -11,4 +11,11 @@ std::vector<RecipeDocument> readRecipes(const std::vector<RecipeFile>& files, st
     return documents;
 }
 
+std::vector<std::string> eachWord(const toml::table& recipe, toml_reader::Problems& problems) {
+    toml_reader::Fields f(recipe, "a recipe", problems);
+    for (const auto& [key, value] : recipe) f.accept(key.str());
+    if (!f.has("each")) return {std::string()};
+    return f.texts("each").value_or(std::vector<std::string>{});
+}
+
 } // namespace tavolle::demo

@@ -23,6 +23,10 @@ struct RecipeDocument {
 // The files that read as TOML; the syntax errors of the others are appended to `problems`.
 std::vector<RecipeDocument> readRecipes(const std::vector<RecipeFile>& files, std::vector<std::string>& problems);
 
+// The words a recipe repeats itself over (its "each" list), or one empty word for a recipe
+// that does not repeat.
+std::vector<std::string> eachWord(const toml::table& recipe, toml_reader::Problems& problems);
+
 // Shows the maker every document twice: first for what it defines (palettes, characters,
 // speakers), which every file may use, then for what it makes. False when anything was
 // reported.

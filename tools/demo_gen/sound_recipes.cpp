@@ -230,7 +230,12 @@ private:
     }
 
     void speech(const toml::table& t, Problems& problems) {
-        Fields f(t, "a voice", problems);
+        for (const std::string& word : eachWord(t, problems)) speechOnce(t, problems, word);
+    }
+
+    void speechOnce(const toml::table& t, Problems& problems, const std::string& word) {
+        Fields f(t, "a voice", problems, word);
+        f.accept("each");
         const std::string name = f.text("name").value_or(""), archive = f.text("archive").value_or("");
         const std::string who = f.text("speaker").value_or("");
         const int syllables = int(f.integer("syllables", 8, 1, 200));

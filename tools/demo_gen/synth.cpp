@@ -22,8 +22,12 @@ public:
         for (int i = 0; i <= kSize; ++i) table_[i] = float(shape(double(i % kSize) / kSize));
     }
     float at(double phase) const {
-        const double p = (phase - std::floor(phase)) * kSize;
-        const int i = int(p);
+        // The fraction of the phase, without a call to floor: this runs for every sample.
+        const auto whole = static_cast<long long>(phase);
+        double fraction = phase - double(whole);
+        if (fraction < 0) fraction += 1;
+        const double p = fraction * kSize;
+        const int i = std::min(int(p), kSize - 1);
         const float t = float(p - i);
         return table_[i] + (table_[i + 1] - table_[i]) * t;
     }
@@ -47,6 +51,12 @@ const Wavetable& sawTable() {
 }
 
 float sine(double phase) { return sineTable().at(phase); }
+
+// A gentle saturation, close to tanh where the bass plays.
+float softClip(float x) {
+    x = std::clamp(x, -3.f, 3.f);
+    return x * (27 + x * x) / (27 + 9 * x * x);
+}
 
 // Attack, decay toward the sustain level while the key is held, then release; stepped one
 // sample at a time with running multipliers, so a note costs no exponentials per sample.
@@ -190,7 +200,7 @@ void playNote(Mix& mix, Voice voice, const Note& note, std::uint32_t seed) {
             v = 0.6f * sine(f * t) + 0.3f * sine(2 * f * t) + 0.15f * sine(3 * f * t) + 0.08f * sine(4 * f * t);
             v *= 1 + 0.04f * sine(5.5 * t);
             break;
-        case Voice::Bass: v = std::tanh(1.3f * (sine(f * t) + 0.35f * sine(2 * f * t) * body.next())); break;
+        case Voice::Bass: v = softClip(1.3f * (sine(f * t) + 0.35f * sine(2 * f * t) * body.next())); break;
         case Voice::Marimba: v = sine(f * t) + 0.4f * sine(4 * f * t) * knock.next(); break;
         case Voice::Kick: {
             const float d = drop.next();
