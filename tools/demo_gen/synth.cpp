@@ -50,8 +50,6 @@ const Wavetable& sawTable() {
     return table;
 }
 
-float sine(double phase) { return sineTable().at(phase); }
-
 // A gentle saturation, close to tanh where the bass plays.
 float softClip(float x) {
     x = std::clamp(x, -3.f, 3.f);
@@ -141,6 +139,7 @@ std::string_view voiceNames() {
 
 void playNote(Mix& mix, Voice voice, const Note& note, std::uint32_t seed) {
     Envelope s = shapeOf(voice);
+    const Wavetable &wave = sineTable(), &saw = sawTable(); // looked up once, not per sample
     if (note.attack >= 0) s.attack = std::max(note.attack, 1e-4f);
     if (note.release >= 0) s.release = std::max(note.release, 1e-3f);
     const int rate = mix.rate();
@@ -168,19 +167,20 @@ void playNote(Mix& mix, Voice voice, const Note& note, std::uint32_t seed) {
                                      Decay(1 / 4.5, rate)};
     static const std::array<float, 5> kPartialLevels = {1.f, 0.379f, 0.215f, 0.144f, 0.105f}; // k^-1.4
 
+    const double step = 1.0 / rate;
     for (std::size_t i = 0; i < count; ++i) {
-        const double t = double(i) / rate;
+        const double t = double(i) * step;
         const float e = env.next();
         if (e < 1e-4f && i > std::size_t(s.attack * rate) + 16) break; // gone below hearing
         float v = 0;
         switch (voice) {
-        case Voice::Sine: v = sine(f * t); break;
+        case Voice::Sine: v = wave.at(f * t); break;
         case Voice::Bell: {
             const float k = slow.next();
-            v = sine(f * t + 2.6 * k * sine(3.5 * f * t) / kTau) + 0.25f * sine(2.01 * f * t) * k;
+            v = wave.at(f * t + 2.6 * k * wave.at(3.5 * f * t) / kTau) + 0.25f * wave.at(2.01 * f * t) * k;
             break;
         }
-        case Voice::Chime: v = sine(f * t + 3.2 * fast.next() * sine(5.4 * f * t) / kTau); break;
+        case Voice::Chime: v = wave.at(f * t + 3.2 * fast.next() * wave.at(5.4 * f * t) / kTau); break;
         case Voice::Pluck: {
             const std::size_t n = string.size();
             const float out = string[cursor];
@@ -190,21 +190,21 @@ void playNote(Mix& mix, Voice voice, const Note& note, std::uint32_t seed) {
             break;
         }
         case Voice::Keys:
-            for (int k = 0; k < 5; ++k) v += sine((k + 1) * f * t * (1 + 0.0004 * (k + 1) * (k + 1))) * kPartialLevels[k] * partials[k].next();
-            v += 0.15f * sine(f * t + 0.8 * tine.next() * sine(7 * f * t) / kTau);
+            for (int k = 0; k < 5; ++k) v += wave.at((k + 1) * f * t * (1 + 0.0004 * (k + 1) * (k + 1))) * kPartialLevels[k] * partials[k].next();
+            v += 0.15f * wave.at(f * t + 0.8 * tine.next() * wave.at(7 * f * t) / kTau);
             break;
         case Voice::Pad:
-            v = tone((sawTable().at(f * t) + sawTable().at(f * 1.0035 * t + 0.33) + sawTable().at(f * 0.9965 * t + 0.66)) * 0.4f);
+            v = tone((saw.at(f * t) + saw.at(f * 1.0035 * t + 0.33) + saw.at(f * 0.9965 * t + 0.66)) * 0.4f);
             break;
         case Voice::Organ:
-            v = 0.6f * sine(f * t) + 0.3f * sine(2 * f * t) + 0.15f * sine(3 * f * t) + 0.08f * sine(4 * f * t);
-            v *= 1 + 0.04f * sine(5.5 * t);
+            v = 0.6f * wave.at(f * t) + 0.3f * wave.at(2 * f * t) + 0.15f * wave.at(3 * f * t) + 0.08f * wave.at(4 * f * t);
+            v *= 1 + 0.04f * wave.at(5.5 * t);
             break;
-        case Voice::Bass: v = softClip(1.3f * (sine(f * t) + 0.35f * sine(2 * f * t) * body.next())); break;
-        case Voice::Marimba: v = sine(f * t) + 0.4f * sine(4 * f * t) * knock.next(); break;
+        case Voice::Bass: v = softClip(1.3f * (wave.at(f * t) + 0.35f * wave.at(2 * f * t) * body.next())); break;
+        case Voice::Marimba: v = wave.at(f * t) + 0.4f * wave.at(4 * f * t) * knock.next(); break;
         case Voice::Kick: {
             const float d = drop.next();
-            v = sine(45 * t + 90 * 0.04 * (1 - d));
+            v = wave.at(45 * t + 90 * 0.04 * (1 - d));
             break;
         }
         case Voice::Hat: {
