@@ -1,5 +1,6 @@
 #include "platform/sdl_input_devices.h"
 
+#include "platform/sdl_events.h"
 #include "platform/sdl_scan_codes.h"
 
 #include <SDL2/SDL.h>
@@ -75,19 +76,6 @@ class SdlKeyboard final : public Keyboard {
     KeyLatch latch_;
     EventWatch<SdlKeyboard> watch_{*this};
 };
-
-std::optional<PointerButton> pointerButton(Uint8 sdlButton) {
-    switch (sdlButton) {
-    case SDL_BUTTON_LEFT:
-        return PointerButton::Left;
-    case SDL_BUTTON_RIGHT:
-        return PointerButton::Right;
-    case SDL_BUTTON_MIDDLE:
-        return PointerButton::Middle;
-    default:
-        return std::nullopt;
-    }
-}
 
 class SdlMouse final : public Mouse {
   public:

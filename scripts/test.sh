@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the optimised build,
-# the sanitizer build, and a short run of every fuzz target.
+# the sanitizer build, and a short run of every fuzz target. Ends with one summary line.
 # Without a display it starts a virtual one (Xvfb) for the tests that open a window.
+# TAVOLLE_JOBS bounds the parallel jobs (default: every core); TAVOLLE_FUZZ_SECONDS sets
+# how long each fuzz target runs (default 20).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -12,16 +14,37 @@ if [[ -z "${DISPLAY:-}" && -z "${TAVOLLE_UNDER_XVFB:-}" ]]; then
 fi
 export SDL_AUDIODRIVER=dummy
 
-jobs=$(nproc)
+jobs=${TAVOLLE_JOBS:-$(nproc)}
+export TAVOLLE_JOBS=$jobs
+# A heading with the time since the start, so slow steps show in the log.
+phase() { printf '== %s (at %dm%02ds)\n' "$1" $((SECONDS / 60)) $((SECONDS % 60)); }
 status=0
+summary=()
+passed=0
+failed=0
 for kind in release debug; do
-  echo "== $kind build"
-  "$root/scripts/build.sh" "$kind"
-  echo "== $kind tests"
-  (cd "$root/build/$kind" && ctest --output-on-failure -j "$jobs") || status=1
+  phase "$kind build"
+  "$root/scripts/build.sh" "$kind" -j "$jobs"
+  phase "$kind tests"
+  log="$root/build/$kind/ctest.log"
+  (cd "$root/build/$kind" && ctest --output-on-failure -j "$jobs") 2>&1 | tee "$log" || status=1
+  line=$(grep -E '^[0-9]+% tests passed' "$log" | tail -n 1 || true)
+  summary+=("$kind: ${line:-no test summary}")
+  if [[ $line =~ ([0-9]+)\ tests\ failed\ out\ of\ ([0-9]+) ]]; then
+    failed=$((failed + BASH_REMATCH[1]))
+    passed=$((passed + BASH_REMATCH[2] - BASH_REMATCH[1]))
+  else
+    status=1
+  fi
 done
 
-echo "== fuzz targets"
-"$root/scripts/build.sh" fuzz
-"$root/scripts/fuzz.sh" "${TAVOLLE_FUZZ_SECONDS:-20}" || status=1
+phase "fuzz targets"
+"$root/scripts/build.sh" fuzz -j "$jobs" --target fuzz_targets
+fuzz="passed"
+"$root/scripts/fuzz.sh" "${TAVOLLE_FUZZ_SECONDS:-20}" || { status=1; fuzz="FAILED"; }
+
+phase "summary"
+printf '%s\n' "${summary[@]}"
+echo "fuzz: $fuzz"
+echo "$passed passed, $failed failed"
 exit $status

@@ -1,0 +1,76 @@
+#pragma once
+// The back buffer: the one 800 × 600 surface the whole game is composed in, shown in the game
+// window once per frame, and the switch of that window to full screen.
+
+#include "graphics/surface.h"
+#include "platform/window_system.h"
+
+#include <memory>
+
+namespace tavolle {
+
+inline constexpr int kScreenWidth = 800;
+inline constexpr int kScreenHeight = 600;
+
+// Full screen for one window. The display is switched to a mode of the requested size when it
+// offers one; otherwise (the usual case) the desktop keeps its mode and the window covers it,
+// the picture scaled with its aspect ratio kept.
+class DisplayMode {
+  public:
+    explicit DisplayMode(std::weak_ptr<platform::NativeWindow> window)
+        : window_(std::move(window)) {}
+    // Restores the window when this object made it full screen.
+    ~DisplayMode() { Restore(); }
+    DisplayMode(const DisplayMode&) = delete;
+    DisplayMode& operator=(const DisplayMode&) = delete;
+
+    // The display's mode of this size and depth: the first one listed, or with useMaxRefresh
+    // the one with the highest refresh rate (of equal rates, the last one listed). False when
+    // there is none; `out` is then unchanged.
+    bool FindMode(int width, int height, int bitsPerPixel, platform::DisplayModeInfo& out,
+                  bool useMaxRefresh) const;
+    // Full screen for a picture of width × height; bitsPerPixel 0 means the desktop's depth.
+    bool SetFullscreen(int width, int height, int bitsPerPixel, bool useMaxRefresh);
+    // Back to the window, when SetFullscreen made it full screen.
+    void Restore();
+
+    bool active() const { return active_; }
+
+  private:
+    std::weak_ptr<platform::NativeWindow> window_;
+    bool active_ = false;
+};
+
+class ScreenSurface : public Surface {
+  public:
+    ScreenSurface() = default;
+    ~ScreenSurface() override { Shutdown(); }
+
+    // Makes the back buffer for `window`, cleared; with startFullscreen the window first goes
+    // full screen, and a failure there fails the whole.
+    bool Init(std::weak_ptr<platform::NativeWindow> window, bool startFullscreen, int width,
+              int height);
+    // Leaves full screen and frees the pixels.
+    void Shutdown();
+
+    // Shows the whole back buffer in the window with its top-left corner at (x, y). Nothing
+    // when the window has gone.
+    void Present(int x, int y);
+
+    bool EnterFullscreen(bool useMaxRefresh);
+    void LeaveFullscreen();
+
+    DisplayMode* displayMode() const { return displayMode_.get(); }
+
+  private:
+    std::weak_ptr<platform::NativeWindow> window_;
+    std::unique_ptr<DisplayMode> displayMode_;
+    bool startFullscreen_ = false;
+};
+
+// The back buffer of the running game, set by the controller's start-up for the whole run;
+// null before and after. Process-wide: the window paints from it, and screenshots and save
+// thumbnails read it.
+extern ScreenSurface* backBuffer;
+
+} // namespace tavolle

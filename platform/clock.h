@@ -1,0 +1,26 @@
+#pragma once
+// Time for the frame loop: a millisecond counter that wraps at 2^32 like the game's timer always
+// has, and a sleep. Everything that paces takes a Clock, so tests drive it with FakeClock.
+
+#include <cstdint>
+
+namespace tavolle::platform {
+
+class Clock {
+  public:
+    virtual ~Clock() = default;
+    // Milliseconds since an arbitrary start. Wraps from 0xFFFFFFFF to 0: compare times only
+    // through unsigned differences (later - earlier).
+    virtual std::uint32_t now() = 0;
+    // Gives up the processor for about `milliseconds` ms (0: only briefly).
+    virtual void sleep(std::uint32_t milliseconds) = 0;
+};
+
+// The host's monotonic clock.
+class SystemClock final : public Clock {
+  public:
+    std::uint32_t now() override;
+    void sleep(std::uint32_t milliseconds) override;
+};
+
+} // namespace tavolle::platform

@@ -1,0 +1,30 @@
+#pragma once
+// A clock that moves only when told to, or when someone sleeps on it.
+
+#include "platform/clock.h"
+
+#include <vector>
+
+namespace tavolle::platform {
+
+class FakeClock final : public Clock {
+  public:
+    explicit FakeClock(std::uint32_t start = 0) : now_(start) {}
+
+    std::uint32_t now() override { return now_; }
+    // Advances the time by the sleep; a sleep of 0 takes the shortest tick, 1 ms, so a loop
+    // that sleeps until a moment always gets there.
+    void sleep(std::uint32_t milliseconds) override;
+
+    void advance(std::uint32_t milliseconds) { now_ += milliseconds; } // wraps like the real one
+    void set(std::uint32_t now) { now_ = now; }
+
+    const std::vector<std::uint32_t>& sleeps() const { return sleeps_; }
+    void clearSleeps() { sleeps_.clear(); }
+
+  private:
+    std::uint32_t now_;
+    std::vector<std::uint32_t> sleeps_;
+};
+
+} // namespace tavolle::platform

@@ -1,0 +1,346 @@
+// Runs the real game program on a virtual display of its own (Xvfb, with a window manager so
+// that full screen behaves as on a desktop), finds its window and looks at what it shows.
+
+#include "app/test_pattern_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <poll.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using tavolle::Pixel;
+using tavolle::TestPatternController;
+
+namespace {
+
+bool OnPath(const std::string& tool) {
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(path ? path : "");
+    for (std::string folder; std::getline(folders, folder, ':');)
+        if (!folder.empty() && ::access((fs::path(folder) / tool).c_str(), X_OK) == 0) return true;
+    return false;
+}
+
+// A child process, ended when the object goes if it still runs.
+class Child {
+  public:
+    // Starts argv[0] (looked up on PATH) in `folder` with `env`; standard output and error go
+    // to `log`, standard input is empty. `keepFd` stays open in the child.
+    Child(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+          const fs::path& folder, const fs::path& log, int keepFd = -1) {
+        pid_ = ::fork();
+        if (pid_ != 0) return;
+        if (!folder.empty() && ::chdir(folder.c_str()) != 0) _exit(126);
+        int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int in = ::open("/dev/null", O_RDONLY);
+        ::dup2(in, 0);
+        ::dup2(out, 1);
+        ::dup2(out, 2);
+        for (int fd = 3; fd < 1024; ++fd)
+            if (fd != keepFd) ::close(fd);
+        std::vector<char*> args, vars;
+        for (const auto& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        for (const auto& v : env)
+            vars.push_back(const_cast<char*>(v.c_str()));
+        args.push_back(nullptr);
+        vars.push_back(nullptr);
+        ::execvpe(args[0], args.data(), vars.data());
+        _exit(127);
+    }
+    ~Child() {
+        if (running()) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    pid_t pid() const { return pid_; }
+    bool running() { return pid_ > 0 && !Wait(0ms); }
+    void Signal(int signal) const { ::kill(pid_, signal); }
+    // The exit status once the process ended within `timeout`, else nullopt.
+    std::optional<int> Wait(std::chrono::milliseconds timeout) {
+        const auto until = std::chrono::steady_clock::now() + timeout;
+        while (!status_) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                status_ = status;
+                break;
+            }
+            if (std::chrono::steady_clock::now() > until) return std::nullopt;
+            std::this_thread::sleep_for(20ms);
+        }
+        return status_;
+    }
+
+  private:
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgb;
+    Pixel at(int x, int y) const {
+        const std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+        return static_cast<Pixel>(p[0] << 16 | p[1] << 8 | p[2]);
+    }
+};
+
+bool Near(Pixel a, Pixel b) {
+    for (int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                     static_cast<int>((b >> shift) & 0xFF)) > 8)
+            return false;
+    return true;
+}
+
+std::string Hex(Pixel p) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%06X", p);
+    return text;
+}
+
+class GameProgramTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* tool : {"Xvfb", "openbox", "xdotool", "import"})
+            if (!OnPath(tool))
+                GTEST_SKIP() << "needs Xvfb, openbox, xdotool and ImageMagick's import on PATH "
+                                "(scripts/install-deps.sh installs them); missing: "
+                             << tool;
+        dir_ = fs::temp_directory_path() / ("tavolle-program-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "game");
+        fs::create_directories(dir_ / "run");
+        fs::permissions(dir_ / "run", fs::perms::owner_all);
+        ASSERT_NO_FATAL_FAILURE(StartDisplay());
+    }
+    void TearDown() override {
+        windowManager_.reset();
+        display_.reset();
+        if (!dir_.empty()) fs::remove_all(dir_);
+    }
+
+    void StartDisplay() {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        display_ = std::make_unique<Child>(
+            std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0",
+                                     "1280x1024x24", "-nolisten", "tcp"},
+            Environment({}), fs::path(), dir_ / "xvfb.log", ready[1]);
+        ::close(ready[1]);
+        // The display number and a newline, written once the server accepts clients; the
+        // pipe stays open until the newline, or the server fails writing it.
+        std::string number;
+        for (char c = 0; c != '\n';) {
+            pollfd wait{ready[0], POLLIN, 0};
+            if (::poll(&wait, 1, 30000) != 1 || ::read(ready[0], &c, 1) != 1) break;
+            if (c != '\n') number += c;
+        }
+        ::close(ready[0]);
+        ASSERT_TRUE(!number.empty() && std::isdigit(static_cast<unsigned char>(number[0])))
+            << "the virtual display did not start: " << Log("xvfb.log");
+        displayName_ = ":" + number;
+        windowManager_ =
+            std::make_unique<Child>(std::vector<std::string>{"openbox", "--sm-disable"},
+                                    Environment({}), fs::path(), dir_ / "wm.log");
+        // A window mapped while the window manager is still starting may stay unmapped: wait
+        // for the window it makes once it manages the display.
+        for (int i = 0; i < 200; ++i) {
+            auto found = Tool({"xdotool", "search", "--class", "openbox"});
+            if (found && !found->empty()) break;
+            std::this_thread::sleep_for(50ms);
+        }
+        std::this_thread::sleep_for(300ms);
+    }
+
+    // This process's environment with the display, the runtime folder and `extra` set.
+    std::vector<std::string> Environment(std::map<std::string, std::string> extra) const {
+        extra["DISPLAY"] = displayName_;
+        extra["XDG_RUNTIME_DIR"] = (dir_ / "run").string();
+        extra["SDL_AUDIODRIVER"] = "dummy";
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            std::string entry = *e;
+            if (!extra.count(entry.substr(0, entry.find('=')))) env.push_back(entry);
+        }
+        for (const auto& [name, value] : extra)
+            env.push_back(name + "=" + value);
+        return env;
+    }
+
+    std::unique_ptr<Child> StartGame(const std::string& log) {
+        // In the sanitizer build the desktop's own libraries (the software renderer, the
+        // session bus) leave allocations behind at exit; the game's code is leak-checked by the
+        // tests that run it in process.
+        return std::make_unique<Child>(std::vector<std::string>{TAVOLLE_BINARY_DIR "/tavolle"},
+                                       Environment({{"ASAN_OPTIONS", "detect_leaks=0"}}),
+                                       dir_ / "game", dir_ / log);
+    }
+    std::string Log(const std::string& log) const {
+        std::ifstream file(dir_ / log);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }
+
+    // Runs a tool on the display and returns what it printed (nullopt when it failed).
+    std::optional<std::string> Tool(const std::vector<std::string>& argv) const {
+        const fs::path out = dir_ / "tool.out";
+        Child tool(argv, Environment({}), fs::path(), out);
+        std::optional<int> status = tool.Wait(20s);
+        if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0) return std::nullopt;
+        std::ifstream file(out, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }
+
+    // The game's visible window, waited for.
+    std::string FindWindow(pid_t pid, std::chrono::seconds timeout = 30s) const {
+        const auto until = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < until) {
+            auto found = Tool({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid),
+                               "--name", "Tavolle"});
+            if (found && !found->empty()) return found->substr(0, found->find('\n'));
+            std::this_thread::sleep_for(100ms);
+        }
+        return {};
+    }
+
+    std::map<std::string, int> Geometry(const std::string& window) const {
+        std::map<std::string, int> values;
+        auto text = Tool({"xdotool", "getwindowgeometry", "--shell", window});
+        std::stringstream lines(text.value_or(""));
+        for (std::string line; std::getline(lines, line);)
+            if (auto eq = line.find('='); eq != std::string::npos)
+                values[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
+        return values;
+    }
+
+    bool WaitForSize(const std::string& window, int width, int height) const {
+        for (int i = 0; i < 100; ++i) {
+            auto g = Geometry(window);
+            if (g["WIDTH"] == width && g["HEIGHT"] == height) return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
+
+    // A screenshot of the window ("root": the whole screen), from a frame drawn after the call.
+    Image Screenshot(const std::string& window) const {
+        std::this_thread::sleep_for(200ms);
+        Image image;
+        auto ppm = Tool({"import", "-window", window, "-depth", "8", "ppm:-"});
+        if (!ppm) return image;
+        std::istringstream in(*ppm);
+        std::string magic;
+        int maxValue = 0;
+        in >> magic >> image.width >> image.height >> maxValue;
+        in.get();
+        if (magic != "P6" || maxValue != 255) return {};
+        image.rgb.resize(static_cast<std::size_t>(image.width) * image.height * 3);
+        in.read(reinterpret_cast<char*>(image.rgb.data()),
+                static_cast<std::streamsize>(image.rgb.size()));
+        return image;
+    }
+
+    // Checks the test pattern in a picture of it placed at (left, top), `scale` times its size.
+    void ExpectPattern(const Image& image, int left, int top, double scale) const {
+        auto at = [&](int x, int y) {
+            return image.at(left + static_cast<int>(x * scale), top + static_cast<int>(y * scale));
+        };
+        for (int i = 0; i < 8; ++i) {
+            const int x =
+                TestPatternController::kBarWidth * i + TestPatternController::kBarWidth / 2;
+            EXPECT_PRED2(Near, at(x, 200), TestPatternController::kBars[i])
+                << "bar " << i << " shows " << Hex(at(x, 200));
+        }
+        EXPECT_PRED2(Near, at(5, 420), TestPatternController::kBand) << Hex(at(5, 420));
+    }
+
+    static int SquareLeft(const Image& image) {
+        const int y = TestPatternController::kSquareTop + TestPatternController::kSquareSize / 2;
+        for (int x = 0; x < image.width; ++x)
+            if (Near(image.at(x, y), TestPatternController::kSquare)) return x;
+        return -1;
+    }
+
+    fs::path dir_;
+    std::string displayName_;
+    std::unique_ptr<Child> display_, windowManager_;
+};
+
+} // namespace
+
+TEST_F(GameProgramTest, ShowsTheMovingPatternRunsOnceAndTogglesFullScreen) {
+    std::unique_ptr<Child> game = StartGame("game.log");
+    const std::string window = FindWindow(game->pid());
+    ASSERT_FALSE(window.empty())
+        << "no game window appeared; windows of the game: "
+        << Tool({"xdotool", "search", "--pid", std::to_string(game->pid())}).value_or("none")
+        << "; named: " << Tool({"xdotool", "search", "--name", "Tavolle"}).value_or("none")
+        << "; running: " << game->running() << "; log: " << Log("game.log") << Log("wm.log");
+    ASSERT_TRUE(WaitForSize(window, 800, 600));
+    // The player's click on it: the game runs while its window has the focus.
+    ASSERT_TRUE(Tool({"xdotool", "windowactivate", window}) ||
+                Tool({"xdotool", "windowfocus", window}));
+
+    const Image first = Screenshot(window);
+    ASSERT_EQ(first.width, 800);
+    ASSERT_EQ(first.height, 600);
+    ExpectPattern(first, 0, 0, 1.0);
+    const Image later = Screenshot(window);
+    ASSERT_EQ(later.width, 800);
+    EXPECT_GE(SquareLeft(first), 0);
+    EXPECT_GE(SquareLeft(later), 0);
+    EXPECT_NE(SquareLeft(first), SquareLeft(later)) << "the pattern does not move";
+
+    // A second copy ends at once, silently, with code 0, and opens no window.
+    {
+        std::unique_ptr<Child> second = StartGame("second.log");
+        std::optional<int> status = second->Wait(15s);
+        ASSERT_TRUE(status) << "the second copy kept running";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+        EXPECT_EQ(Log("second.log"), "");
+        EXPECT_FALSE(Tool({"xdotool", "search", "--pid", std::to_string(second->pid())}));
+    }
+
+    // F4: full screen on the 1280 × 1024 desktop, the picture scaled by 1.6 between black bars
+    // above and below; F4 again: the window as it was, centred.
+    ASSERT_TRUE(Tool({"xdotool", "key", "F4"}));
+    ASSERT_TRUE(WaitForSize(window, 1280, 1024)) << "did not go full screen";
+    const Image full = Screenshot("root");
+    ASSERT_EQ(full.width, 1280);
+    EXPECT_EQ(full.at(640, 10), 0u);
+    EXPECT_EQ(full.at(640, 1013), 0u);
+    ExpectPattern(full, 0, 32, 1.6);
+
+    ASSERT_TRUE(Tool({"xdotool", "key", "F4"}));
+    ASSERT_TRUE(WaitForSize(window, 800, 600)) << "did not come back from full screen";
+    std::this_thread::sleep_for(500ms); // the window manager frames it again
+    auto g = Geometry(window);
+    EXPECT_NEAR(g["X"], (1280 - 800) / 2, 8);
+    EXPECT_NEAR(g["Y"], (1024 - 600) / 2, 32);
+    ExpectPattern(Screenshot(window), 0, 0, 1.0);
+
+    // Asked to end by the system, it shuts down cleanly; its Save folder is there.
+    game->Signal(SIGTERM);
+    std::optional<int> status = game->Wait(20s);
+    ASSERT_TRUE(status) << "the game did not end";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << Log("game.log");
+    EXPECT_TRUE(fs::is_directory(dir_ / "game" / "Save"));
+}
