@@ -346,6 +346,7 @@ TEST_F(DemoGame, EverythingTheScriptsAskForExists) {
                         break;
                     }
                     case 96: EXPECT_TRUE(exists(main(), c.args[0] + ".ogg") || exists(main(), c.args[0] + ".wav")) << c.args[0]; break;
+                    case 97: case 98: EXPECT_TRUE(exists(main(), c.args[1] + ".ogg") || exists(main(), c.args[1] + ".wav")) << c.args[1]; break;
                     case 102: case 104: EXPECT_FALSE(tables_->music.at(number(0)).fileName.empty()) << "track " << c.args[0]; break;
                     case 93: EXPECT_TRUE(exists(main(), c.args[0])) << c.args[0]; reached.insert(c.args[0]); break;
                     case 94: {

@@ -106,6 +106,7 @@ private:
         const int rate = int(f.integer("rate", 22050, 8000, 48000));
         const float wet = float(f.number("reverb", 0.12, 0, 1));
         const float quality = float(f.number("quality", 0.3, -0.1, 1));
+        const bool loop = f.boolean("loop").value_or(false); // played looped: no fade at the end
         struct Planned {
             Voice voice;
             Note note;
@@ -137,7 +138,7 @@ private:
         std::uint32_t seed = seedOf(name);
         for (const Planned& p : notes) playNote(mix, p.voice, p.note, seed++);
         if (wet > 0) reverb(mix, wet, 0.3f);
-        fadeEnd(mix, 0.03);
+        if (!loop) fadeEnd(mix, 0.03);
         limit(mix, 0.89f);
         write(archive, name, encode(name, mix.samples(), 2, rate, quality), t, problems);
     }
