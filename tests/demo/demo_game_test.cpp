@@ -71,14 +71,18 @@ protected:
     static inline std::optional<LoadFailure> planFailure_, tableFailure_;
 };
 
-TEST_F(DemoGame, TheFolderHoldsOnlyArchivesTheGameReadsAndStaysSmall) {
+TEST_F(DemoGame, EveryArchiveIsOneTheGameReadsAndTheGameStaysSmall) {
+    // A game played here also leaves its Save folder and screenshots: only archives count.
     std::uintmax_t total = 0;
+    int archives = 0;
     for (const auto& file : fs::directory_iterator(kGame)) {
+        if (!file.is_regular_file() || file.path().extension() != ".pac") continue;
         total += file.file_size();
-        EXPECT_EQ(file.path().extension(), ".pac") << file.path();
+        ++archives;
         ArchiveSet set;
         EXPECT_TRUE(set.addArchive(file.path().string())) << file.path();
     }
+    EXPECT_EQ(archives, 14);
     EXPECT_LT(total, 50u * 1024 * 1024);
 }
 
