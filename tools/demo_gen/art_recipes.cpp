@@ -59,7 +59,7 @@ std::optional<MotionKeys> parseMotion(std::string_view text, int cels) {
 
 class ArtMaker {
 public:
-    ArtMaker(Stage& stage, std::vector<std::string>& problems) : stage_(stage), problems_(problems) {}
+    explicit ArtMaker(Stage& stage) : stage_(stage) {}
 
     void definitions(const toml::table& doc, Problems& problems) {
         if (const toml::node* palette = doc.get("palette")) {
@@ -307,14 +307,13 @@ private:
     }
 
     Stage& stage_;
-    std::vector<std::string>& problems_;
     ArtContext context_;
 };
 
 } // namespace
 
 bool makeArt(const std::vector<RecipeFile>& files, Stage& stage, std::vector<std::string>& problems) {
-    ArtMaker maker(stage, problems);
+    ArtMaker maker(stage);
     return makeFromRecipes(files, maker, problems);
 }
 

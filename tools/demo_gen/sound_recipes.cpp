@@ -49,7 +49,7 @@ std::optional<T> named(Fields& f, std::string_view key, std::optional<T> (*looku
 
 class SoundMaker {
 public:
-    SoundMaker(Stage& stage, std::vector<std::string>& problems) : stage_(stage), problems_(problems) {}
+    explicit SoundMaker(Stage& stage) : stage_(stage) {}
 
     // The speakers, which every file may use.
     void definitions(const toml::table& doc, Problems& problems) {
@@ -252,14 +252,13 @@ private:
     }
 
     Stage& stage_;
-    std::vector<std::string>& problems_;
     std::map<std::string, Speaker, std::less<>> speakers_;
 };
 
 } // namespace
 
 bool makeSounds(const std::vector<RecipeFile>& files, Stage& stage, std::vector<std::string>& problems) {
-    SoundMaker maker(stage, problems);
+    SoundMaker maker(stage);
     return makeFromRecipes(files, maker, problems);
 }
 
