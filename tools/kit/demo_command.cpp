@@ -1,0 +1,51 @@
+// tavolle-kit demo: makes the demo game's pictures and sounds from their recipes.
+
+#include "tools/demo_gen/demo_generator.h"
+#include "tools/kit/subcommand.h"
+
+#include <iostream>
+
+namespace tavolle::kit {
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: tavolle-kit demo generate SOURCES -o STAGE\n"
+    "\n"
+    "generate  paints the pictures of SOURCES/art/*.toml and synthesises the sounds of\n"
+    "          SOURCES/sound/*.toml into STAGE, one folder per archive of the game, ready for\n"
+    "          tavolle-kit pac; the same recipes always give the same files\n";
+
+int run(Args args);
+const Subcommand kDemo{"demo", "make the demo game's pictures and sounds from their recipes", kUsage, run};
+
+int generate(Args args) {
+    std::string sources, stage;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "-o" && i + 1 < args.size())
+            stage = args[++i];
+        else if (sources.empty() && !args[i].starts_with('-'))
+            sources = args[i];
+        else
+            return usageError(kDemo, "unexpected argument " + args[i]);
+    }
+    if (sources.empty() || stage.empty()) return usageError(kDemo, "generate needs SOURCES and -o STAGE");
+    const demo::GenerationReport report = demo::generateDemo(sources, stage);
+    for (const std::string& problem : report.problems) std::cerr << problem << "\n";
+    if (!report.problems.empty()) return 1;
+    std::cout << stage << ": " << report.files << " files\n";
+    return 0;
+}
+
+int run(Args args) {
+    if (args.empty() || isHelp(args[0])) {
+        std::cout << kUsage;
+        return args.empty() ? 2 : 0;
+    }
+    if (args[0] == "generate") return generate(args.subspan(1));
+    return usageError(kDemo, "unknown action " + args[0]);
+}
+
+const Registration registration{kDemo};
+
+} // namespace
+} // namespace tavolle::kit
