@@ -23,8 +23,7 @@ using platform::ScreenMode;
 
 namespace {
 
-// The centred frame on the doubles' 1920 × 1080 desktop with its 4/28/4/4 frame.
-constexpr platform::Point kCentred{556, 224};
+using test::kCentredFrame;
 
 class ShellTest : public test::ScratchDir {
   protected:
@@ -66,7 +65,7 @@ TEST_F(ShellTest, StartsWithTheCentredWindowShowingTheLoadingPicture) {
     EXPECT_EQ(window().title(), platform::gbk("Tavolle ～Brindel Oakmoor～ Vestry"));
     EXPECT_TRUE(window().isShown());
     EXPECT_EQ(window().clientSize(), (platform::Size{800, 600}));
-    EXPECT_EQ(window().framePosition(), kCentred);
+    EXPECT_EQ(window().framePosition(), kCentredFrame);
     // Painted once before the first frame: the loading picture in the bottom right corner.
     ASSERT_EQ(window().presentCount(), 1);
     EXPECT_EQ(window().lastFramePixel(799, 599), game.loadingColour);
@@ -135,7 +134,7 @@ TEST_F(ShellTest, FullScreenTwiceReturnsToTheCentredWindow) {
         EXPECT_EQ(window().screenMode(), ScreenMode::Windowed);
         EXPECT_EQ(window().clientSize(), (platform::Size{800, 600}));
         if (c.fullScreen != ScreenMode::Windowed) {
-            EXPECT_EQ(window().framePosition(), kCentred);
+            EXPECT_EQ(window().framePosition(), kCentredFrame);
         }
         // With Alt held F4 is the window's own close, not the switch.
         driver->Hold(KeyLeftAlt);
@@ -183,7 +182,7 @@ TEST_F(ShellTest, LosingTheFocusInFullScreenMinimisesAndStopsTheGame) {
     ASSERT_TRUE(Step());
     EXPECT_EQ(window().screenMode(), ScreenMode::Windowed);
     EXPECT_FALSE(config.fullScreen);
-    EXPECT_EQ(window().framePosition(), kCentred);
+    EXPECT_EQ(window().framePosition(), kCentredFrame);
 }
 
 TEST_F(ShellTest, KeepsRunningInTheBackgroundWhenConfigured) {

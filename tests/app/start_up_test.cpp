@@ -21,8 +21,7 @@ namespace {
 
 using platform::MessageBoxIcon;
 
-// The centred frame on the doubles' 1920 × 1080 desktop with its 4/28/4/4 frame.
-constexpr platform::Point kCentred{556, 224};
+using test::kCentredFrame;
 
 class StartUpTest : public test::ScratchDir {
   protected:
@@ -137,7 +136,7 @@ TEST_F(StartUpTest, TheSavedWindowPlaceIsUsedOnlyWhenTheWindowFitsThere) {
             r.windowY = c.y;
         });
         ASSERT_TRUE(Start());
-        const platform::Point expected = c.moved ? platform::Point{c.x, c.y} : kCentred;
+        const platform::Point expected = c.moved ? platform::Point{c.x, c.y} : kCentredFrame;
         EXPECT_EQ(window()->framePosition(), expected);
         driver.reset();
     }

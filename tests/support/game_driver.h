@@ -23,6 +23,10 @@
 
 namespace tavolle::test {
 
+// Where the game's window frame is centred on the doubles' 1920 × 1080 desktop with its
+// 4/28/4/4 frame.
+inline constexpr platform::Point kCentredFrame{556, 224};
+
 class GameDriver {
   public:
     GameDriver() {
