@@ -127,8 +127,6 @@ class GameController final : public Controller,
     // The music position a wait::Music waits for; 0 or less: the voice's end.
     int musicWaitPosition() const { return musicWaitPosition_; }
     void SetMusicWaitPosition(int milliseconds) { musicWaitPosition_ = milliseconds; }
-    int autoCounter() const { return autoCounter_; }
-    void SetAutoCounter(int frames) { autoCounter_ = frames; }
     unsigned changeFlags() const { return changeFlags_; }
 
     const ArchiveSets& archives() const { return *archives_; }
@@ -224,7 +222,6 @@ class GameController final : public Controller,
     ScreenMotion motion_;
     unsigned changeFlags_ = 0;
     Task* currentTransition_ = nullptr;
-    int autoCounter_ = 0;
     bool barsEnabled_ = false;
 
     // The script's timed waits.

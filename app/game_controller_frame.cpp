@@ -43,6 +43,7 @@ void GameController::Update() {
     FunctionKeys();
     if (bossShown_) { // nothing of the game moves behind the cover
         blink_ = (blink_ + 1) % kBlinkPeriod;
+        input_->takeWheel(); // nor does the wheel turned meanwhile reach it afterwards
         return;
     }
     if (inputState.keyNew(KeyF3)) TakeScreenshot();

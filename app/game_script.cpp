@@ -30,8 +30,8 @@ const std::array<CommandExecutor::Entry, 15> CommandExecutor::kHandlers = {{
     {64, &CommandExecutor::ShakeSceneAndText},
     {65, &CommandExecutor::ShakeSceneOnly},
     {66, &CommandExecutor::ShakeTextOnly},
-    {67, &CommandExecutor::StartWave},
-    {68, &CommandExecutor::StartZoom},
+    {67, &CommandExecutor::WaveCommand},
+    {68, &CommandExecutor::ZoomCommand},
     {81, &CommandExecutor::SetVar},
     {82, &CommandExecutor::GetVar},
     {83, &CommandExecutor::SetSystemVar},
@@ -113,17 +113,9 @@ std::int32_t CommandExecutor::StartShake(ScriptVM::Arguments args, int moves) {
 }
 
 // Arguments: amplitude, speed, duration, wait flag.
-std::int32_t CommandExecutor::StartWave(ScriptVM::Arguments args) {
+std::int32_t CommandExecutor::WaveCommand(ScriptVM::Arguments args) {
     Wave& wave = controller_.motion().wave;
-    wave.start = wave.amplitude;
-    wave.target = args[0];
-    wave.speed = args[1];
-    wave.duration = Frames(args[2]);
-    wave.counter = 0;
-    if (wave.duration <= 0 || controller_.skipFlag()) {
-        wave.amplitude = wave.target;
-        wave.counter = wave.duration;
-    }
+    StartWave(wave, args[0], args[1], Frames(args[2]), controller_.skipFlag());
     gameState.waveAmplitude = wave.target;
     gameState.waveSpeed = wave.speed;
     if (args[3] != 0) waitState = wait::Wave;
@@ -131,23 +123,11 @@ std::int32_t CommandExecutor::StartWave(ScriptVM::Arguments args) {
 }
 
 // Arguments: percent, centre x and y, blur, duration, wait flag.
-std::int32_t CommandExecutor::StartZoom(ScriptVM::Arguments args) {
+std::int32_t CommandExecutor::ZoomCommand(ScriptVM::Arguments args) {
     Zoom& zoom = controller_.motion().zoom;
-    zoom.start = zoom.factor;
-    zoom.target = static_cast<int>(static_cast<long long>(args[0]) * 256 / 100);
-    zoom.startX = zoom.x;
-    zoom.startY = zoom.y;
-    zoom.targetX = args[1];
-    zoom.targetY = args[2];
-    zoom.blur = args[3] != 0;
-    zoom.duration = Frames(args[4]);
-    zoom.counter = 0;
-    if (zoom.duration <= 0 || controller_.skipFlag()) {
-        zoom.factor = zoom.target;
-        zoom.x = zoom.targetX;
-        zoom.y = zoom.targetY;
-        zoom.counter = zoom.duration;
-    }
+    const int target = static_cast<int>(static_cast<long long>(args[0]) * 256 / 100);
+    StartZoom(zoom, target, args[1], args[2], args[3] != 0, Frames(args[4]),
+                       controller_.skipFlag());
     gameState.zoomFactor = zoom.target;
     gameState.zoomX = zoom.targetX;
     gameState.zoomY = zoom.targetY;

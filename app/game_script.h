@@ -41,8 +41,8 @@ class CommandExecutor {
     std::int32_t ShakeSceneAndText(ScriptVM::Arguments args);
     std::int32_t ShakeSceneOnly(ScriptVM::Arguments args);
     std::int32_t ShakeTextOnly(ScriptVM::Arguments args);
-    std::int32_t StartWave(ScriptVM::Arguments args);
-    std::int32_t StartZoom(ScriptVM::Arguments args);
+    std::int32_t WaveCommand(ScriptVM::Arguments args);
+    std::int32_t ZoomCommand(ScriptVM::Arguments args);
     std::int32_t SetVar(ScriptVM::Arguments args);
     std::int32_t GetVar(ScriptVM::Arguments args);
     std::int32_t SetSystemVar(ScriptVM::Arguments args);

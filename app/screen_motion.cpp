@@ -11,6 +11,34 @@ int Between(int start, int target, int counter, int duration) {
 
 } // namespace
 
+void StartWave(Wave& w, int target, int speed, int frames, bool atOnce) {
+    w.start = w.amplitude;
+    w.target = target;
+    w.speed = speed;
+    w.duration = frames;
+    w.counter = 0;
+    if (frames > 0 && !atOnce) return;
+    w.amplitude = target;
+    w.counter = w.duration;
+}
+
+void StartZoom(Zoom& z, int target, int x, int y, bool blur, int frames, bool atOnce) {
+    z.start = z.factor;
+    z.startX = z.x;
+    z.startY = z.y;
+    z.target = target;
+    z.targetX = x;
+    z.targetY = y;
+    z.blur = blur;
+    z.duration = frames;
+    z.counter = 0;
+    if (frames > 0 && !atOnce) return;
+    z.factor = target;
+    z.x = x;
+    z.y = y;
+    z.counter = z.duration;
+}
+
 ShakeOffsets StepShake(Shake& s, bool modeShakes, const std::function<int()>& random) {
     if (s.amplitude < 0) // nothing could shake by a negative amount
         s = Shake{.flags = s.flags};

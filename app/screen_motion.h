@@ -55,6 +55,13 @@ struct ScreenMotion {
     void Reset() { *this = ScreenMotion{}; }
 };
 
+// A change of the wave's amplitude from where it is to `target` over `frames` frames (at once
+// when 0 or less, or with `atOnce`), the phase moving by `speed` a frame.
+void StartWave(Wave& wave, int target, int speed, int frames, bool atOnce);
+// A change of the zoom from where it is to `target` (256 = natural size) around (x, y) over
+// `frames` frames (at once when 0 or less, or with `atOnce`).
+void StartZoom(Zoom& zoom, int target, int x, int y, bool blur, int frames, bool atOnce);
+
 // One frame of the shake: counts a timed shake down (ending it after its last frame) and
 // gives this frame's offsets, (0, 0) everywhere when it does not shake (no amplitude, or a mode
 // in which the screen does not shake). `random` gives non-negative numbers. An amplitude below

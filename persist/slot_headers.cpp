@@ -4,7 +4,9 @@
 #include "platform/files.h"
 
 #include <cstdio>
+#include <cstring>
 #include <optional>
+#include <vector>
 
 namespace tavolle {
 
@@ -12,17 +14,12 @@ std::array<SlotHeader, kSlotCount> slotHeaders;
 
 namespace {
 
-// The slot's header from its file; false when the file holds none.
-bool ReadHeader(int slot, SlotHeader& header) {
+constexpr std::size_t kFormatWords = 8;
+
+// The slot's header from its file, read through `buffer`; false when the file holds none.
+bool ReadHeader(int slot, std::span<std::uint8_t> buffer, SlotHeader& header) {
     std::optional<platform::File> file = platform::File::openRead(SlotFileName(slot));
-    if (!file) return false;
-    std::uint8_t start[8];
-    if (file->read(start) != sizeof start || platform::loadU32(start) != kSaveFormat ||
-        platform::loadU32(start + 4) != kSavePayloadSize)
-        return false;
-    // The header is stored as its own bytes (on a little-endian host, see the header file).
-    const std::span<std::uint8_t> bytes(reinterpret_cast<std::uint8_t*>(&header), sizeof header);
-    return file->read(bytes) == bytes.size();
+    return file && DecodeSlotHeader(buffer.first(file->read(buffer)), header);
 }
 
 } // namespace
@@ -33,12 +30,26 @@ std::string SlotFileName(int slot) {
     return name;
 }
 
+bool DecodeSlotHeader(std::span<const std::uint8_t> file, SlotHeader& header) {
+    if (file.size() < kFormatWords + kSlotHeaderSize || platform::loadU32(file.data()) != kSaveFormat ||
+        platform::loadU32(file.data() + 4) != kSavePayloadSize)
+        return false;
+    // The header is stored as its own bytes (on a little-endian host, see the header file).
+    std::memcpy(&header, file.data() + kFormatWords, kSlotHeaderSize);
+    header.excerpt[sizeof header.excerpt - 1] = '\0'; // the save menu shows it as a text
+    return true;
+}
+
+SlotHeader EmptySlotHeader() {
+    SlotHeader header{};
+    header.speaker = kEmptySlotSpeaker;
+    return header;
+}
+
 void ReadSlotHeaders(std::span<SlotHeader, kSlotCount> headers) {
-    for (int slot = 0; slot < kSlotCount; ++slot) {
-        if (ReadHeader(slot, headers[slot])) continue;
-        headers[slot] = SlotHeader{};
-        headers[slot].speaker = kEmptySlotSpeaker;
-    }
+    std::vector<std::uint8_t> buffer(kFormatWords + kSlotHeaderSize);
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        if (!ReadHeader(slot, buffer, headers[slot])) headers[slot] = EmptySlotHeader();
 }
 
 } // namespace tavolle

@@ -58,4 +58,10 @@ std::string SlotFileName(int slot);
 // words than 100 and 123788) or too short to hold a whole header shows as empty.
 void ReadSlotHeaders(std::span<SlotHeader, kSlotCount> headers = slotHeaders);
 
+// The header from the start of a slot file (at least the format words and the header); false,
+// with `header` untouched, when the bytes hold none. The excerpt always ends with its NUL.
+bool DecodeSlotHeader(std::span<const std::uint8_t> fileStart, SlotHeader& header);
+// A header that shows an empty slot.
+SlotHeader EmptySlotHeader();
+
 } // namespace tavolle

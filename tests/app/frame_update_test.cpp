@@ -8,34 +8,20 @@
 #include "graphics/transitions/transitions.h"
 #include "input/scan_codes.h"
 #include "persist/config_file.h"
-#include "platform/fakes/fake_font_service.h"
 #include "platform/gbk.h"
-#include "support/game_driver.h"
-#include "support/mini_game.h"
-#include "support/scratch_dir.h"
+#include "support/mini_game_test.h"
 
 #include <fstream>
 
 namespace tavolle {
 namespace {
 
-class FrameTest : public test::ScratchDir {
+class FrameTest : public test::MiniGameTest {
   protected:
-    void SetUp() override {
-        ScratchDir::SetUp();
-        platform::setFontService(&fonts);
-    }
-    void TearDown() override {
-        driver.reset();
-        platform::setFontService(nullptr);
-        ScratchDir::TearDown();
-    }
     // Starts the game on a start-up script of these lines (entry 0 first).
     void StartWith(const std::string& lines) {
         game.systemScript = "entry 0\n" + lines + "\nhalt\nentry 1\nsetVar(9, 1)\nhalt\n";
-        game.Write();
-        driver = std::make_unique<test::GameDriver>();
-        ASSERT_TRUE(driver->Start());
+        ASSERT_TRUE(Start());
     }
     GameController& controller() { return driver->game(); }
     // Frames until variable 1 reaches `value`, at most `limit`; -1 when it never does.
@@ -46,10 +32,6 @@ class FrameTest : public test::ScratchDir {
         }
         return -1;
     }
-
-    platform::FakeFontService fonts;
-    test::MiniGame game;
-    std::unique_ptr<test::GameDriver> driver;
 };
 
 TEST_F(FrameTest, TheScriptRunsUntilItWaitsAndStopsAtItsEnd) {
@@ -277,9 +259,7 @@ TEST_F(FrameTest, ScriptedJumpsSendAClickOnReadTextToTheEnding) {
             writeFile("Save/Script.dat", serializeReadFlagFile(flags));
         }
         game.systemScript = "entry 0\nsetVar(21, 1)\n\"line\"\nhalt\nentry 4\nsetVar(1, 4)\nhalt\n";
-        game.Write();
-        driver = std::make_unique<test::GameDriver>();
-        ASSERT_TRUE(driver->Start());
+        ASSERT_TRUE(Start());
         driver->Steps(1);
         ASSERT_EQ(controller().script()->IsCurrentSceneRead(), readBefore);
         driver->Click(400, 300);

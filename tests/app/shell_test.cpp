@@ -6,12 +6,9 @@
 #include "input/input_state.h"
 #include "input/scan_codes.h"
 #include "persist/config.h"
-#include "platform/fakes/fake_font_service.h"
 #include "platform/fakes/fake_services.h"
 #include "platform/gbk.h"
-#include "support/game_driver.h"
-#include "support/mini_game.h"
-#include "support/scratch_dir.h"
+#include "support/mini_game_test.h"
 
 #include <gtest/gtest.h>
 
@@ -25,24 +22,9 @@ namespace {
 
 using test::kCentredFrame;
 
-class ShellTest : public test::ScratchDir {
+class ShellTest : public test::MiniGameTest {
   protected:
-    void SetUp() override {
-        ScratchDir::SetUp();
-        platform::setFontService(&fonts);
-        game.Write();
-    }
-    void TearDown() override {
-        driver.reset();
-        platform::setFontService(nullptr);
-        ScratchDir::TearDown();
-    }
-
-    bool Start() {
-        driver = std::make_unique<test::GameDriver>();
-        configure(*driver);
-        return driver->Start();
-    }
+    bool Start() { return MiniGameTest::Start(configure); }
     platform::FakeWindow& window() { return driver->window(); }
     void Inject(Event event) { driver->host.windows.inject(event); }
     bool Step() { return driver->Step(); }
@@ -53,10 +35,7 @@ class ShellTest : public test::ScratchDir {
             ASSERT_TRUE(Step());
     }
 
-    platform::FakeFontService fonts;
-    test::MiniGame game;
     std::function<void(test::GameDriver&)> configure = [](test::GameDriver&) {};
-    std::unique_ptr<test::GameDriver> driver;
 };
 
 TEST_F(ShellTest, StartsWithTheCentredWindowShowingTheLoadingPicture) {

@@ -6,13 +6,10 @@
 #include "persist/config_file.h"
 #include "persist/slot_headers.h"
 #include "platform/bytes.h"
-#include "platform/fakes/fake_font_service.h"
 #include "platform/gbk.h"
 #include "resources/data_tables.h"
 #include "script/read_flags.h"
-#include "support/game_driver.h"
-#include "support/mini_game.h"
-#include "support/scratch_dir.h"
+#include "support/mini_game_test.h"
 
 #include <gmock/gmock.h>
 
@@ -23,27 +20,9 @@ using platform::MessageBoxIcon;
 
 using test::kCentredFrame;
 
-class StartUpTest : public test::ScratchDir {
+class StartUpTest : public test::MiniGameTest {
   protected:
-    void SetUp() override {
-        ScratchDir::SetUp();
-        platform::setFontService(&fonts);
-    }
-    void TearDown() override {
-        driver.reset();
-        platform::setFontService(nullptr);
-        ScratchDir::TearDown();
-    }
-    bool Start() {
-        game.Write();
-        driver = std::make_unique<test::GameDriver>();
-        return driver->Start();
-    }
     platform::NativeWindow* window() { return driver->host.windows.window(); }
-
-    platform::FakeFontService fonts;
-    test::MiniGame game;
-    std::unique_ptr<test::GameDriver> driver;
 };
 
 TEST_F(StartUpTest, EachFailingStepSaysWhatFailedAndTheGameShutsDown) {
@@ -86,10 +65,7 @@ TEST_F(StartUpTest, EachFailingStepSaysWhatFailedAndTheGameShutsDown) {
 }
 
 TEST_F(StartUpTest, WithoutAWindowNothingIsSaidButTheDefaultsAreWrittenFirst) {
-    game.Write();
-    driver = std::make_unique<test::GameDriver>();
-    driver->host.windows.refuseWindows = true;
-    EXPECT_FALSE(driver->Start());
+    EXPECT_FALSE(Start([](test::GameDriver& d) { d.host.windows.refuseWindows = true; }));
     EXPECT_TRUE(driver->host.messageBoxes.shown().empty());
     const auto file = readFile("Save/Config.dat");
     ConfigRecord defaults;
@@ -98,10 +74,7 @@ TEST_F(StartUpTest, WithoutAWindowNothingIsSaidButTheDefaultsAreWrittenFirst) {
 }
 
 TEST_F(StartUpTest, InputDevicesThatDoNotOpenAreReportedByTheWindow) {
-    game.Write();
-    driver = std::make_unique<test::GameDriver>();
-    driver->host.input.refuse = true;
-    EXPECT_FALSE(driver->Start());
+    EXPECT_FALSE(Start([](test::GameDriver& d) { d.host.input.refuse = true; }));
     ASSERT_EQ(driver->host.messageBoxes.shown().size(), 1u);
     const auto& shown = driver->host.messageBoxes.shown()[0];
     EXPECT_EQ(shown.text, platform::gbk("输入设备初始化失败"));
@@ -150,6 +123,7 @@ TEST_F(StartUpTest, StartUpReadsTheSaveHeadersAndOffersFixedPitchFaces) {
     platform::storeU32(good.data() + 4, kSavePayloadSize);
     platform::storeI32(good.data() + 8 + offsetof(SlotHeader, speaker), 3);
     platform::storeI32(good.data() + 8 + offsetof(SlotHeader, month), 10);
+    std::fill_n(good.data() + 8 + offsetof(SlotHeader, excerpt), 56, 'x'); // no NUL
     writeFile("Save/Save001.dat", good);
     std::vector<std::uint8_t> foreign = good;
     platform::storeU32(foreign.data(), 101);
@@ -171,6 +145,7 @@ TEST_F(StartUpTest, StartUpReadsTheSaveHeadersAndOffersFixedPitchFaces) {
     EXPECT_FALSE(slotHeaders[0].empty());
     EXPECT_EQ(slotHeaders[0].speaker, 3);
     EXPECT_EQ(slotHeaders[0].month, 10);
+    EXPECT_EQ(std::string(slotHeaders[0].excerpt), std::string(55, 'x'));
     for (int slot = 1; slot < kSlotCount; ++slot)
         EXPECT_TRUE(slotHeaders[slot].empty()) << slot;
     EXPECT_THAT(driver->game().fontFaces(), testing::ElementsAre("Mono", std::string(29, 'S')));
@@ -199,10 +174,7 @@ TEST_F(StartUpTest, AStartThatFailedBeforeTheWindowLeavesThePlaceAsItWas) {
         r.windowX = 120;
         r.windowY = 80;
     });
-    game.Write();
-    driver = std::make_unique<test::GameDriver>();
-    driver->host.windows.refuseWindows = true;
-    EXPECT_FALSE(driver->Start());
+    EXPECT_FALSE(Start([](test::GameDriver& d) { d.host.windows.refuseWindows = true; }));
     driver->Exit();
     ConfigRecord saved;
     ASSERT_TRUE(decodeConfigFile(readFile("Save/Config.dat"), saved));
