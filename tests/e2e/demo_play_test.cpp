@@ -63,7 +63,9 @@ TEST_F(DemoPlay, ACleanStartWritesTheDefaultsShowsTheLoadingPictureAndThenTheGam
     SetConfigDefaults(defaults);
     EXPECT_EQ(readFile("Save/Config.dat"), encodeConfigFile(defaults));
     EXPECT_EQ(driver->window().presentCount(), 1);
-    ExpectScreen("demo_loading");
+    // The demo's loading picture carries a line of text, painted by the build in the installed
+    // face: font libraries may round its edges differently.
+    ExpectScreen("demo_loading", {.channel = 40, .share = 0.002});
 
     driver->Steps(3);
     EXPECT_EQ(gameMode, mode::Normal);
@@ -117,9 +119,11 @@ TEST_F(DemoPlay, F3SavesTheScreenAfterTheThreeThereAndSaysSo) {
                            [](Pixel a, Pixel b) { return (a & 0xFFFFFF) == (b & 0xFFFFFF); }));
     ASSERT_NE(CurrentInfo(), nullptr);
     EXPECT_EQ(CurrentInfo()->text(), platform::gbk("Screen004.bmp保存完成"));
-    // The information line, fully open, its text in the installed Chinese face.
+    // The information line, fully open, its text in the installed Chinese face. The text covers
+    // about 1 % of the screen; font libraries round its edges differently, so up to half of
+    // those pixels may differ by more than a little.
     driver->Steps(20);
-    ExpectScreen("demo_screenshot_information", {.channel = 40, .share = 0.002});
+    ExpectScreen("demo_screenshot_information", {.channel = 40, .share = 0.005});
 }
 
 TEST_F(DemoPlay, F1TwiceCoversTheGameAndBringsItBackWithItsMusic) {

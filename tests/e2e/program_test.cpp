@@ -160,14 +160,16 @@ class ScreenWatch {
         const std::uint8_t* p = data_ + pixels_ + pitch_ * static_cast<std::size_t>(y) + 4 * x;
         return Pixel(p[2]) << 16 | Pixel(p[1]) << 8 | p[0];
     }
-    // Where the row of pixels shows on the screen now (its left end), if anywhere.
-    std::optional<std::pair<int, int>> Find(const std::vector<Pixel>& row) const {
+    // Where the row of pixels shows now (its left end) with its right end in the bottom right
+    // quarter of the screen, if anywhere.
+    std::optional<std::pair<int, int>> FindBottomRight(const std::vector<Pixel>& row) const {
         const std::size_t first = std::find_if(row.begin(), row.end(),
                                                [](Pixel p) { return p != 0; }) - row.begin();
         if (first == row.size()) return std::nullopt;
         const int length = static_cast<int>(row.size());
-        for (int y = 0; y < height_; ++y)
-            for (int x = static_cast<int>(first); x + length - static_cast<int>(first) <= width_; ++x) {
+        const int fromX = std::max(0, width_ / 2 - length) + static_cast<int>(first);
+        for (int y = height_ / 2; y < height_; ++y)
+            for (int x = fromX; x + length - static_cast<int>(first) <= width_; ++x) {
                 if (!Near(at(x, y), row[first])) continue;
                 const int left = x - static_cast<int>(first);
                 bool all = true;
@@ -390,7 +392,7 @@ TEST_F(GameProgramTest, StartsOnTheDemoGameShowsItsFramesAndEndsOnTheCloseQuesti
     std::optional<std::pair<int, int>> seen;
     const auto until = std::chrono::steady_clock::now() + 30s;
     while (!seen && game->running() && std::chrono::steady_clock::now() < until)
-        seen = screen.Find(signature);
+        seen = screen.FindBottomRight(signature);
     ASSERT_TRUE(seen) << "the loading picture never showed; log: " << Log("game.log");
     const auto [left, row] = *seen;
 
