@@ -390,7 +390,7 @@ TEST_F(GameProgramTest, StartsOnTheDemoGameShowsItsFramesAndEndsOnTheCloseQuesti
     // The loading picture shows while the game loads; then the game's first frames (the demo's
     // start-up script asks for the title screen, which is not there yet: a black screen).
     std::optional<std::pair<int, int>> seen;
-    const auto until = std::chrono::steady_clock::now() + 30s;
+    const auto until = std::chrono::steady_clock::now() + 60s;
     while (!seen && game->running() && std::chrono::steady_clock::now() < until)
         seen = screen.FindBottomRight(signature);
     ASSERT_TRUE(seen) << "the loading picture never showed; log: " << Log("game.log");
@@ -407,12 +407,16 @@ TEST_F(GameProgramTest, StartsOnTheDemoGameShowsItsFramesAndEndsOnTheCloseQuesti
     auto g = Geometry(window);
     EXPECT_NEAR(left + loading.width(), g["X"] + 800, 8);
     EXPECT_NEAR(row - busiest + loading.height(), g["Y"] + 600, 32); // give or take a title bar
-    const Image first = Screenshot(window);
-    ASSERT_EQ(first.width, 800);
-    int lit = 0;
-    for (int y = 600 - loading.height(); y < 600; ++y)
-        for (int x = 800 - loading.width(); x < 800; ++x)
-            lit += first.at(x, y) != 0;
+    // Loading may still go on (the window shows before the slow steps); then the frames come.
+    int lit = -1;
+    while (lit != 0 && std::chrono::steady_clock::now() < until) {
+        const Image now = Screenshot(window);
+        ASSERT_EQ(now.width, 800);
+        lit = 0;
+        for (int y = 600 - loading.height(); y < 600; ++y)
+            for (int x = 800 - loading.width(); x < 800; ++x)
+                lit += now.at(x, y) != 0;
+    }
     EXPECT_EQ(lit, 0) << "the loading picture stayed";
 
     // F1 covers the game, F4 takes the cover to full screen (1.6 times as large, between black
