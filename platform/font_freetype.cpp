@@ -383,15 +383,16 @@ struct FreeTypeFontService::Impl {
                 continue;
             FcBool outline = FcFalse;
             FcPatternGetBool(font, FC_OUTLINE, 0, &outline);
-            const bool fixed = fixedPitch(font);
             auto [it, added] = byName.try_emplace(*name);
             FontFamily& family = it->second;
             if (added) {
                 family.name = *name;
-                family.fixedPitch = fixed;
+                family.fixedPitch = true;
             }
-            // A family is fixed-pitch when every style of it is.
-            family.fixedPitch = family.fixedPitch && fixed;
+            // A family is fixed-pitch when every style of it is. Telling may mean opening the
+            // font file, so the other styles of a family already known to be proportional are
+            // not looked at.
+            family.fixedPitch = family.fixedPitch && fixedPitch(font);
             family.outline = family.outline || outline == FcTrue;
             std::set<int> charsets(family.charsets.begin(), family.charsets.end());
             for (int charset : charsetsOf(font))
