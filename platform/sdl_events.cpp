@@ -67,6 +67,11 @@ std::optional<PointerButton> pointerButton(std::uint8_t sdlButton) {
     }
 }
 
+int wheelDelta(const SDL_MouseWheelEvent& wheel) {
+    const int notches = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
+    return notches * kWheelNotch;
+}
+
 std::optional<Event> translateSdlEvent(const SDL_Event& sdl) {
     Event e;
     switch (sdl.type) {
@@ -98,12 +103,11 @@ std::optional<Event> translateSdlEvent(const SDL_Event& sdl) {
         return e;
     }
     case SDL_MOUSEWHEEL: {
-        int notches = sdl.wheel.y;
-        if (sdl.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-        if (notches == 0) return std::nullopt;
+        const int delta = wheelDelta(sdl.wheel);
+        if (delta == 0) return std::nullopt;
         e.type = EventType::Wheel;
         e.windowId = sdl.wheel.windowID;
-        e.wheel = std::clamp(notches * kWheelNotch, -32768, 32767);
+        e.wheel = std::clamp(delta, -32768, 32767);
         return e;
     }
     case SDL_KEYDOWN:

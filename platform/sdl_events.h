@@ -16,4 +16,8 @@ std::optional<Event> translateSdlEvent(const SDL_Event& sdl);
 // The button of an SDL mouse button number; nullopt for the buttons the game has no use for.
 std::optional<PointerButton> pointerButton(std::uint8_t sdlButton);
 
+// The desktop's wheel delta of an SDL wheel event: +120 a notch turned away from the player,
+// whichever way the desktop scrolls.
+int wheelDelta(const SDL_MouseWheelEvent& wheel);
+
 } // namespace tavolle::platform

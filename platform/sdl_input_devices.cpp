@@ -12,8 +12,6 @@
 namespace tavolle::platform {
 namespace {
 
-// The desktop's wheel delta of one notch.
-constexpr int kWheelNotch = 120;
 // Where the pointer reads while it is outside every window of the game.
 constexpr PointerPosition kPointerElsewhere{-1, -1};
 
@@ -119,12 +117,9 @@ class SdlMouse final : public Mouse {
                     latch_.buttonUp(*button);
             }
             break;
-        case SDL_MOUSEWHEEL: {
-            const int notches =
-                event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-            latch_.addWheel(notches * kWheelNotch);
+        case SDL_MOUSEWHEEL:
+            latch_.addWheel(wheelDelta(event.wheel));
             break;
-        }
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_LEAVE) inside_ = false;
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) latch_.releaseAll();
