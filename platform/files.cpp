@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include "platform/ascii_case.h"
 #include "platform/gbk.h"
 
 #include <algorithm>
@@ -12,14 +13,6 @@ namespace fs = std::filesystem;
 
 namespace tavolle::platform {
 namespace {
-
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
-               return lower(static_cast<unsigned char>(x)) == lower(static_cast<unsigned char>(y));
-           });
-}
 
 // The entry of `folder` whose name equals `name` ignoring ASCII case, or `name` itself.
 std::string matchComponent(const fs::path& folder, const std::string& name) {

@@ -14,6 +14,7 @@
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include "platform/ascii_case.h"
 #include "platform/gbk.h"
 
 namespace tavolle::platform {
@@ -38,13 +39,6 @@ struct ObjectSetDeleter {
     void operator()(FcObjectSet* s) const { FcObjectSetDestroy(s); }
 };
 using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
-
-bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
-}
 
 // The family names of a font pattern (UTF-8) with the language each is in.
 std::vector<std::pair<std::string, std::string>> familyNames(FcPattern* font) {
@@ -78,7 +72,7 @@ std::optional<std::string> gbkFamilyName(FcPattern* font) {
 
 bool hasFamily(FcPattern* font, std::string_view utf8) {
     for (const auto& [name, language] : familyNames(font))
-        if (sameNameIgnoringCase(name, utf8))
+        if (equalsIgnoringAsciiCase(name, utf8))
             return true;
     return false;
 }
