@@ -61,7 +61,7 @@ void MainWindow::OnClose() {
 }
 
 void MainWindow::OnPaint() {
-    if (gameController && !gameController->IsMoviePlaying()) PresentScreen();
+    PresentScreen(); // nothing before the back buffer exists or while a movie owns the window
 }
 
 } // namespace tavolle
