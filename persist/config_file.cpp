@@ -38,9 +38,7 @@ bool decodeWhole(std::span<std::uint8_t> out, std::span<const std::uint8_t> stre
 std::vector<std::uint8_t> encodeConfigFile(const ConfigRecord& record) {
     std::array<std::uint8_t, kConfigSize> raw;
     std::memcpy(raw.data(), &record, kConfigSize);
-    // Twice the record is always enough for its stream (a Huffman code averages at most one
-    // bit more than the 8 of a plain byte, plus a tree of a few hundred bytes).
-    std::vector<std::uint8_t> file(kHeaderSize + 2 * kConfigSize);
+    std::vector<std::uint8_t> file(kHeaderSize + HuffmanCodec::maxEncodedSize(kConfigSize));
     platform::storeU32(file.data(), kConfigFormat);
     platform::storeU32(file.data() + 4, kConfigSize);
     const std::size_t stored = HuffmanCodec::encode(std::span(file).subspan(kHeaderSize), raw);

@@ -14,7 +14,8 @@ std::array<SlotHeader, kSlotCount> slotHeaders;
 
 namespace {
 
-constexpr std::size_t kFormatWords = 8;
+// The bytes of the two words before the header: the format number and the payload size.
+constexpr std::size_t kFormatWordBytes = 8;
 
 // The slot's header from its file, read through `buffer`; false when the file holds none.
 bool ReadHeader(int slot, std::span<std::uint8_t> buffer, SlotHeader& header) {
@@ -31,11 +32,12 @@ std::string SlotFileName(int slot) {
 }
 
 bool DecodeSlotHeader(std::span<const std::uint8_t> file, SlotHeader& header) {
-    if (file.size() < kFormatWords + kSlotHeaderSize || platform::loadU32(file.data()) != kSaveFormat ||
+    if (file.size() < kFormatWordBytes + kSlotHeaderSize ||
+        platform::loadU32(file.data()) != kSaveFormat ||
         platform::loadU32(file.data() + 4) != kSavePayloadSize)
         return false;
     // The header is stored as its own bytes (on a little-endian host, see the header file).
-    std::memcpy(&header, file.data() + kFormatWords, kSlotHeaderSize);
+    std::memcpy(&header, file.data() + kFormatWordBytes, kSlotHeaderSize);
     header.excerpt[sizeof header.excerpt - 1] = '\0'; // the save menu shows it as a text
     return true;
 }
@@ -47,7 +49,7 @@ SlotHeader EmptySlotHeader() {
 }
 
 void ReadSlotHeaders(std::span<SlotHeader, kSlotCount> headers) {
-    std::vector<std::uint8_t> buffer(kFormatWords + kSlotHeaderSize);
+    std::vector<std::uint8_t> buffer(kFormatWordBytes + kSlotHeaderSize);
     for (int slot = 0; slot < kSlotCount; ++slot)
         if (!ReadHeader(slot, buffer, headers[slot])) headers[slot] = EmptySlotHeader();
 }

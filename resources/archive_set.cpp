@@ -40,17 +40,22 @@ std::string childPath(const std::string& folder, std::string_view name) {
     return path;
 }
 
+// The path entries keep of their file: absolute, or as found when it cannot be made so.
+fs::path absolutePath(const fs::path& host) {
+    std::error_code error;
+    fs::path path = fs::absolute(host, error);
+    return error ? host : path;
+}
+
 std::optional<ArchiveEntry> looseFile(std::string_view gamePath) {
     const fs::path host = platform::hostPath(gamePath);
     auto file = platform::File::openReadHost(host);
     if (!file) return std::nullopt;
     auto name = platform::utf8ToGbk(host.filename().string());
     if (!name || name->empty() || name->size() > kPacMaxNameLength) return std::nullopt;
-    std::error_code error;
     ArchiveEntry entry;
     entry.name = std::move(*name);
-    entry.path = fs::absolute(host, error);
-    if (error) entry.path = host;
+    entry.path = absolutePath(host);
     entry.size = entry.storedSize = file->size();
     return entry;
 }
@@ -92,9 +97,7 @@ bool ArchiveSet::addArchive(std::string_view gamePath) {
     if (!file) return false;
     auto index = readPacIndex(*file);
     if (!index) return false;
-    std::error_code error;
-    fs::path path = fs::absolute(host, error);
-    if (error) path = host;
+    const fs::path path = absolutePath(host);
     std::vector<ArchiveEntry> added;
     added.reserve(index->records.size());
     for (PacRecord& record : index->records)

@@ -4,7 +4,9 @@
 #include "platform/gbk.h"
 #include "resources/file_stream.h"
 
-#include <memory>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace tavolle {
@@ -33,89 +35,88 @@ private:
     platform::ByteReader in_;
 };
 
-template <class Record, std::size_t N, std::size_t Size>
-void parseRecords(std::span<const std::uint8_t> raw, std::array<Record, N>& out, void (*one)(RecordReader&, Record&)) {
-    for (std::size_t i = 0; i < N && (i + 1) * Size <= raw.size(); ++i) {
-        RecordReader reader(raw.subspan(i * Size, Size));
-        out[i] = Record{};
-        one(reader, out[i]);
+void readMusic(RecordReader& in, MusicRecord& r) {
+    r.fileName = in.text(64);
+    r.title = in.text(64);
+    r.loopPoint = in.i32();
+    r.volume = in.i32();
+}
+
+void readVisuals(RecordReader& in, AlbumRecord& r) {
+    in.ints(r.visuals);
+}
+
+void readVisual(RecordReader& in, VisualRecord& r) {
+    r.tintRed = in.i32();
+    r.tintGreen = in.i32();
+    r.tintBlue = in.i32();
+    r.image = in.text(64);
+    r.overlay = in.text(64);
+    r.overlayX = in.i32();
+    r.overlayY = in.i32();
+}
+
+void readStand(RecordReader& in, StandRecord& r) {
+    r.character = in.i32();
+    r.mask = in.text(64);
+    r.face = in.text(64);
+    r.body = in.text(64);
+    r.overlay = in.text(64);
+    r.overlayX = in.i32();
+    r.overlayY = in.i32();
+}
+
+void readEvent(RecordReader& in, EventRecord& r) {
+    r.month = in.i32();
+    r.day = in.i32();
+    r.buttonX = in.i32();
+    r.buttonY = in.i32();
+    r.iconFrame = in.i32();
+    r.firstCharacter = in.i32();
+    r.secondCharacter = in.i32();
+    r.uncounted = in.i32();
+    r.title = in.text(64);
+    r.script = in.text(64);
+    for (EndingSlot& slot : r.endings) {
+        slot.kind = in.i32();
+        slot.character = in.i32();
+    }
+    for (EventCondition& condition : r.conditions) {
+        condition.type = in.i32();
+        condition.value = in.i32();
     }
 }
 
-void parseMusic(std::span<const std::uint8_t> raw, DataTables& t) {
-    parseRecords<MusicRecord, 78, 136>(raw, t.music, [](RecordReader& in, MusicRecord& r) {
-        r.fileName = in.text(64);
-        r.title = in.text(64);
-        r.loopPoint = in.i32();
-        r.volume = in.i32();
-    });
+// Fills the table's array from records of `Size` bytes, each read by `Read`; records the
+// bytes do not hold whole are left as they are.
+template <auto Records, std::size_t Size, auto Read>
+void parseRecords(std::span<const std::uint8_t> raw, DataTables& tables) {
+    auto& out = tables.*Records;
+    for (std::size_t i = 0; i < out.size() && (i + 1) * Size <= raw.size(); ++i) {
+        RecordReader reader(raw.subspan(i * Size, Size));
+        out[i] = {};
+        Read(reader, out[i]);
+    }
 }
 
-void parseAlbums(std::span<const std::uint8_t> raw, DataTables& t) {
-    parseRecords<AlbumRecord, 113, 64>(raw, t.albums, [](RecordReader& in, AlbumRecord& r) { in.ints(r.visuals); });
-}
-
-void parseScenes(std::span<const std::uint8_t> raw, DataTables& t) {
-    parseRecords<SceneRecord, 18, 64>(raw, t.scenes, [](RecordReader& in, SceneRecord& r) { in.ints(r.visuals); });
-}
-
-void parseVisuals(std::span<const std::uint8_t> raw, DataTables& t) {
-    parseRecords<VisualRecord, 544, 148>(raw, t.visuals, [](RecordReader& in, VisualRecord& r) {
-        r.tintRed = in.i32();
-        r.tintGreen = in.i32();
-        r.tintBlue = in.i32();
-        r.image = in.text(64);
-        r.overlay = in.text(64);
-        r.overlayX = in.i32();
-        r.overlayY = in.i32();
-    });
-}
-
-void parseStands(std::span<const std::uint8_t> raw, DataTables& t) {
-    parseRecords<StandRecord, 2510, 268>(raw, t.stands, [](RecordReader& in, StandRecord& r) {
-        r.character = in.i32();
-        r.mask = in.text(64);
-        r.face = in.text(64);
-        r.body = in.text(64);
-        r.overlay = in.text(64);
-        r.overlayX = in.i32();
-        r.overlayY = in.i32();
-    });
-}
-
-void parseEvents(std::span<const std::uint8_t> raw, DataTables& t) {
-    parseRecords<EventRecord, 223, 224>(raw, t.events, [](RecordReader& in, EventRecord& r) {
-        r.month = in.i32();
-        r.day = in.i32();
-        r.buttonX = in.i32();
-        r.buttonY = in.i32();
-        r.iconFrame = in.i32();
-        r.firstCharacter = in.i32();
-        r.secondCharacter = in.i32();
-        r.uncounted = in.i32();
-        r.title = in.text(64);
-        r.script = in.text(64);
-        for (EndingSlot& slot : r.endings) {
-            slot.kind = in.i32();
-            slot.character = in.i32();
-        }
-        for (EventCondition& condition : r.conditions) {
-            condition.type = in.i32();
-            condition.value = in.i32();
-        }
-    });
+// A table file whose capacity is the size of its array in DataTables.
+template <auto Records, std::size_t Size, auto Read>
+constexpr DataTableFile tableFile(std::string_view fileName, std::string_view message) {
+    using Array = std::remove_reference_t<decltype(std::declval<DataTables&>().*Records)>;
+    constexpr std::size_t capacity = std::tuple_size_v<Array>;
+    return {fileName, Size, capacity, message, parseRecords<Records, Size, Read>};
 }
 
 } // namespace
 
-const std::array<DataTableFile, 6> dataTableFiles = {{
-    {"BGMInfo.dat", 136, 78, "BGM信息桌面初始化失败", parseMusic},
-    {"CGInfo.dat", 64, 113, "CG信息桌面初始化失败", parseAlbums},
-    {"VisualInfo.dat", 148, 544, "ｖｉｓｕａｌ信息桌面初始化失败", parseVisuals},
-    {"SceneInfo.dat", 64, 18, "场景信息桌面初始化失败", parseScenes},
-    {"StandInfo.dat", 268, 2510, "立绘信息桌面初始化失败", parseStands},
-    {"EventInfo.dat", 224, 223, "事件信息桌面初始化失败", parseEvents},
-}};
+const std::array<DataTableFile, 6> dataTableFiles = {
+    tableFile<&DataTables::music, 136, readMusic>("BGMInfo.dat", "BGM信息桌面初始化失败"),
+    tableFile<&DataTables::albums, 64, readVisuals>("CGInfo.dat", "CG信息桌面初始化失败"),
+    tableFile<&DataTables::visuals, 148, readVisual>("VisualInfo.dat", "ｖｉｓｕａｌ信息桌面初始化失败"),
+    tableFile<&DataTables::scenes, 64, readVisuals>("SceneInfo.dat", "场景信息桌面初始化失败"),
+    tableFile<&DataTables::stands, 268, readStand>("StandInfo.dat", "立绘信息桌面初始化失败"),
+    tableFile<&DataTables::events, 224, readEvent>("EventInfo.dat", "事件信息桌面初始化失败"),
+};
 
 void readDataTable(FileStream& stream, const DataTableFile& file, DataTables& tables) {
     // Reading the whole capacity at once equals reading record by record: a stream only

@@ -58,7 +58,7 @@ struct EncoderTree {
     }
 };
 
-// Packs bits most significant first; keeps the bytes that fit the output and counts them all.
+// Packs bits most significant first; keeps the bytes that fit the output.
 class BitWriter {
 public:
     explicit BitWriter(std::span<std::uint8_t> output) : out_(output) {}
@@ -71,20 +71,18 @@ public:
             pending_ -= 8;
             const auto byte = static_cast<std::uint8_t>(acc_ >> pending_);
             if (stored_ < out_.size()) out_[stored_++] = byte;
-            ++total_;
         }
     }
     // The seven 0 bits that complete a partial last byte; leftover bits are not written.
     void finish() { put(0, 7); }
 
     std::size_t stored() const { return stored_; }
-    std::size_t total() const { return total_; }
 
 private:
     std::span<std::uint8_t> out_;
     std::uint64_t acc_ = 0;
     unsigned pending_ = 0;
-    std::size_t stored_ = 0, total_ = 0;
+    std::size_t stored_ = 0;
 };
 
 void writeTree(const EncoderTree& tree, int node, BitWriter& out) {
@@ -204,10 +202,8 @@ std::size_t HuffmanCodec::encode(std::span<std::uint8_t> output, std::span<const
 
 std::vector<std::uint8_t> HuffmanCodec::encode(std::span<const std::uint8_t> input) {
     if (input.size() > std::numeric_limits<std::uint32_t>::max()) return {};
-    BitWriter counter({});
-    encodeInto(counter, input);
-    std::vector<std::uint8_t> output(counter.total());
-    encode(output, input);
+    std::vector<std::uint8_t> output(maxEncodedSize(input.size()));
+    output.resize(encode(output, input));
     return output;
 }
 

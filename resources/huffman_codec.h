@@ -20,6 +20,11 @@ public:
     static std::size_t encode(std::span<std::uint8_t> output, std::span<const std::uint8_t> input);
     // The whole encoded stream.
     static std::vector<std::uint8_t> encode(std::span<const std::uint8_t> input);
+    // The longest stream `inputSize` bytes can give: a tree of at most 256 leaves of 9 bits and
+    // 255 internal nodes of 1 bit (320 bytes), and codes that never average more than the 8
+    // bits of a plain byte (a Huffman code is the shortest prefix code, and 8-bit codes for
+    // every byte are one). An output of this size always takes the whole stream.
+    static constexpr std::size_t maxEncodedSize(std::size_t inputSize) { return inputSize + 320; }
 
     // Decodes exactly output.size() bytes and returns that count. Input past its end reads as
     // 0xFF bytes; a damaged tree (more than 255 internal nodes) decodes as 0xFF bytes.

@@ -50,6 +50,7 @@ TEST(HuffmanCodec, RoundTripsAndKeepsOnlyWhatFitsTheOutput) {
             SCOPED_TRACE(::testing::Message() << static_cast<int>(kind) << " " << size);
             const Bytes input = test::sample(kind, size);
             const Bytes coded = HuffmanCodec::encode(input);
+            EXPECT_LE(coded.size(), HuffmanCodec::maxEncodedSize(size));
             EXPECT_EQ(huffmanDecode(coded, size), input);
             Bytes reference(size);
             reference::huffmanDecode(reference, coded);
@@ -59,6 +60,14 @@ TEST(HuffmanCodec, RoundTripsAndKeepsOnlyWhatFitsTheOutput) {
             EXPECT_EQ(HuffmanCodec::encode(capped, input), capped.size());
             EXPECT_TRUE(std::equal(capped.begin(), capped.end(), coded.begin()));
         }
+}
+
+TEST(HuffmanCodec, EveryByteValueEquallyOftenGivesTheLongestStream) {
+    Bytes input(256 * 40);
+    for (std::size_t i = 0; i < input.size(); ++i) input[i] = static_cast<std::uint8_t>(i);
+    const Bytes coded = HuffmanCodec::encode(input);
+    EXPECT_EQ(coded.size(), HuffmanCodec::maxEncodedSize(input.size()));
+    EXPECT_EQ(huffmanDecode(coded, input.size()), input);
 }
 
 TEST(HuffmanCodec, DamagedInputDecodesLikeTheReferenceWithoutReadingOutside) {
