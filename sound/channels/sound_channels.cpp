@@ -207,7 +207,6 @@ void SoundChannels::startEffectChannelFaded(int channel, std::string_view name, 
     EffectTask* task = startEffect(channel, name, fadeFrames(fadeTime), level, startLevel);
     if (!task) return;
     task->recordedName_ = name.substr(0, platform::gbkPrefixLength(name, kEffectNameLimit));
-    task->recordedLevel_ = level;
     task->sound_.playLooped();
     channels_[channel] = task;
 }
@@ -225,7 +224,6 @@ bool SoundChannels::fadeOutEffectChannel(int channel, int fadeTime, bool wait) {
 void SoundChannels::setEffectChannelLevel(int channel, int fadeTime, int level) {
     if (!validChannel(channel) || !channels_[channel]) return;
     channels_[channel]->changeLevel(fadeTime, level);
-    channels_[channel]->recordedLevel_ = level;
 }
 
 void SoundChannels::stopEffect(int channel) {
@@ -244,7 +242,7 @@ const EffectTask* SoundChannels::effectChannel(int channel) const {
 
 EffectChannelRecord SoundChannels::effectChannelRecord(int channel) const {
     const EffectTask* task = effectChannel(channel);
-    return task ? EffectChannelRecord{task->recordedName_, task->recordedLevel_}
+    return task ? EffectChannelRecord{task->recordedName_, task->fade_.goal()}
                 : EffectChannelRecord{};
 }
 
