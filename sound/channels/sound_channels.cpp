@@ -60,8 +60,7 @@ void SoundChannels::forget(SoundTask* task) {
         if (channel == task) channel = nullptr;
     if (voice_ == task) {
         voice_ = nullptr;
-        applyMusicLevels();
-        applyEffectLevels();
+        voiceChanged();
     }
 }
 
@@ -257,16 +256,14 @@ void SoundChannels::playVoice(std::string_view name, int level) {
     task->fade_.set(level);
     task->apply();
     task->sound_.playOnce();
-    applyMusicLevels();
-    applyEffectLevels();
+    voiceChanged();
 }
 
 void SoundChannels::fadeOutVoice(int fadeTime) {
     VoiceTask* task = voice_;
     if (!task) return;
     voice_ = nullptr;
-    applyMusicLevels();
-    applyEffectLevels();
+    voiceChanged();
     task->fadeOut(fadeTime);
 }
 
@@ -292,6 +289,11 @@ void SoundChannels::applyMusicLevels() {
 void SoundChannels::applyEffectLevels() {
     for (EffectTask* task : channels_)
         if (task) task->apply();
+}
+
+void SoundChannels::voiceChanged() {
+    applyMusicLevels();
+    applyEffectLevels();
 }
 
 // Looped effects fading out stop and start again too: nothing may loop on under the cover.
