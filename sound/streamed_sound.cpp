@@ -36,12 +36,7 @@ bool StreamedSound::open(const ArchiveSet& set, std::string_view name) {
     total_ = decoder_->decodedLength();
     const platform::PcmFormat format = decoder_->format().pcm();
     // Two seconds: the thread refills one half while the other plays.
-    if (!adoptBuffer(gSoundMixer->createBuffer(format, 2 * format.bytesPerSecond(), gSoundGlobalFocus))) {
-        return false;
-    }
-    state_ = StreamState::Stopped;
-    loop_ = false;
-    return true;
+    return adoptBuffer(gSoundMixer->createBuffer(format, 2 * format.bytesPerSecond(), gSoundGlobalFocus));
 }
 
 void StreamedSound::play(std::uint32_t startFrame) {
