@@ -22,7 +22,6 @@ public:
 
     int channel() const { return channel_; }
     int lowering() const { return lowering_.factor(); }
-    bool waitedFor() const { return waited_; }
     const Sound& sound() const { return sound_; }
 
     void Create(TaskParam param) override;
