@@ -99,10 +99,10 @@ bool AdpcmDecoder::open(FileStream& stream) {
     // The stored coefficients are never used: go to the end of the chunk.
     if (!stream.seek(*fmtSize - kHeaderBytes, FileStream::Origin::Current)) return false;
 
-    const auto dataSize = findChunk(stream, fourCc("data"));
+    const auto dataSize = findDataChunk(stream);
     if (!dataSize) return false;
     dataStart_ = stream.tell();
-    storedLength_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(*dataSize, bytesLeft(stream)));
+    storedLength_ = *dataSize;
     decodedLength_ = static_cast<std::uint32_t>(
         std::min<std::uint64_t>(std::uint64_t{storedLength_} * 4, UINT32_MAX & ~3u));
     samplesPerBlock_ = platform::loadU16(header.data() + 18);

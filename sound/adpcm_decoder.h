@@ -27,8 +27,6 @@ public:
     void seek(std::uint32_t position) override;
     std::string_view formatName() const override { return "WAV (MS-ADPCM)"; }
 
-    unsigned samplesPerBlock() const { return samplesPerBlock_; }
-
 private:
     void decode();
 

@@ -25,7 +25,7 @@ void LevelFade::start(FadeMode mode, int from, int to, int frames) {
 }
 
 void LevelFade::change(int to, int frames) {
-    start(FadeMode::ToTarget, fading() ? target_ : level_, to, frames);
+    start(FadeMode::ToTarget, goal(), to, frames);
 }
 
 bool LevelFade::advance(bool skipping) {

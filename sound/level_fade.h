@@ -16,8 +16,8 @@ public:
     int level() const { return level_; }
     FadeMode mode() const { return mode_; }
     bool fading() const { return mode_ != FadeMode::None; }
-    // The level a running fade goes to.
-    int target() const { return target_; }
+    // The level last asked for: where a running fade goes, else the level.
+    int goal() const { return fading() ? target_ : level_; }
     // A fade out has come to its end: the sound is to end now.
     bool over() const { return over_; }
 

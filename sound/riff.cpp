@@ -34,6 +34,12 @@ std::optional<std::uint32_t> findChunk(FileStream& stream, std::uint32_t id) {
     }
 }
 
+std::optional<std::uint32_t> findDataChunk(FileStream& stream) {
+    const auto size = findChunk(stream, fourCc("data"));
+    if (!size) return std::nullopt;
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(*size, bytesLeft(stream)));
+}
+
 WaveFormat parseWaveFormat(std::span<const std::uint8_t> record) {
     std::array<std::uint8_t, 18> bytes{};
     std::copy_n(record.begin(), std::min(record.size(), bytes.size()), bytes.begin());

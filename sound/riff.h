@@ -27,6 +27,9 @@ bool readRiffWaveHeader(FileStream& stream);
 // chunks end first, or a chunk claims more bytes than the stream still holds: the search
 // never moves backwards or past the end.
 std::optional<std::uint32_t> findChunk(FileStream& stream, std::uint32_t id);
+// The "data" chunk's length, cut to what the stream really holds, the stream at its first
+// byte.
+std::optional<std::uint32_t> findDataChunk(FileStream& stream);
 
 // The bytes of the stream from its position to its end.
 std::uint64_t bytesLeft(const FileStream& stream);

@@ -35,7 +35,6 @@ public:
     void setWindowActive(bool active);
 
     bool hasOutput() const { return output_ != nullptr; }
-    platform::AudioOutput* output() const { return output_.get(); }
 
 private:
     std::unique_ptr<platform::AudioOutput> output_;

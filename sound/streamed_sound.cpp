@@ -1,21 +1,19 @@
 #include "sound/streamed_sound.h"
 
+#include "platform/clock.h"
 #include "resources/file_stream.h"
 #include "sound/decoder_probe.h"
 #include "sound/sound_device.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 
 namespace tavolle {
 
 namespace {
 
-std::uint32_t nowMs() {
-    const auto since = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
-}
+// The host's millisecond counter; refill times are compared through unsigned differences.
+std::uint32_t nowMs() { return platform::SystemClock().now(); }
 
 void fillSilence(std::span<std::uint8_t> region, const platform::PcmFormat& format) {
     std::memset(region.data(), format.bitsPerSample == 8 ? 0x80 : 0, region.size());
@@ -38,12 +36,7 @@ bool StreamedSound::open(const ArchiveSet& set, std::string_view name) {
     total_ = decoder_->decodedLength();
     const platform::PcmFormat format = decoder_->format().pcm();
     // Two seconds: the thread refills one half while the other plays.
-    if (!adoptBuffer(gSoundMixer->createBuffer(format, 2 * format.bytesPerSecond(), gSoundGlobalFocus))) {
-        return false;
-    }
-    state_ = StreamState::Stopped;
-    loop_ = false;
-    return true;
+    return adoptBuffer(gSoundMixer->createBuffer(format, 2 * format.bytesPerSecond(), gSoundGlobalFocus));
 }
 
 void StreamedSound::play(std::uint32_t startFrame) {

@@ -25,12 +25,11 @@ bool WavDecoder::open(FileStream& stream) {
     const WaveFormat format = parseWaveFormat(record);
     if (!plainPcm(format)) return false;
 
-    const auto dataSize = findChunk(stream, fourCc("data"));
+    const auto dataSize = findDataChunk(stream);
     if (!dataSize) return false;
     format_ = format;
     dataStart_ = stream.tell();
-    storedLength_ = decodedLength_ =
-        static_cast<std::uint32_t>(std::min<std::uint64_t>(*dataSize, bytesLeft(stream)));
+    storedLength_ = decodedLength_ = *dataSize;
     stream_ = &stream;
     return true;
 }

@@ -27,7 +27,8 @@ void EffectTask::Update() {
     if (lowering_.advance(owner_->voicePlaying() && config.lowerAmbientForVoice)) apply();
     // Channels loop until they are faded out or stopped.
     if (channel_ != kOneShotEffect) return;
-    if (cutShort() || skipping() || !(sound_.isPlaying() || sound_.isLooping())) Kill();
+    // A looping buffer is always a playing one: one status query tells that it finished.
+    if (cutShort() || skipping() || !sound_.isPlaying()) Kill();
 }
 
 void EffectTask::Kill() {

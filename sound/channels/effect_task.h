@@ -22,7 +22,6 @@ public:
 
     int channel() const { return channel_; }
     int lowering() const { return lowering_.factor(); }
-    bool waitedFor() const { return waited_; }
     const Sound& sound() const { return sound_; }
 
     void Create(TaskParam param) override;
@@ -39,9 +38,8 @@ private:
 
     int channel_;
     bool waited_ = false;
-    // What a saved game records of a channel: its name and the level last asked for.
+    // What a saved game records of a channel: this name, and as its level the fade's goal.
     std::string recordedName_;
-    int recordedLevel_ = 0;
     Lowering lowering_{Lowering::kEffectRate};
     Sound sound_;
 };

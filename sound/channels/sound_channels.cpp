@@ -60,8 +60,7 @@ void SoundChannels::forget(SoundTask* task) {
         if (channel == task) channel = nullptr;
     if (voice_ == task) {
         voice_ = nullptr;
-        applyMusicLevels();
-        applyEffectLevels();
+        voiceChanged();
     }
 }
 
@@ -207,7 +206,6 @@ void SoundChannels::startEffectChannelFaded(int channel, std::string_view name, 
     EffectTask* task = startEffect(channel, name, fadeFrames(fadeTime), level, startLevel);
     if (!task) return;
     task->recordedName_ = name.substr(0, platform::gbkPrefixLength(name, kEffectNameLimit));
-    task->recordedLevel_ = level;
     task->sound_.playLooped();
     channels_[channel] = task;
 }
@@ -225,7 +223,6 @@ bool SoundChannels::fadeOutEffectChannel(int channel, int fadeTime, bool wait) {
 void SoundChannels::setEffectChannelLevel(int channel, int fadeTime, int level) {
     if (!validChannel(channel) || !channels_[channel]) return;
     channels_[channel]->changeLevel(fadeTime, level);
-    channels_[channel]->recordedLevel_ = level;
 }
 
 void SoundChannels::stopEffect(int channel) {
@@ -244,7 +241,7 @@ const EffectTask* SoundChannels::effectChannel(int channel) const {
 
 EffectChannelRecord SoundChannels::effectChannelRecord(int channel) const {
     const EffectTask* task = effectChannel(channel);
-    return task ? EffectChannelRecord{task->recordedName_, task->recordedLevel_}
+    return task ? EffectChannelRecord{task->recordedName_, task->fade_.goal()}
                 : EffectChannelRecord{};
 }
 
@@ -259,16 +256,14 @@ void SoundChannels::playVoice(std::string_view name, int level) {
     task->fade_.set(level);
     task->apply();
     task->sound_.playOnce();
-    applyMusicLevels();
-    applyEffectLevels();
+    voiceChanged();
 }
 
 void SoundChannels::fadeOutVoice(int fadeTime) {
     VoiceTask* task = voice_;
     if (!task) return;
     voice_ = nullptr;
-    applyMusicLevels();
-    applyEffectLevels();
+    voiceChanged();
     task->fadeOut(fadeTime);
 }
 
@@ -294,6 +289,11 @@ void SoundChannels::applyMusicLevels() {
 void SoundChannels::applyEffectLevels() {
     for (EffectTask* task : channels_)
         if (task) task->apply();
+}
+
+void SoundChannels::voiceChanged() {
+    applyMusicLevels();
+    applyEffectLevels();
 }
 
 // Looped effects fading out stop and start again too: nothing may loop on under the cover.

@@ -185,6 +185,9 @@ private:
                             int startLevel);
     // A sound task's Kill: every pointer to it goes.
     void forget(SoundTask* task);
+    // A voice became current or stopped being it: the music slots and the effect channels
+    // apply their levels again.
+    void voiceChanged();
     template <class T, class... Args>
     T* addSoundTask(Args&&... args);
 

@@ -10,7 +10,7 @@ void VoiceTask::apply() {
 
 void VoiceTask::Update() {
     if (killed || !owner_ || !stepFade()) return;
-    if (!(sound_.isPlaying() || sound_.isLooping())) Kill();
+    if (!sound_.isPlaying()) Kill(); // a looping buffer reports playing too
 }
 
 } // namespace tavolle
