@@ -36,12 +36,10 @@ int decode(Args args) {
     }
     if (in.empty() || out.empty()) return usageError(kAudio, "decode needs IN and -o OUT.wav");
 
-    auto file = platform::File::openReadHost(in);
-    if (!file) return fail("cannot read '" + in + "'");
-    std::vector<std::uint8_t> bytes(file->size());
-    if (file->read(bytes) != bytes.size()) return fail("cannot read '" + in + "'");
+    const auto bytes = platform::readWholeFileHost(in);
+    if (!bytes) return fail("cannot read '" + in + "'");
 
-    const auto sound = decodeSoundFile(bytes, use);
+    const auto sound = decodeSoundFile(*bytes, use);
     if (!sound) {
         return fail("'" + in + "' is not a sound the game can " +
                     (use == SoundUse::Streamed ? "stream" : "play") +

@@ -96,14 +96,6 @@ std::optional<std::string> collectInputs(Args paths, const fs::path& out, std::v
     return std::nullopt;
 }
 
-std::optional<std::vector<std::uint8_t>> readHostFile(const fs::path& path) {
-    auto file = platform::File::openReadHost(path);
-    if (!file) return std::nullopt;
-    std::vector<std::uint8_t> data(static_cast<std::size_t>(file->size()));
-    if (file->read(data) != data.size()) return std::nullopt;
-    return data;
-}
-
 int create(Args args) {
     std::optional<fs::path> out;
     std::optional<Compression> kind;
@@ -130,7 +122,7 @@ int create(Args args) {
     data.reserve(inputs.size());
     std::vector<PacMember> members;
     for (const Input& input : inputs) {
-        auto bytes = readHostFile(input.source);
+        auto bytes = platform::readWholeFileHost(input.source);
         if (!bytes) return fail("cannot read " + shown(input.source));
         data.push_back(std::move(*bytes));
         members.push_back({input.name, data.back()});

@@ -78,7 +78,7 @@ int image(const Words& w, const platform::DecodedPicture& picture) {
 
 int ani(const Words& w, const platform::DecodedPicture& picture) {
     std::string error;
-    auto text = readBytes(w.positional[1]);
+    auto text = platform::readWholeFileHost(w.positional[1]);
     if (!text)
         return fail("cannot read " + shownPath(w.positional[1]));
     auto layout = parseLayout({reinterpret_cast<const char*>(text->data()), text->size()}, error);

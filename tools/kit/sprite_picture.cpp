@@ -1,8 +1,5 @@
 #include "tools/kit/sprite_picture.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "graphics/image_file.h"
 #include "graphics/surface_load.h"
 #include "platform/files.h"
@@ -16,19 +13,9 @@ std::string shownPath(const std::filesystem::path& path) {
     return text;
 }
 
-std::optional<std::vector<std::uint8_t>> readBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::vector<std::uint8_t> data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
-        return std::nullopt;
-    return data;
-}
-
 std::optional<platform::DecodedPicture> readPicture(const std::filesystem::path& path,
                                                     std::string& error) {
-    auto bytes = readBytes(path);
+    auto bytes = platform::readWholeFileHost(path);
     if (!bytes) {
         error = "cannot read " + shownPath(path);
         return std::nullopt;

@@ -13,8 +13,6 @@
 
 namespace tavolle::kit {
 
-// The whole file, or nullopt when it cannot be read.
-std::optional<std::vector<std::uint8_t>> readBytes(const std::filesystem::path& path);
 // A PNG (or JPEG or GIF) as RGBA; nullopt, with a message, when it cannot be read.
 std::optional<platform::DecodedPicture> readPicture(const std::filesystem::path& path,
                                                     std::string& error);

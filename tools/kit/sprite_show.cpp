@@ -7,6 +7,7 @@
 #include "graphics/image_file.h"
 #include "graphics/surface.h"
 #include "graphics/surface_load.h"
+#include "platform/files.h"
 #include "platform/gbk.h"
 #include "resources/archive_set.h"
 #include "tools/kit/sprite_picture.h"
@@ -48,7 +49,7 @@ void mergeMaskBeside(Surface& picture, ArchiveSet& set, const fs::path& path) {
     const auto name = gamePath(mask);
     if (!fs::is_regular_file(mask) || !name || !set.addFile(*name))
         return;
-    const auto bytes = readBytes(mask).value_or(std::vector<std::uint8_t>{});
+    const auto bytes = platform::readWholeFileHost(mask).value_or(std::vector<std::uint8_t>{});
     LoadMask(picture, set, platform::utf8ToGbk(mask.filename().string()).value_or(""), false, false, false);
     std::cout << "  mask " << mask.string() << ": " << bytes.size() << " bytes"
               << (bytes.size() < picture.pixels().size() ? " (short: the rest stays opaque)" : "") << '\n';
@@ -138,7 +139,7 @@ int showAnimation(const fs::path& file, const std::string& name, const std::stri
 } // namespace
 
 int showFile(const fs::path& file, const std::optional<std::string>& png) {
-    const auto bytes = readBytes(file);
+    const auto bytes = platform::readWholeFileHost(file);
     if (!bytes)
         return fail("cannot read " + shownPath(file));
     ArchiveSet set;

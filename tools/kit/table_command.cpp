@@ -39,12 +39,9 @@ std::string inQuotes(std::string_view text) {
 }
 
 std::optional<std::string> readText(const fs::path& path) {
-    auto file = platform::File::openReadHost(path);
-    if (!file) return std::nullopt;
-    std::string text(static_cast<std::size_t>(file->size()), '\0');
-    std::span<std::uint8_t> bytes(reinterpret_cast<std::uint8_t*>(text.data()), text.size());
-    if (file->read(bytes) != text.size()) return std::nullopt;
-    return text;
+    const auto bytes = platform::readWholeFileHost(path);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
 }
 
 // Fills the sets from the game folder as the game does; nullopt, or what is wrong. The table
@@ -111,14 +108,12 @@ int show(Args args) {
     if (!in) return usageError(kTable, "show needs a table file");
     const auto table = tables::tableNamed(name.value_or(fs::path(*in).filename().string()));
     if (!table) return usageError(kTable, "which table is " + inQuotes(*in) + "? Name it with --table");
-    auto data = platform::File::openReadHost(*in);
-    if (!data) return fail("cannot read " + inQuotes(*in));
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(data->size()));
-    if (data->read(bytes) != bytes.size()) return fail("cannot read " + inQuotes(*in));
+    const auto bytes = platform::readWholeFileHost(*in);
+    if (!bytes) return fail("cannot read " + inQuotes(*in));
 
     // Read as the game reads it: up to the capacity, missing records zero.
     FileStream stream;
-    stream.openBytes(bytes);
+    stream.openBytes(*bytes);
     auto records = std::make_unique<DataTables>();
     readDataTable(stream, tables::tableFile(*table), *records);
     std::cout << tables::describeTable(*table, *records);
