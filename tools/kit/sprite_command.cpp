@@ -80,7 +80,7 @@ int ani(const Words& w, const platform::DecodedPicture& picture) {
     std::string error;
     auto text = platform::readWholeFileHost(w.positional[1]);
     if (!text)
-        return fail("cannot read " + shownPath(w.positional[1]));
+        return fail("cannot read " + inQuotes(w.positional[1]));
     auto layout = parseLayout({reinterpret_cast<const char*>(text->data()), text->size()}, error);
     if (!layout)
         return fail(w.positional[1] + ": " + error);
@@ -109,7 +109,7 @@ int ani(const Words& w, const platform::DecodedPicture& picture) {
     if (!writeSprite(spriteFromPicture(picture), sheet, true, error))
         return fail(error);
     if (!platform::writeFileAtomicHost(out, file))
-        return fail("cannot write " + shownPath(out));
+        return fail("cannot write " + inQuotes(out));
     std::cout << out.string() << ": " << layout->cels.size() << " cels, " << layout->motions.size()
               << " motions on " << sheet.string() << '\n';
     return 0;
@@ -117,7 +117,7 @@ int ani(const Words& w, const platform::DecodedPicture& picture) {
 
 int filter(const Words& w, const platform::DecodedPicture& picture) {
     if (picture.width != kFilterWidth || picture.height != kFilterHeight)
-        return fail(shownPath(w.positional[0]) + " is " + std::to_string(picture.width) + " x " +
+        return fail(inQuotes(w.positional[0]) + " is " + std::to_string(picture.width) + " x " +
                     std::to_string(picture.height) + "; a fade filter covers the screen, 800 x 600");
     std::vector<std::uint8_t> map(std::size_t(kFilterWidth) * kFilterHeight);
     for (std::size_t i = 0; i < map.size(); ++i) {
@@ -125,7 +125,7 @@ int filter(const Words& w, const platform::DecodedPicture& picture) {
         map[i] = static_cast<std::uint8_t>((p[0] + p[1] + p[2]) / 3);
     }
     if (!platform::writeFileAtomicHost(*w.output, map))
-        return fail("cannot write " + shownPath(*w.output));
+        return fail("cannot write " + inQuotes(*w.output));
     std::cout << *w.output << ": 800 x 600 fade filter\n";
     return 0;
 }

@@ -39,7 +39,4 @@ bool writeSprite(const Sprite& sprite, const std::filesystem::path& bitmap, bool
 bool writePng(const std::filesystem::path& path, int width, int height,
               const std::vector<std::uint8_t>& rgba, std::string& error);
 
-// "'path'", for messages.
-std::string shownPath(const std::filesystem::path& path);
-
 } // namespace tavolle::kit

@@ -41,4 +41,11 @@ int usageError(const Subcommand& subcommand, std::string_view message) {
 
 bool isHelp(std::string_view word) { return word == "--help" || word == "-h" || word == "help"; }
 
+std::string inQuotes(const std::filesystem::path& path) {
+    std::string text = "'";
+    text += path.string();
+    text += '\'';
+    return text;
+}
+
 } // namespace tavolle::kit

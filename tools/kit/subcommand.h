@@ -8,6 +8,7 @@
 //
 // A subcommand returns the program's exit status: 0 done, 1 failed, 2 called wrongly.
 
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,5 +40,7 @@ int fail(std::string_view message);
 // Prints the message and the subcommand's usage to standard error and returns 2.
 int usageError(const Subcommand& subcommand, std::string_view message);
 bool isHelp(std::string_view word);
+// "'path'": a file, or a word the author typed, as messages show it.
+std::string inQuotes(const std::filesystem::path& path);
 
 } // namespace tavolle::kit

@@ -30,14 +30,6 @@ constexpr std::string_view kUsage =
 int run(Args args);
 const Subcommand kTable{"table", "build the content tables from sources, and list them", kUsage, run};
 
-// 'text', for messages.
-std::string inQuotes(std::string_view text) {
-    std::string out = "'";
-    out += text;
-    out += '\'';
-    return out;
-}
-
 std::optional<std::string> readText(const fs::path& path) {
     const auto bytes = platform::readWholeFileHost(path);
     if (!bytes) return std::nullopt;
@@ -48,13 +40,13 @@ std::optional<std::string> readText(const fs::path& path) {
 // archive may be missing: it is what the tables are being built for.
 std::optional<std::string> loadGame(const fs::path& folder, ArchiveSets& sets) {
     std::error_code error;
-    if (!fs::is_directory(folder, error)) return "no such game folder: " + inQuotes(folder.string());
+    if (!fs::is_directory(folder, error)) return "no such game folder: " + inQuotes(folder);
     const fs::path previous = fs::current_path(error);
     fs::current_path(folder, error);
     const auto failure = loadArchiveSets(sets); // the entries keep absolute paths
     fs::current_path(previous, error);
     if (failure && !namesEqual(failure->name, "Table.pac"))
-        return inQuotes(folder.string()) + " lacks the archive " + failure->name;
+        return inQuotes(folder) + " lacks the archive " + failure->name;
     return std::nullopt;
 }
 
@@ -72,7 +64,7 @@ int build(Args args) {
     }
     if (!in) return usageError(kTable, "build needs the table source");
     const auto text = readText(*in);
-    if (!text) return fail("cannot read " + inQuotes(in->string()));
+    if (!text) return fail("cannot read " + inQuotes(*in));
 
     std::vector<std::string> problems;
     auto source = tables::parseTableSource(*text, in->string(), problems);
@@ -89,7 +81,7 @@ int build(Args args) {
     const DataTableFile& file = tables::tableFile(source->table);
     if (!out) out = in->parent_path() / std::string(file.fileName);
     const auto bytes = tables::encodeTable(source->table, *source->records);
-    if (!platform::writeFileAtomicHost(*out, bytes)) return fail("cannot write " + inQuotes(out->string()));
+    if (!platform::writeFileAtomicHost(*out, bytes)) return fail("cannot write " + inQuotes(*out));
     std::cout << out->string() << ": " << file.fileName << ", " << source->given.size() << " of " << file.capacity
               << " records given" << (game ? ", names checked" : "") << "\n";
     return 0;
