@@ -54,14 +54,8 @@ int decode(Args args) {
     return 0;
 }
 
-int run(Args args) {
-    if (args.empty() || isHelp(args[0])) {
-        std::cout << kUsage;
-        return args.empty() ? 2 : 0;
-    }
-    if (args[0] == "decode") return decode(args.subspan(1));
-    return usageError(kAudio, "unknown action '" + args[0] + "'");
-}
+constexpr Action kActions[] = {{"decode", decode}};
+int run(Args args) { return runAction(kAudio, args, kActions); }
 
 const Registration registration{kAudio};
 

@@ -36,14 +36,8 @@ int generate(Args args) {
     return 0;
 }
 
-int run(Args args) {
-    if (args.empty() || isHelp(args[0])) {
-        std::cout << kUsage;
-        return args.empty() ? 2 : 0;
-    }
-    if (args[0] == "generate") return generate(args.subspan(1));
-    return usageError(kDemo, "unknown action " + args[0]);
-}
+constexpr Action kActions[] = {{"generate", generate}};
+int run(Args args) { return runAction(kDemo, args, kActions); }
 
 const Registration registration{kDemo};
 

@@ -196,14 +196,8 @@ int extract(Args args) {
     return status;
 }
 
-int run(Args args) {
-    if (args.empty()) return usageError(kPac, "which of create, list or extract?");
-    const Args rest = args.subspan(1);
-    if (args[0] == "create") return create(rest);
-    if (args[0] == "list") return list(rest);
-    if (args[0] == "extract") return extract(rest);
-    return usageError(kPac, "unknown action '" + args[0] + "'");
-}
+constexpr Action kActions[] = {{"create", create}, {"list", list}, {"extract", extract}};
+int run(Args args) { return runAction(kPac, args, kActions); }
 
 const Registration registration{kPac};
 

@@ -39,6 +39,21 @@ int usageError(const Subcommand& subcommand, std::string_view message) {
     return 2;
 }
 
+int runAction(const Subcommand& subcommand, Args args, std::span<const Action> actions) {
+    if (args.empty()) {
+        if (actions.size() == 1) return usageError(subcommand, "needs the action " + std::string(actions[0].name));
+        std::string question = "which of ";
+        for (std::size_t i = 0; i < actions.size(); ++i) {
+            if (i > 0) question += i + 1 == actions.size() ? " or " : ", ";
+            question += actions[i].name;
+        }
+        return usageError(subcommand, question + "?");
+    }
+    for (const Action& action : actions)
+        if (action.name == args[0]) return action.run(args.subspan(1));
+    return usageError(subcommand, "unknown action " + inQuotes(args[0]));
+}
+
 bool isHelp(std::string_view word) { return word == "--help" || word == "-h" || word == "help"; }
 
 std::string inQuotes(const std::filesystem::path& path) {

@@ -25,6 +25,14 @@ struct Subcommand {
     int (*run)(Args args);
 };
 
+// One action of a subcommand, such as "create" of "pac".
+struct Action {
+    std::string_view name;
+    int (*run)(Args args); // given the words after the action's name
+};
+// Runs the action the first word names; no word, or one that names no action, is a usage error.
+int runAction(const Subcommand& subcommand, Args args, std::span<const Action> actions);
+
 // Keeps a copy of the subcommand (its texts must be literals).
 class Registration {
 public:

@@ -112,15 +112,8 @@ int show(Args args) {
     return 0;
 }
 
-int run(Args args) {
-    if (args.empty() || isHelp(args[0])) {
-        std::cout << kUsage;
-        return args.empty() ? 2 : 0;
-    }
-    if (args[0] == "build") return build(args.subspan(1));
-    if (args[0] == "show") return show(args.subspan(1));
-    return usageError(kTable, "unknown action " + inQuotes(args[0]));
-}
+constexpr Action kActions[] = {{"build", build}, {"show", show}};
+int run(Args args) { return runAction(kTable, args, kActions); }
 
 const Registration registration{kTable};
 
