@@ -51,35 +51,30 @@ std::optional<std::string> loadGame(const fs::path& folder, ArchiveSets& sets) {
 }
 
 int build(Args args) {
-    std::optional<fs::path> in, out, game;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if ((args[i] == "-o" || args[i] == "--game") && i + 1 < args.size()) {
-            (args[i] == "-o" ? out : game) = args[i + 1];
-            ++i;
-        } else if (!in && !args[i].starts_with('-')) {
-            in = args[i];
-        } else {
-            return usageError(kTable, "unexpected argument " + inQuotes(args[i]));
-        }
-    }
-    if (!in) return usageError(kTable, "build needs the table source");
-    const auto text = readText(*in);
-    if (!text) return fail("cannot read " + inQuotes(*in));
+    std::string error;
+    const auto words = splitWords(args, {"-o", "--game"}, {}, error);
+    if (!words) return usageError(kTable, error);
+    if (words->files.size() != 1) return usageError(kTable, "build needs the table source");
+    const fs::path in = words->files[0];
+    std::optional<fs::path> out = words->value("-o");
+    const std::optional<fs::path> game = words->value("--game");
+    const auto text = readText(in);
+    if (!text) return fail("cannot read " + inQuotes(in));
 
     std::vector<std::string> problems;
-    auto source = tables::parseTableSource(*text, in->string(), problems);
+    auto source = tables::parseTableSource(*text, in.string(), problems);
     if (source && !game && !source->loopTags.empty())
-        problems.push_back(in->string() + ": loop points read from the tracks' comments need --game, where the tracks are");
+        problems.push_back(in.string() + ": loop points read from the tracks' comments need --game, where the tracks are");
     if (source && game) {
         ArchiveSets sets;
         if (auto problem = loadGame(*game, sets)) return fail(*problem);
-        for (const std::string& problem : tables::checkNames(*source, sets)) problems.push_back(in->string() + ": " + problem);
+        for (const std::string& problem : tables::checkNames(*source, sets)) problems.push_back(in.string() + ": " + problem);
     }
     for (const std::string& problem : problems) std::cerr << problem << "\n";
     if (!problems.empty()) return 1;
 
     const DataTableFile& file = tables::tableFile(source->table);
-    if (!out) out = in->parent_path() / std::string(file.fileName);
+    if (!out) out = in.parent_path() / std::string(file.fileName);
     const auto bytes = tables::encodeTable(source->table, *source->records);
     if (!platform::writeFileAtomicHost(*out, bytes)) return fail("cannot write " + inQuotes(*out));
     std::cout << out->string() << ": " << file.fileName << ", " << source->given.size() << " of " << file.capacity
@@ -88,20 +83,15 @@ int build(Args args) {
 }
 
 int show(Args args) {
-    std::optional<std::string> in, name;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--table" && i + 1 < args.size())
-            name = args[++i];
-        else if (!in && !args[i].starts_with('-'))
-            in = args[i];
-        else
-            return usageError(kTable, "unexpected argument " + inQuotes(args[i]));
-    }
-    if (!in) return usageError(kTable, "show needs a table file");
-    const auto table = tables::tableNamed(name.value_or(fs::path(*in).filename().string()));
-    if (!table) return usageError(kTable, "which table is " + inQuotes(*in) + "? Name it with --table");
-    const auto bytes = platform::readWholeFileHost(*in);
-    if (!bytes) return fail("cannot read " + inQuotes(*in));
+    std::string error;
+    const auto words = splitWords(args, {"--table"}, {}, error);
+    if (!words) return usageError(kTable, error);
+    if (words->files.size() != 1) return usageError(kTable, "show needs a table file");
+    const fs::path in = words->files[0];
+    const auto table = tables::tableNamed(words->value("--table").value_or(in.filename().string()));
+    if (!table) return usageError(kTable, "which table is " + inQuotes(in) + "? Name it with --table");
+    const auto bytes = platform::readWholeFileHost(in);
+    if (!bytes) return fail("cannot read " + inQuotes(in));
 
     // Read as the game reads it: up to the capacity, missing records zero.
     FileStream stream;
