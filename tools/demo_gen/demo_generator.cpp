@@ -21,7 +21,8 @@ std::vector<RecipeFile> recipesIn(const std::filesystem::path& folder, std::vect
     for (const auto& path : paths) {
         const auto bytes = platform::readWholeFileHost(path);
         if (!bytes) problems.push_back("cannot read '" + path.string() + "'");
-        files.push_back({path.string(), bytes ? std::string(bytes->begin(), bytes->end()) : std::string()});
+        std::string text = bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+        files.push_back({path.string(), std::move(text)});
     }
     return files;
 }

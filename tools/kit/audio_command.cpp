@@ -24,7 +24,8 @@ int decode(Args args) {
     std::string error;
     const auto words = splitWords(args, {"-o"}, {"--streamed"}, error);
     if (!words) return usageError(kAudio, error);
-    if (words->files.size() != 1 || !words->value("-o")) return usageError(kAudio, "decode needs IN and -o OUT.wav");
+    if (words->files.size() != 1 || !words->value("-o"))
+        return usageError(kAudio, "decode needs IN and -o OUT.wav");
     const std::string& in = words->files[0];
     const std::string out = *words->value("-o");
     const SoundUse use = words->flag("--streamed") ? SoundUse::Streamed : SoundUse::Static;

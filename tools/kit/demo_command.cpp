@@ -22,7 +22,8 @@ int generate(Args args) {
     std::string error;
     const auto words = splitWords(args, {"-o"}, {}, error);
     if (!words) return usageError(kDemo, error);
-    if (words->files.size() != 1 || !words->value("-o")) return usageError(kDemo, "generate needs SOURCES and -o STAGE");
+    if (words->files.size() != 1 || !words->value("-o"))
+        return usageError(kDemo, "generate needs SOURCES and -o STAGE");
     const std::string& sources = words->files[0];
     const std::string stage = *words->value("-o");
     const demo::GenerationReport report = demo::generateDemo(sources, stage);

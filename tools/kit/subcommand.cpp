@@ -73,7 +73,8 @@ std::optional<Words> splitWords(Args args, std::initializer_list<std::string_vie
 
 int runAction(const Subcommand& subcommand, Args args, std::span<const Action> actions) {
     if (args.empty()) {
-        if (actions.size() == 1) return usageError(subcommand, "needs the action " + std::string(actions[0].name));
+        if (actions.size() == 1)
+            return usageError(subcommand, "needs the action " + std::string(actions[0].name));
         std::string question = "which of ";
         for (std::size_t i = 0; i < actions.size(); ++i) {
             if (i > 0) question += i + 1 == actions.size() ? " or " : ", ";
