@@ -37,16 +37,6 @@ std::vector<std::uint8_t> wavOf(const std::vector<float>& samples, int channels,
     return wavFile(format, pcm);
 }
 
-template <class T>
-std::optional<T> named(Fields& f, std::string_view key, std::optional<T> (*lookup)(std::string_view),
-                       std::string_view choices) {
-    const auto name = f.text(key);
-    if (!name) return std::nullopt;
-    if (auto v = lookup(*name)) return v;
-    f.problems().at(*f.node(key), std::string(key) + " '" + *name + "' is none of " + std::string(choices));
-    return std::nullopt;
-}
-
 class SoundMaker {
 public:
     explicit SoundMaker(Stage& stage) : stage_(stage) {}
