@@ -103,14 +103,14 @@ int filter(const Words& w, const std::string& out, const platform::DecodedPictur
     return 0;
 }
 
-struct Action {
+struct SpriteAction {
     std::string_view name;
     std::size_t words;      // how many file names it takes before the options
     std::string_view needs; // the usage message when they do not fit
     int (*make)(const Words&, const std::string& out, const platform::DecodedPicture&); // null: show
 };
 
-constexpr Action kActions[] = {
+constexpr SpriteAction kActions[] = {
     {"image", 1, "image needs IN.png and -o OUT.bmp", image},
     {"ani", 2, "ani needs SHEET.png, LAYOUT.txt and -o NAME.ani", ani},
     {"filter", 1, "filter needs IN.png and -o NAME.fil", filter},
@@ -120,8 +120,8 @@ constexpr Action kActions[] = {
 int run(Args args) {
     if (args.empty())
         return usageError(kSprite, "which of image, ani, filter or show?");
-    const Action* action = nullptr;
-    for (const Action& a : kActions)
+    const SpriteAction* action = nullptr;
+    for (const SpriteAction& a : kActions)
         if (a.name == args[0])
             action = &a;
     if (!action)
