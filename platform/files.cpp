@@ -84,7 +84,11 @@ bool removeFile(std::string_view gamePath) {
 }
 
 std::optional<std::vector<std::uint8_t>> readWholeFile(std::string_view gamePath) {
-    auto file = File::openRead(gamePath);
+    return readWholeFileHost(hostPath(gamePath));
+}
+
+std::optional<std::vector<std::uint8_t>> readWholeFileHost(const fs::path& path) {
+    auto file = File::openReadHost(path);
     if (!file) return std::nullopt;
     std::uint64_t size = file->size();
     std::vector<std::uint8_t> data(static_cast<std::size_t>(size));

@@ -26,6 +26,8 @@ bool removeFile(std::string_view gamePath);
 
 // The whole file, or nullopt when it cannot be read.
 std::optional<std::vector<std::uint8_t>> readWholeFile(std::string_view gamePath);
+// The same for a path that is already a host path (the authoring tools' inputs).
+std::optional<std::vector<std::uint8_t>> readWholeFileHost(const std::filesystem::path& path);
 
 // Replaces the file with `data` so that a crash at any moment leaves either the old file or
 // the new one: writes a temporary file beside it, checks every write, flushes it to disk and

@@ -176,7 +176,9 @@ TEST_F(TableToolTest, NamesAreLookedForInTheArchivesOfTheirSet) {
     std::vector<std::uint8_t> ani(48, 0);
     std::memcpy(ani.data(), "ANI", 3);
     std::memcpy(ani.data() + 8, "Body.bmp", 8);
-    makeGame({{"BG.bmp", picture}, {"Song.ogg", ogg}}, {{"Body.ani", ani}, {"Body-msk.fil", picture}});
+    const std::vector<std::uint8_t> unterminated(48, 'A'); // no NUL anywhere in its header
+    makeGame({{"BG.bmp", picture}, {"Song.ogg", ogg}},
+             {{"Body.ani", ani}, {"Body-msk.fil", picture}, {"Bad.ani", unterminated}});
 
     writeFile("visuals.toml", "table = \"VisualInfo.dat\"\n[[visual]]\nnumber = 0\nimage = \"BG.bmp\"\n"
                               "[[visual]]\nnumber = 1\nimage = \"Gone.bmp\"\n");
@@ -191,6 +193,11 @@ TEST_F(TableToolTest, NamesAreLookedForInTheArchivesOfTheirSet) {
     EXPECT_EQ(built.status, 1);
     EXPECT_THAT(built.output, HasSubstr("the face 'Face.bmp' is not in the archives of the face set"));
     EXPECT_THAT(built.output, HasSubstr("the sheet of its body 'Body.bmp' is not in the archives of the stand set"));
+    writeFile("stands.toml", "table = \"StandInfo.dat\"\n[[character]]\nnumber = 1\nbody = \"Bad.ani\"\n"
+                             "[[character.expression]]\nface = \"Face.bmp\"\n");
+    built = kit("table build stands.toml -o s.dat --game game");
+    EXPECT_EQ(built.status, 1);
+    EXPECT_THAT(built.output, HasSubstr("the body 'Bad.ani' is not an animation"));
 
     writeFile("music.toml", "table = \"BGMInfo.dat\"\n[[track]]\nnumber = 0\nfile = \"Song.ogg\"\nloop = \"LOOPSTART\"\n");
     built = kit("table build music.toml -o m.dat --game game");

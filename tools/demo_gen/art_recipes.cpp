@@ -103,23 +103,13 @@ private:
                                    std::pair{"legs", &s.legs}, std::pair{"shoes", &s.shoes},
                                    std::pair{"ornament", &s.ornament}})
             if (auto c = colourOf(f, key, context_)) *colour = *c;
-        if (auto name = f.text("hair_style")) {
-            if (auto h = hairStyleNamed(*name)) s.hairStyle = *h;
-            else problems.at(*f.node("hair_style"), "hair_style is long, bob, ponytail, twintails or short");
-        }
-        if (auto name = f.text("outfit")) {
-            if (auto o = outfitNamed(*name)) s.outfit = *o;
-            else problems.at(*f.node("outfit"), "outfit is apron, jacket or dress");
-        }
+        if (auto h = named(f, "hair_style", hairStyleNamed, "long, bob, ponytail, twintails or short")) s.hairStyle = *h;
+        if (auto o = named(f, "outfit", outfitNamed, "apron, jacket or dress")) s.outfit = *o;
         context_.figures[id] = s;
     }
 
     Edge edgeOf(Fields& f, Edge fallback) {
-        if (auto name = f.text("edge")) {
-            if (auto e = edgeNamed(*name)) return *e;
-            f.problems().at(*f.node("edge"), "edge is opaque, keyed, additive or masked");
-        }
-        return fallback;
+        return named(f, "edge", edgeNamed, "opaque, keyed, additive or masked").value_or(fallback);
     }
 
     void write(std::string_view archive, std::string_view name, const std::vector<std::uint8_t>& bytes) {

@@ -1,11 +1,10 @@
 #include "tools/demo_gen/demo_generator.h"
 
+#include "platform/files.h"
 #include "tools/demo_gen/art_recipes.h"
 #include "tools/demo_gen/sound_recipes.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 namespace tavolle::demo {
 namespace {
@@ -20,11 +19,10 @@ std::vector<RecipeFile> recipesIn(const std::filesystem::path& folder, std::vect
     std::sort(paths.begin(), paths.end());
     std::vector<RecipeFile> files;
     for (const auto& path : paths) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (!in) problems.push_back("cannot read '" + path.string() + "'");
-        files.push_back({path.string(), text.str()});
+        const auto bytes = platform::readWholeFileHost(path);
+        if (!bytes) problems.push_back("cannot read '" + path.string() + "'");
+        std::string text = bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+        files.push_back({path.string(), std::move(text)});
     }
     return files;
 }

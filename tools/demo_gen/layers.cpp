@@ -5,6 +5,7 @@
 #include "tools/demo_gen/icons.h"
 #include "tools/demo_gen/lettering.h"
 #include "tools/demo_gen/named.h"
+#include "tools/demo_gen/recipe_files.h"
 #include "tools/demo_gen/scenery.h"
 
 #include <cmath>
@@ -35,6 +36,12 @@ std::optional<Rgba> colourOf(Fields& fields, std::string_view key, const ArtCont
 }
 
 namespace {
+
+std::optional<Blend> blendNamed(std::string_view name) {
+    static constexpr std::pair<std::string_view, Blend> kBlends[] = {
+        {"over", Blend::Over}, {"add", Blend::Add}, {"erase", Blend::Erase}, {"multiply", Blend::Multiply}};
+    return byName(kBlends, name);
+}
 
 // Paints the layers of one recipe: the canvas, the shared context, and the offset that
 // groups add to every position inside them.
@@ -156,12 +163,7 @@ private:
         FillStyle s;
         s.softness = float(f.number("soft", 1, 0, 1000));
         s.opacity = float(f.number("opacity", 1, 0, 1));
-        if (auto b = f.text("blend")) {
-            static constexpr std::pair<std::string_view, Blend> kBlends[] = {
-                {"over", Blend::Over}, {"add", Blend::Add}, {"erase", Blend::Erase}, {"multiply", Blend::Multiply}};
-            if (auto blend = byName(kBlends, *b)) s.blend = *blend;
-            else f.problems().at(*f.node("blend"), "blend is over, add, erase or multiply");
-        }
+        if (auto blend = named(f, "blend", blendNamed, "over, add, erase or multiply")) s.blend = *blend;
         return s;
     }
 

@@ -5,7 +5,9 @@
 #include "tools/toml_reader/toml_reader.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavolle::demo {
@@ -22,6 +24,18 @@ struct RecipeDocument {
 
 // The files that read as TOML; the syntax errors of the others are appended to `problems`.
 std::vector<RecipeDocument> readRecipes(const std::vector<RecipeFile>& files, std::vector<std::string>& problems);
+
+// A choice the recipe names in a word (a voice, a blend), looked up by `lookup`; a word that
+// names none of them is reported with the choices there are.
+template <class T>
+std::optional<T> named(toml_reader::Fields& f, std::string_view key, std::optional<T> (*lookup)(std::string_view),
+                       std::string_view choices) {
+    const auto name = f.text(key);
+    if (!name) return std::nullopt;
+    if (auto v = lookup(*name)) return v;
+    f.problems().at(*f.node(key), std::string(key) + " '" + *name + "' is none of " + std::string(choices));
+    return std::nullopt;
+}
 
 // The words a recipe repeats itself over (its "each" list), or one empty word for a recipe
 // that does not repeat.

@@ -122,20 +122,18 @@ private:
 
 class Combined final : public Shape {
 public:
-    enum class Op { Unite, Intersect, Subtract };
+    enum class Op { Unite, Intersect };
     Combined(ShapePtr a, ShapePtr b, Op op) : a_(std::move(a)), b_(std::move(b)), op_(op) {}
     float distance(float x, float y) const override {
         const float da = a_->distance(x, y), db = b_->distance(x, y);
         switch (op_) {
         case Op::Unite: return std::min(da, db);
         case Op::Intersect: return std::max(da, db);
-        case Op::Subtract: return std::max(da, -db);
         }
         return da;
     }
     Box bounds() const override {
         if (op_ == Op::Unite) return unionOf(a_->bounds(), b_->bounds());
-        if (op_ == Op::Subtract) return a_->bounds();
         const Box a = a_->bounds(), b = b_->bounds();
         return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
     }
@@ -209,9 +207,6 @@ std::vector<Point> curve(Point a, Point c, Point b, int segments) {
 ShapePtr unite(ShapePtr a, ShapePtr b) { return std::make_shared<Combined>(std::move(a), std::move(b), Combined::Op::Unite); }
 ShapePtr intersect(ShapePtr a, ShapePtr b) {
     return std::make_shared<Combined>(std::move(a), std::move(b), Combined::Op::Intersect);
-}
-ShapePtr subtract(ShapePtr a, ShapePtr b) {
-    return std::make_shared<Combined>(std::move(a), std::move(b), Combined::Op::Subtract);
 }
 ShapePtr outline(ShapePtr shape, float width) { return std::make_shared<Grown>(std::move(shape), width / 2, true); }
 ShapePtr grown(ShapePtr shape, float amount) { return std::make_shared<Grown>(std::move(shape), amount, false); }

@@ -34,7 +34,6 @@ std::vector<Point> curve(Point a, Point c, Point b, int segments = 12);
 
 ShapePtr unite(ShapePtr a, ShapePtr b);
 ShapePtr intersect(ShapePtr a, ShapePtr b);
-ShapePtr subtract(ShapePtr a, ShapePtr b);
 // The band of that width along the shape's edge.
 ShapePtr outline(ShapePtr shape, float width);
 // The shape grown outward (negative: shrunk) by the amount.

@@ -1,5 +1,6 @@
 #include "tools/demo_gen/sound_recipes.h"
 
+#include "platform/bytes.h"
 #include "sound/wav_writer.h"
 #include "tools/demo_gen/music.h"
 #include "tools/demo_gen/ogg_writer.h"
@@ -27,24 +28,13 @@ std::vector<std::uint8_t> wavOf(const std::vector<float>& samples, int channels,
     std::vector<std::uint8_t> pcm(samples.size() * 2);
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const auto v = std::int16_t(std::lround(std::clamp(samples[i], -1.f, 1.f) * 32767));
-        pcm[2 * i] = std::uint8_t(v & 0xFF);
-        pcm[2 * i + 1] = std::uint8_t((v >> 8) & 0xFF);
+        platform::storeU16(&pcm[2 * i], std::uint16_t(v));
     }
     platform::PcmFormat format;
     format.channels = std::uint16_t(channels);
     format.sampleRate = std::uint32_t(rate);
     format.bitsPerSample = 16;
     return wavFile(format, pcm);
-}
-
-template <class T>
-std::optional<T> named(Fields& f, std::string_view key, std::optional<T> (*lookup)(std::string_view),
-                       std::string_view choices) {
-    const auto name = f.text(key);
-    if (!name) return std::nullopt;
-    if (auto v = lookup(*name)) return v;
-    f.problems().at(*f.node(key), std::string(key) + " '" + *name + "' is none of " + std::string(choices));
-    return std::nullopt;
 }
 
 class SoundMaker {

@@ -17,7 +17,6 @@ public:
 
     // Writes the file (name in UTF-8) into the archive's folder; false with a message on failure.
     bool write(std::string_view archive, std::string_view name, std::span<const std::uint8_t> data);
-    const std::filesystem::path& root() const { return root_; }
     const std::vector<std::string>& problems() const { return problems_; }
     std::size_t filesWritten() const { return written_; }
 

@@ -21,27 +21,19 @@ int run(Args args);
 const Subcommand kAudio{"audio", "decode sounds the way the game does", kUsage, run};
 
 int decode(Args args) {
-    std::string in, out;
-    SoundUse use = SoundUse::Static;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "-o" && i + 1 < args.size()) {
-            out = args[++i];
-        } else if (args[i] == "--streamed") {
-            use = SoundUse::Streamed;
-        } else if (in.empty() && !args[i].starts_with('-')) {
-            in = args[i];
-        } else {
-            return usageError(kAudio, "unexpected argument '" + args[i] + "'");
-        }
-    }
-    if (in.empty() || out.empty()) return usageError(kAudio, "decode needs IN and -o OUT.wav");
+    std::string error;
+    const auto words = splitWords(args, {"-o"}, {"--streamed"}, error);
+    if (!words) return usageError(kAudio, error);
+    if (words->files.size() != 1 || !words->value("-o"))
+        return usageError(kAudio, "decode needs IN and -o OUT.wav");
+    const std::string& in = words->files[0];
+    const std::string out = *words->value("-o");
+    const SoundUse use = words->flag("--streamed") ? SoundUse::Streamed : SoundUse::Static;
 
-    auto file = platform::File::openReadHost(in);
-    if (!file) return fail("cannot read '" + in + "'");
-    std::vector<std::uint8_t> bytes(file->size());
-    if (file->read(bytes) != bytes.size()) return fail("cannot read '" + in + "'");
+    const auto bytes = platform::readWholeFileHost(in);
+    if (!bytes) return fail("cannot read '" + in + "'");
 
-    const auto sound = decodeSoundFile(bytes, use);
+    const auto sound = decodeSoundFile(*bytes, use);
     if (!sound) {
         return fail("'" + in + "' is not a sound the game can " +
                     (use == SoundUse::Streamed ? "stream" : "play") +
@@ -56,14 +48,8 @@ int decode(Args args) {
     return 0;
 }
 
-int run(Args args) {
-    if (args.empty() || isHelp(args[0])) {
-        std::cout << kUsage;
-        return args.empty() ? 2 : 0;
-    }
-    if (args[0] == "decode") return decode(args.subspan(1));
-    return usageError(kAudio, "unknown action '" + args[0] + "'");
-}
+constexpr Action kActions[] = {{"decode", decode}};
+int run(Args args) { return runAction(kAudio, args, kActions); }
 
 const Registration registration{kAudio};
 

@@ -19,16 +19,13 @@ int run(Args args);
 const Subcommand kDemo{"demo", "make the demo game's pictures and sounds from their recipes", kUsage, run};
 
 int generate(Args args) {
-    std::string sources, stage;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "-o" && i + 1 < args.size())
-            stage = args[++i];
-        else if (sources.empty() && !args[i].starts_with('-'))
-            sources = args[i];
-        else
-            return usageError(kDemo, "unexpected argument " + args[i]);
-    }
-    if (sources.empty() || stage.empty()) return usageError(kDemo, "generate needs SOURCES and -o STAGE");
+    std::string error;
+    const auto words = splitWords(args, {"-o"}, {}, error);
+    if (!words) return usageError(kDemo, error);
+    if (words->files.size() != 1 || !words->value("-o"))
+        return usageError(kDemo, "generate needs SOURCES and -o STAGE");
+    const std::string& sources = words->files[0];
+    const std::string stage = *words->value("-o");
     const demo::GenerationReport report = demo::generateDemo(sources, stage);
     for (const std::string& problem : report.problems) std::cerr << problem << "\n";
     if (!report.problems.empty()) return 1;
@@ -36,14 +33,8 @@ int generate(Args args) {
     return 0;
 }
 
-int run(Args args) {
-    if (args.empty() || isHelp(args[0])) {
-        std::cout << kUsage;
-        return args.empty() ? 2 : 0;
-    }
-    if (args[0] == "generate") return generate(args.subspan(1));
-    return usageError(kDemo, "unknown action " + args[0]);
-}
+constexpr Action kActions[] = {{"generate", generate}};
+int run(Args args) { return runAction(kDemo, args, kActions); }
 
 const Registration registration{kDemo};
 

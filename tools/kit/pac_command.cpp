@@ -35,13 +35,6 @@ constexpr std::string_view kUsage =
 int run(Args args);
 const Subcommand kPac{"pac", "build, list and unpack .pac archives", kUsage, run};
 
-std::string shown(const fs::path& path) {
-    std::string text = "'";
-    text += path.string();
-    text += '\'';
-    return text;
-}
-
 // A file to pack: where it is and the entry name it gets.
 struct Input {
     fs::path source;
@@ -75,7 +68,7 @@ std::optional<std::string> collectInputs(Args paths, const fs::path& out, std::v
         else if (fs::is_regular_file(path, error))
             files.emplace_back(path);
         else
-            return "no such file or folder: " + shown(path);
+            return "no such file or folder: " + inQuotes(path);
     }
     std::map<std::string, fs::path> seen; // folded name -> first file
     for (const fs::path& file : files) {
@@ -83,25 +76,17 @@ std::optional<std::string> collectInputs(Args paths, const fs::path& out, std::v
         if (fs::equivalent(file, out, error)) continue;
         const std::string utf8 = file.filename().string();
         auto name = platform::utf8ToGbk(utf8);
-        if (!name) return "the name of " + shown(file) + " cannot be written in GBK";
+        if (!name) return "the name of " + inQuotes(file) + " cannot be written in GBK";
         if (name->size() > kPacMaxNameLength)
-            return "the name of " + shown(file) + " is " + std::to_string(name->size()) +
+            return "the name of " + inQuotes(file) + " is " + std::to_string(name->size()) +
                    " bytes in GBK; entry names hold at most " + std::to_string(kPacMaxNameLength);
         auto [at, added] = seen.emplace(foldedName(*name), file);
         if (!added)
-            return shown(at->second) + " and " + shown(file) +
+            return inQuotes(at->second) + " and " + inQuotes(file) +
                    " have names that differ at most in case; the game cannot tell them apart";
         inputs.push_back({file, std::move(*name)});
     }
     return std::nullopt;
-}
-
-std::optional<std::vector<std::uint8_t>> readHostFile(const fs::path& path) {
-    auto file = platform::File::openReadHost(path);
-    if (!file) return std::nullopt;
-    std::vector<std::uint8_t> data(static_cast<std::size_t>(file->size()));
-    if (file->read(data) != data.size()) return std::nullopt;
-    return data;
 }
 
 int create(Args args) {
@@ -130,14 +115,14 @@ int create(Args args) {
     data.reserve(inputs.size());
     std::vector<PacMember> members;
     for (const Input& input : inputs) {
-        auto bytes = readHostFile(input.source);
-        if (!bytes) return fail("cannot read " + shown(input.source));
+        auto bytes = platform::readWholeFileHost(input.source);
+        if (!bytes) return fail("cannot read " + inQuotes(input.source));
         data.push_back(std::move(*bytes));
         members.push_back({input.name, data.back()});
     }
     auto archive = buildPac(*kind, members);
     if (!archive) return fail("the archive would pass the format's limit of 4 GiB");
-    if (!platform::writeFileAtomicHost(*out, *archive)) return fail("cannot write " + shown(*out));
+    if (!platform::writeFileAtomicHost(*out, *archive)) return fail("cannot write " + inQuotes(*out));
     std::cout << out->string() << ": " << members.size() << " entries, " << archive->size() << " bytes\n";
     return 0;
 }
@@ -146,11 +131,11 @@ int create(Args args) {
 std::optional<PacIndex> openArchive(const fs::path& path, std::optional<platform::File>& file) {
     file = platform::File::openReadHost(path);
     if (!file) {
-        fail("cannot open " + shown(path));
+        fail("cannot open " + inQuotes(path));
         return std::nullopt;
     }
     auto index = readPacIndex(*file);
-    if (!index) fail(shown(path) + " is not a .pac archive, or its index does not fit the file");
+    if (!index) fail(inQuotes(path) + " is not a .pac archive, or its index does not fit the file");
     return index;
 }
 
@@ -184,7 +169,7 @@ int extract(Args args) {
     const fs::path folder = args[1];
     std::error_code error;
     fs::create_directories(folder, error);
-    if (!fs::is_directory(folder)) return fail("cannot make the folder " + shown(folder));
+    if (!fs::is_directory(folder)) return fail("cannot make the folder " + inQuotes(folder));
 
     int status = reportRefused(*index);
     std::map<std::string, std::string> written; // folded name -> name
@@ -206,19 +191,13 @@ int extract(Args args) {
             status = fail("the entry '" + name + "' cannot be decoded; not written");
             continue;
         }
-        if (!platform::writeFileAtomicHost(folder / name, *data)) status = fail("cannot write " + shown(folder / name));
+        if (!platform::writeFileAtomicHost(folder / name, *data)) status = fail("cannot write " + inQuotes(folder / name));
     }
     return status;
 }
 
-int run(Args args) {
-    if (args.empty()) return usageError(kPac, "which of create, list or extract?");
-    const Args rest = args.subspan(1);
-    if (args[0] == "create") return create(rest);
-    if (args[0] == "list") return list(rest);
-    if (args[0] == "extract") return extract(rest);
-    return usageError(kPac, "unknown action '" + args[0] + "'");
-}
+constexpr Action kActions[] = {{"create", create}, {"list", list}, {"extract", extract}};
+int run(Args args) { return runAction(kPac, args, kActions); }
 
 const Registration registration{kPac};
 

@@ -38,52 +38,25 @@ constexpr std::string_view kUsage =
 int run(Args args);
 const Subcommand kSprite{"sprite", "make and check pictures, masks, animations and filters", kUsage, run};
 
-// The words of an action: the positional ones, the value of -o (or --png) and the flags.
-struct Words {
-    std::vector<std::string> positional;
-    std::optional<std::string> output;
-    bool mask = false;
-};
-
-std::optional<Words> split(Args args, std::string_view outputFlag, bool allowMask, std::string& error) {
-    Words words;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == outputFlag) {
-            if (++i == args.size()) {
-                error = std::string(outputFlag) + " needs a file name";
-                return std::nullopt;
-            }
-            words.output = args[i];
-        } else if (allowMask && args[i] == "--mask") {
-            words.mask = true;
-        } else if (args[i].starts_with("-")) {
-            error = "unknown option '" + args[i] + "'";
-            return std::nullopt;
-        } else {
-            words.positional.push_back(args[i]);
-        }
-    }
-    return words;
-}
-
-// Each making action gets its words and the picture its first word names.
-int image(const Words& w, const platform::DecodedPicture& picture) {
+// Each making action gets its words, the file of its -o and the picture its first word names.
+int image(const Words& w, const std::string& out, const platform::DecodedPicture& picture) {
     std::string error;
-    if (!writeSprite(spriteFromPicture(picture), *w.output, w.mask, error))
+    const bool mask = w.flag("--mask");
+    if (!writeSprite(spriteFromPicture(picture), out, mask, error))
         return fail(error);
-    std::cout << *w.output << ": " << picture.width << " x " << picture.height << " 24-bit bitmap"
-              << (w.mask ? ", mask " + maskPathOf(*w.output).string() : std::string()) << '\n';
+    std::cout << out << ": " << picture.width << " x " << picture.height << " 24-bit bitmap"
+              << (mask ? ", mask " + maskPathOf(out).string() : std::string()) << '\n';
     return 0;
 }
 
-int ani(const Words& w, const platform::DecodedPicture& picture) {
+int ani(const Words& w, const std::string& output, const platform::DecodedPicture& picture) {
     std::string error;
-    auto text = readBytes(w.positional[1]);
+    auto text = platform::readWholeFileHost(w.files[1]);
     if (!text)
-        return fail("cannot read " + shownPath(w.positional[1]));
+        return fail("cannot read " + inQuotes(w.files[1]));
     auto layout = parseLayout({reinterpret_cast<const char*>(text->data()), text->size()}, error);
     if (!layout)
-        return fail(w.positional[1] + ": " + error);
+        return fail(w.files[1] + ": " + error);
     const Rect sheetBounds{0, 0, picture.width, picture.height};
     for (std::size_t i = 0; i < layout->cels.size(); ++i) {
         const CelRecord& c = layout->cels[i];
@@ -93,7 +66,7 @@ int ani(const Words& w, const platform::DecodedPicture& picture) {
                         std::to_string(picture.width) + " x " + std::to_string(picture.height));
     }
 
-    const fs::path out = *w.output;
+    const fs::path out = output;
     fs::path sheet = out;
     sheet.replace_extension(".bmp");
     const std::string sheetName = layout->sheet.value_or(sheet.filename().string());
@@ -109,35 +82,35 @@ int ani(const Words& w, const platform::DecodedPicture& picture) {
     if (!writeSprite(spriteFromPicture(picture), sheet, true, error))
         return fail(error);
     if (!platform::writeFileAtomicHost(out, file))
-        return fail("cannot write " + shownPath(out));
+        return fail("cannot write " + inQuotes(out));
     std::cout << out.string() << ": " << layout->cels.size() << " cels, " << layout->motions.size()
               << " motions on " << sheet.string() << '\n';
     return 0;
 }
 
-int filter(const Words& w, const platform::DecodedPicture& picture) {
+int filter(const Words& w, const std::string& out, const platform::DecodedPicture& picture) {
     if (picture.width != kFilterWidth || picture.height != kFilterHeight)
-        return fail(shownPath(w.positional[0]) + " is " + std::to_string(picture.width) + " x " +
+        return fail(inQuotes(w.files[0]) + " is " + std::to_string(picture.width) + " x " +
                     std::to_string(picture.height) + "; a fade filter covers the screen, 800 x 600");
     std::vector<std::uint8_t> map(std::size_t(kFilterWidth) * kFilterHeight);
     for (std::size_t i = 0; i < map.size(); ++i) {
         const std::uint8_t* p = &picture.rgba[4 * i];
         map[i] = static_cast<std::uint8_t>((p[0] + p[1] + p[2]) / 3);
     }
-    if (!platform::writeFileAtomicHost(*w.output, map))
-        return fail("cannot write " + shownPath(*w.output));
-    std::cout << *w.output << ": 800 x 600 fade filter\n";
+    if (!platform::writeFileAtomicHost(out, map))
+        return fail("cannot write " + inQuotes(out));
+    std::cout << out << ": 800 x 600 fade filter\n";
     return 0;
 }
 
-struct Action {
+struct SpriteAction {
     std::string_view name;
     std::size_t words;      // how many file names it takes before the options
     std::string_view needs; // the usage message when they do not fit
-    int (*make)(const Words&, const platform::DecodedPicture&); // null: show
+    int (*make)(const Words&, const std::string& out, const platform::DecodedPicture&); // null: show
 };
 
-constexpr Action kActions[] = {
+constexpr SpriteAction kActions[] = {
     {"image", 1, "image needs IN.png and -o OUT.bmp", image},
     {"ani", 2, "ani needs SHEET.png, LAYOUT.txt and -o NAME.ani", ani},
     {"filter", 1, "filter needs IN.png and -o NAME.fil", filter},
@@ -147,24 +120,27 @@ constexpr Action kActions[] = {
 int run(Args args) {
     if (args.empty())
         return usageError(kSprite, "which of image, ani, filter or show?");
-    const Action* action = nullptr;
-    for (const Action& a : kActions)
+    const SpriteAction* action = nullptr;
+    for (const SpriteAction& a : kActions)
         if (a.name == args[0])
             action = &a;
     if (!action)
         return usageError(kSprite, "unknown action '" + args[0] + "'");
     std::string error;
-    auto words = split(args.subspan(1), action->make ? "-o" : "--png", action->name == "image", error);
+    const std::string_view output = action->make ? "-o" : "--png";
+    auto words = action->name == "image" ? splitWords(args.subspan(1), {output}, {"--mask"}, error)
+                                         : splitWords(args.subspan(1), {output}, {}, error);
     if (!words)
         return usageError(kSprite, error);
-    if (words->positional.size() != action->words || (action->make && !words->output))
+    const std::optional<std::string> out = words->value(output);
+    if (words->files.size() != action->words || (action->make && !out))
         return usageError(kSprite, std::string(action->needs));
     if (!action->make)
-        return showFile(words->positional[0], words->output);
-    auto picture = readPicture(words->positional[0], error);
+        return showFile(words->files[0], out);
+    auto picture = readPicture(words->files[0], error);
     if (!picture)
         return fail(error);
-    return action->make(*words, *picture);
+    return action->make(*words, *out, *picture);
 }
 
 const Registration registration{kSprite};

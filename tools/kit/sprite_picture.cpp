@@ -1,41 +1,22 @@
 #include "tools/kit/sprite_picture.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "graphics/image_file.h"
 #include "graphics/surface_load.h"
 #include "platform/files.h"
+#include "tools/kit/subcommand.h"
 
 namespace tavolle::kit {
 
-std::string shownPath(const std::filesystem::path& path) {
-    std::string text = "'";
-    text += path.string();
-    text += '\'';
-    return text;
-}
-
-std::optional<std::vector<std::uint8_t>> readBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::vector<std::uint8_t> data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
-        return std::nullopt;
-    return data;
-}
-
 std::optional<platform::DecodedPicture> readPicture(const std::filesystem::path& path,
                                                     std::string& error) {
-    auto bytes = readBytes(path);
+    auto bytes = platform::readWholeFileHost(path);
     if (!bytes) {
-        error = "cannot read " + shownPath(path);
+        error = "cannot read " + inQuotes(path);
         return std::nullopt;
     }
     auto picture = platform::pictureDecoder().decode(*bytes);
     if (!picture)
-        error = shownPath(path) + " is not a PNG, JPEG or GIF picture (or is damaged or too large)";
+        error = inQuotes(path) + " is not a PNG, JPEG or GIF picture (or is damaged or too large)";
     return picture;
 }
 
@@ -68,12 +49,12 @@ bool writeSprite(const Sprite& sprite, const std::filesystem::path& bitmap, bool
     ImageFile image;
     if (!StoreAs24Bit(sprite.colours, image) ||
         !platform::writeFileAtomicHost(bitmap, image.FileBytes())) {
-        error = "cannot write " + shownPath(bitmap);
+        error = "cannot write " + inQuotes(bitmap);
         return false;
     }
     const std::filesystem::path mask = maskPathOf(bitmap);
     if (withMask && !platform::writeFileAtomicHost(mask, sprite.mask)) {
-        error = "cannot write " + shownPath(mask);
+        error = "cannot write " + inQuotes(mask);
         return false;
     }
     return true;
@@ -83,7 +64,7 @@ bool writePng(const std::filesystem::path& path, int width, int height,
               const std::vector<std::uint8_t>& rgba, std::string& error) {
     const std::vector<std::uint8_t> png = platform::encodePng(width, height, rgba);
     if (png.empty() || !platform::writeFileAtomicHost(path, png)) {
-        error = "cannot write " + shownPath(path);
+        error = "cannot write " + inQuotes(path);
         return false;
     }
     return true;

@@ -13,8 +13,6 @@
 
 namespace tavolle::kit {
 
-// The whole file, or nullopt when it cannot be read.
-std::optional<std::vector<std::uint8_t>> readBytes(const std::filesystem::path& path);
 // A PNG (or JPEG or GIF) as RGBA; nullopt, with a message, when it cannot be read.
 std::optional<platform::DecodedPicture> readPicture(const std::filesystem::path& path,
                                                     std::string& error);
@@ -40,8 +38,5 @@ bool writeSprite(const Sprite& sprite, const std::filesystem::path& bitmap, bool
 // Writes rgba (rows top to bottom) as a PNG.
 bool writePng(const std::filesystem::path& path, int width, int height,
               const std::vector<std::uint8_t>& rgba, std::string& error);
-
-// "'path'", for messages.
-std::string shownPath(const std::filesystem::path& path);
 
 } // namespace tavolle::kit

@@ -7,6 +7,7 @@
 #include "graphics/image_file.h"
 #include "graphics/surface.h"
 #include "graphics/surface_load.h"
+#include "platform/files.h"
 #include "platform/gbk.h"
 #include "resources/archive_set.h"
 #include "tools/kit/sprite_picture.h"
@@ -48,7 +49,7 @@ void mergeMaskBeside(Surface& picture, ArchiveSet& set, const fs::path& path) {
     const auto name = gamePath(mask);
     if (!fs::is_regular_file(mask) || !name || !set.addFile(*name))
         return;
-    const auto bytes = readBytes(mask).value_or(std::vector<std::uint8_t>{});
+    const auto bytes = platform::readWholeFileHost(mask).value_or(std::vector<std::uint8_t>{});
     LoadMask(picture, set, platform::utf8ToGbk(mask.filename().string()).value_or(""), false, false, false);
     std::cout << "  mask " << mask.string() << ": " << bytes.size() << " bytes"
               << (bytes.size() < picture.pixels().size() ? " (short: the rest stays opaque)" : "") << '\n';
@@ -58,7 +59,7 @@ int showPicture(const fs::path& file, const std::string& name, bool bitmap, Arch
                 const std::optional<std::string>& png) {
     ImageFile image;
     if (!image.Read(set, name))
-        return fail(shownPath(file) + " is not a picture the game can read");
+        return fail(inQuotes(file) + " is not a picture the game can read");
     Surface picture;
     ConvertImage(image, picture, false);
     std::cout << file.string() << ": picture " << picture.width() << " x " << picture.height() << ", "
@@ -88,7 +89,7 @@ int showMask(const fs::path& file, const std::vector<std::uint8_t>& bytes, const
         height = kFilterHeight;
     }
     if (width == 0)
-        return fail("cannot tell the size of the mask " + shownPath(file) +
+        return fail("cannot tell the size of the mask " + inQuotes(file) +
                     ": put its picture beside it (NAME.bmp for NAME-msk.fil), or give a filter 480000 bytes");
     const std::size_t pixels = std::size_t(width) * height;
     std::cout << file.string() << ": mask " << width << " x " << height << ", " << bytes.size() << " bytes"
@@ -105,11 +106,11 @@ int showAnimation(const fs::path& file, const std::string& name, const std::stri
     const fs::path sheetPath = file.parent_path() / platform::gbkToUtf8(sheetName);
     const auto sheetGame = gamePath(sheetPath);
     if (!sheetGame || !set.addFile(*sheetGame))
-        return fail("the sheet " + shownPath(sheetPath) + " of " + shownPath(file) + " is missing");
+        return fail("the sheet " + inQuotes(sheetPath) + " of " + inQuotes(file) + " is missing");
     AnimationCache cache;
     const Animation* a = cache.Get(set, name, true);
     if (!a)
-        return fail(shownPath(file) + " is not an animation the game can read (or its sheet is not a picture)");
+        return fail(inQuotes(file) + " is not an animation the game can read (or its sheet is not a picture)");
     std::cout << file.string() << ": animation on " << sheetPath.string() << " (" << a->sheet()->width() << " x "
               << a->sheet()->height() << "), " << a->celCount() << " cels, " << a->motionCount() << " motions\n";
     for (int i = 0; i < a->celCount(); ++i) {
@@ -138,13 +139,13 @@ int showAnimation(const fs::path& file, const std::string& name, const std::stri
 } // namespace
 
 int showFile(const fs::path& file, const std::optional<std::string>& png) {
-    const auto bytes = readBytes(file);
+    const auto bytes = platform::readWholeFileHost(file);
     if (!bytes)
-        return fail("cannot read " + shownPath(file));
+        return fail("cannot read " + inQuotes(file));
     ArchiveSet set;
     const auto game = gamePath(file);
     if (!game || !set.addFile(*game))
-        return fail("cannot read " + shownPath(file));
+        return fail("cannot read " + inQuotes(file));
     const std::string name = set.entries().back().name;
     if (auto sheet = Animation::SheetName(*bytes))
         return showAnimation(file, name, *sheet, set, png);

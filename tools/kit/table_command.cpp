@@ -30,110 +30,80 @@ constexpr std::string_view kUsage =
 int run(Args args);
 const Subcommand kTable{"table", "build the content tables from sources, and list them", kUsage, run};
 
-// 'text', for messages.
-std::string inQuotes(std::string_view text) {
-    std::string out = "'";
-    out += text;
-    out += '\'';
-    return out;
-}
-
 std::optional<std::string> readText(const fs::path& path) {
-    auto file = platform::File::openReadHost(path);
-    if (!file) return std::nullopt;
-    std::string text(static_cast<std::size_t>(file->size()), '\0');
-    std::span<std::uint8_t> bytes(reinterpret_cast<std::uint8_t*>(text.data()), text.size());
-    if (file->read(bytes) != text.size()) return std::nullopt;
-    return text;
+    const auto bytes = platform::readWholeFileHost(path);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
 }
 
 // Fills the sets from the game folder as the game does; nullopt, or what is wrong. The table
 // archive may be missing: it is what the tables are being built for.
 std::optional<std::string> loadGame(const fs::path& folder, ArchiveSets& sets) {
     std::error_code error;
-    if (!fs::is_directory(folder, error)) return "no such game folder: " + inQuotes(folder.string());
+    if (!fs::is_directory(folder, error)) return "no such game folder: " + inQuotes(folder);
     const fs::path previous = fs::current_path(error);
     fs::current_path(folder, error);
     const auto failure = loadArchiveSets(sets); // the entries keep absolute paths
     fs::current_path(previous, error);
     if (failure && !namesEqual(failure->name, "Table.pac"))
-        return inQuotes(folder.string()) + " lacks the archive " + failure->name;
+        return inQuotes(folder) + " lacks the archive " + failure->name;
     return std::nullopt;
 }
 
 int build(Args args) {
-    std::optional<fs::path> in, out, game;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if ((args[i] == "-o" || args[i] == "--game") && i + 1 < args.size()) {
-            (args[i] == "-o" ? out : game) = args[i + 1];
-            ++i;
-        } else if (!in && !args[i].starts_with('-')) {
-            in = args[i];
-        } else {
-            return usageError(kTable, "unexpected argument " + inQuotes(args[i]));
-        }
-    }
-    if (!in) return usageError(kTable, "build needs the table source");
-    const auto text = readText(*in);
-    if (!text) return fail("cannot read " + inQuotes(in->string()));
+    std::string error;
+    const auto words = splitWords(args, {"-o", "--game"}, {}, error);
+    if (!words) return usageError(kTable, error);
+    if (words->files.size() != 1) return usageError(kTable, "build needs the table source");
+    const fs::path in = words->files[0];
+    std::optional<fs::path> out = words->value("-o");
+    const std::optional<fs::path> game = words->value("--game");
+    const auto text = readText(in);
+    if (!text) return fail("cannot read " + inQuotes(in));
 
     std::vector<std::string> problems;
-    auto source = tables::parseTableSource(*text, in->string(), problems);
+    auto source = tables::parseTableSource(*text, in.string(), problems);
     if (source && !game && !source->loopTags.empty())
-        problems.push_back(in->string() + ": loop points read from the tracks' comments need --game, where the tracks are");
+        problems.push_back(in.string() + ": loop points read from the tracks' comments need --game, where the tracks are");
     if (source && game) {
         ArchiveSets sets;
         if (auto problem = loadGame(*game, sets)) return fail(*problem);
-        for (const std::string& problem : tables::checkNames(*source, sets)) problems.push_back(in->string() + ": " + problem);
+        for (const std::string& problem : tables::checkNames(*source, sets)) problems.push_back(in.string() + ": " + problem);
     }
     for (const std::string& problem : problems) std::cerr << problem << "\n";
     if (!problems.empty()) return 1;
 
     const DataTableFile& file = tables::tableFile(source->table);
-    if (!out) out = in->parent_path() / std::string(file.fileName);
+    if (!out) out = in.parent_path() / std::string(file.fileName);
     const auto bytes = tables::encodeTable(source->table, *source->records);
-    if (!platform::writeFileAtomicHost(*out, bytes)) return fail("cannot write " + inQuotes(out->string()));
+    if (!platform::writeFileAtomicHost(*out, bytes)) return fail("cannot write " + inQuotes(*out));
     std::cout << out->string() << ": " << file.fileName << ", " << source->given.size() << " of " << file.capacity
               << " records given" << (game ? ", names checked" : "") << "\n";
     return 0;
 }
 
 int show(Args args) {
-    std::optional<std::string> in, name;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--table" && i + 1 < args.size())
-            name = args[++i];
-        else if (!in && !args[i].starts_with('-'))
-            in = args[i];
-        else
-            return usageError(kTable, "unexpected argument " + inQuotes(args[i]));
-    }
-    if (!in) return usageError(kTable, "show needs a table file");
-    const auto table = tables::tableNamed(name.value_or(fs::path(*in).filename().string()));
-    if (!table) return usageError(kTable, "which table is " + inQuotes(*in) + "? Name it with --table");
-    auto data = platform::File::openReadHost(*in);
-    if (!data) return fail("cannot read " + inQuotes(*in));
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(data->size()));
-    if (data->read(bytes) != bytes.size()) return fail("cannot read " + inQuotes(*in));
+    std::string error;
+    const auto words = splitWords(args, {"--table"}, {}, error);
+    if (!words) return usageError(kTable, error);
+    if (words->files.size() != 1) return usageError(kTable, "show needs a table file");
+    const fs::path in = words->files[0];
+    const auto table = tables::tableNamed(words->value("--table").value_or(in.filename().string()));
+    if (!table) return usageError(kTable, "which table is " + inQuotes(in) + "? Name it with --table");
+    const auto bytes = platform::readWholeFileHost(in);
+    if (!bytes) return fail("cannot read " + inQuotes(in));
 
     // Read as the game reads it: up to the capacity, missing records zero.
     FileStream stream;
-    stream.openBytes(bytes);
+    stream.openBytes(*bytes);
     auto records = std::make_unique<DataTables>();
     readDataTable(stream, tables::tableFile(*table), *records);
     std::cout << tables::describeTable(*table, *records);
     return 0;
 }
 
-int run(Args args) {
-    if (args.empty() || isHelp(args[0])) {
-        std::cout << kUsage;
-        return args.empty() ? 2 : 0;
-    }
-    if (args[0] == "build") return build(args.subspan(1));
-    if (args[0] == "show") return show(args.subspan(1));
-    return usageError(kTable, "unknown action " + inQuotes(args[0]));
-}
+constexpr Action kActions[] = {{"build", build}, {"show", show}};
+int run(Args args) { return runAction(kTable, args, kActions); }
 
 const Registration registration{kTable};
 

@@ -144,14 +144,8 @@ int render(Args args) {
     return 0;
 }
 
-int run(Args args) {
-    if (args.empty() || isHelp(args[0])) {
-        std::cout << kUsage;
-        return args.empty() ? 2 : 0;
-    }
-    if (args[0] == "render") return render(args.subspan(1));
-    return usageError(kText, "unknown action '" + args[0] + "'");
-}
+constexpr Action kActions[] = {{"render", render}};
+int run(Args args) { return runAction(kText, args, kActions); }
 
 const Registration registration{kText};
 

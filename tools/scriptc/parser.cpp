@@ -2,19 +2,16 @@
 
 #include "tools/scriptc/parser.h"
 
-#include <fstream>
-#include <sstream>
+#include "platform/files.h"
+
 #include <utility>
 
 namespace tavolle::scriptc {
 
 std::optional<std::string> readSourceFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(text).str();
+    const auto bytes = platform::readWholeFileHost(path);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
 }
 
 std::string describe(const Token& token) {

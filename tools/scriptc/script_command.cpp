@@ -10,7 +10,6 @@
 
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -133,15 +132,6 @@ bool parseArguments(std::string_view mode, std::span<const std::string_view> arg
     return true;
 }
 
-std::optional<std::vector<std::uint8_t>> readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
-}
-
 bool writeBytes(const fs::path& path, std::span<const std::uint8_t> bytes, std::ostream& err) {
     if (platform::writeFileAtomicHost(path, bytes)) return true;
     err << path.string() << ": error: cannot write the file\n";
@@ -190,7 +180,7 @@ int assembleListing(const Arguments& args, std::ostream& err) {
 }
 
 std::optional<ScriptImage> readImage(const std::string& path, std::ostream& err) {
-    const auto bytes = readBytes(path);
+    const auto bytes = platform::readWholeFileHost(path);
     if (!bytes) {
         err << path << ": error: cannot read the file\n";
         return std::nullopt;
@@ -219,7 +209,7 @@ int traceFile(const Arguments& args, std::ostream& out, std::ostream& err) {
         if (!image) return 1;
         bytes = serializeScriptImage(*image);
     } else {
-        auto read = readBytes(args.input);
+        auto read = platform::readWholeFileHost(args.input);
         if (!read) {
             err << args.input << ": error: cannot read the file\n";
             return 1;

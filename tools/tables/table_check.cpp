@@ -1,6 +1,6 @@
 #include "tools/tables/table_check.h"
 
-#include "platform/bytes.h"
+#include "graphics/animation.h"
 #include "platform/gbk.h"
 #include "resources/file_stream.h"
 #include "sound/decoder_probe.h"
@@ -68,15 +68,14 @@ public:
         present(record, sets_.face, r.face, "the face");
         present(record, sets_.stand, r.overlay, "the overlay");
         if (r.body.empty() || !present(record, sets_.stand, r.body, "the body animation")) return;
-        // The sheet is named in the animation's header: "ANI", then 32 bytes of sheet name.
-        FileStream stream;
-        std::uint8_t header[40] = {};
-        if (!stream.openEntry(sets_.stand, r.body) || stream.read(header, sizeof header) != sizeof header ||
-            std::string_view(reinterpret_cast<const char*>(header)).substr(0, 3) != "ANI") {
+        // The sheet is named in the animation's header, read as the game reads it.
+        const auto file = Animation::ReadFile(sets_.stand, r.body);
+        const auto sheet = file ? Animation::SheetName(*file) : std::nullopt;
+        if (!sheet) {
             report(record, "the body '" + platform::gbkToUtf8(r.body) + "' is not an animation");
             return;
         }
-        present(record, sets_.stand, std::string(platform::fixedField({header + 8, 32})), "the sheet of its body");
+        present(record, sets_.stand, *sheet, "the sheet of its body");
     }
 
 private:

@@ -170,42 +170,43 @@ const toml::array* Fields::list(std::string_view key, std::size_t minCount, std:
     return array;
 }
 
-std::optional<std::vector<double>> Fields::numbers(std::string_view key, std::size_t minCount, std::size_t maxCount,
-                                                   double min, double max) {
-    const toml::array* array = list(key, minCount, maxCount);
-    if (!array) return std::nullopt;
-    std::vector<double> values;
-    for (const toml::node& item : *array) {
-        auto v = numberOf(item, "each value of " + std::string(key), min, max);
-        if (!v) return std::nullopt;
-        values.push_back(*v);
-    }
-    return values;
-}
+namespace {
 
-std::optional<std::vector<long long>> Fields::integers(std::string_view key, std::size_t minCount,
-                                                       std::size_t maxCount, long long min, long long max) {
-    const toml::array* array = list(key, minCount, maxCount);
+// Every item of the list as `read` reads it (given the item and its name for messages);
+// nullopt when there is no list or an item is wrong.
+template <class T, class Read>
+std::optional<std::vector<T>> eachItem(const toml::array* array, std::string_view key, Read read) {
     if (!array) return std::nullopt;
-    std::vector<long long> values;
+    const std::string name = "each value of " + std::string(key);
+    std::vector<T> values;
     for (const toml::node& item : *array) {
-        auto v = integerOf(item, "each value of " + std::string(key), min, max);
-        if (!v) return std::nullopt;
-        values.push_back(*v);
-    }
-    return values;
-}
-
-std::optional<std::vector<std::string>> Fields::texts(std::string_view key) {
-    const toml::array* array = list(key, 0, std::size_t(-1));
-    if (!array) return std::nullopt;
-    std::vector<std::string> values;
-    for (const toml::node& item : *array) {
-        auto v = textOf(item, "each value of " + std::string(key));
+        std::optional<T> v = read(item, name);
         if (!v) return std::nullopt;
         values.push_back(std::move(*v));
     }
     return values;
+}
+
+} // namespace
+
+std::optional<std::vector<double>> Fields::numbers(std::string_view key, std::size_t minCount, std::size_t maxCount,
+                                                   double min, double max) {
+    return eachItem<double>(list(key, minCount, maxCount), key, [&](const toml::node& item, const std::string& name) {
+        return numberOf(item, name, min, max);
+    });
+}
+
+std::optional<std::vector<long long>> Fields::integers(std::string_view key, std::size_t minCount,
+                                                       std::size_t maxCount, long long min, long long max) {
+    return eachItem<long long>(list(key, minCount, maxCount), key, [&](const toml::node& item, const std::string& name) {
+        return integerOf(item, name, min, max);
+    });
+}
+
+std::optional<std::vector<std::string>> Fields::texts(std::string_view key) {
+    return eachItem<std::string>(list(key, 0, std::size_t(-1)), key, [&](const toml::node& item, const std::string& name) {
+        return textOf(item, name);
+    });
 }
 
 std::vector<const toml::table*> Fields::tables(std::string_view key, std::size_t maxCount) {
