@@ -16,8 +16,8 @@ inline Pixel scaled(Pixel p, Pixel k) {
 // towards black or lightened towards white by k.
 template <bool Lighten>
 void drawRipple(const Surface& capture, Surface& screen, const RippleWave& wave, int k) {
-    const int width = std::min(screen.width(), kTransitionWidth);
-    const int height = std::min(screen.height(), kTransitionHeight);
+    const int width = std::min(screen.width(), kScreenWidth);
+    const int height = std::min(screen.height(), kScreenHeight);
     // Held apart from the surfaces, so that writing the screen cannot make them re-read.
     const Pixel* source = capture.pixels().data();
     const std::ptrdiff_t stride = capture.width();
