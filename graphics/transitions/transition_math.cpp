@@ -70,12 +70,10 @@ Step DirectionStep(int direction) {
 }
 
 Step SlideOffset(int direction, int kind, int level, int duration) {
-    const Step d = DirectionStep(direction);
-    const int travelled = kind <= 1 ? duration - level : level;
-    return {MulDiv(d.dx * kScreenWidth, travelled, duration),
-            MulDiv(d.dy * kScreenHeight, travelled, duration)};
+    return PushOldOffset(direction, kind <= 1 ? duration - level : level, duration);
 }
 
+// A screen in the direction, level/duration of the way.
 Step PushOldOffset(int direction, int level, int duration) {
     const Step d = DirectionStep(direction);
     return {MulDiv(d.dx * kScreenWidth, level, duration),
