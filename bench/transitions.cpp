@@ -25,7 +25,7 @@ constexpr int kHundredths = 10000;
 // The screen with a random picture, and the curtain's picture and a random fade filter in a
 // scratch folder that the transitions read through their host.
 struct Screen {
-    Surface surface{kTransitionWidth, kTransitionHeight, false};
+    Surface surface{kScreenWidth, kScreenHeight, false};
     std::filesystem::path folder = std::filesystem::temp_directory_path() / "tavolle-bench-transitions";
     ArchiveSet pictures;
     AnimationCache cache;
@@ -43,7 +43,7 @@ struct Screen {
         Surface tile(20, 20, false);
         tile.Fill(nullptr, 0x404040);
         SaveAsBitmap(tile, curtain);
-        std::vector<std::uint8_t> map(std::size_t(kTransitionWidth) * kTransitionHeight);
+        std::vector<std::uint8_t> map(std::size_t(kScreenWidth) * kScreenHeight);
         for (std::uint8_t& m : map)
             m = static_cast<std::uint8_t>(rng());
         platform::writeFileAtomicHost(filter, map);
@@ -62,7 +62,7 @@ Screen& screen() {
 }
 
 void FullFrameCopy(benchmark::State& state) {
-    Surface picture(kTransitionWidth, kTransitionHeight, false);
+    Surface picture(kScreenWidth, kScreenHeight, false);
     for (auto _ : state) {
         picture.BlitAll(screen().surface, 0, 0);
         benchmark::ClobberMemory();

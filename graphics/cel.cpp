@@ -9,8 +9,6 @@ void Cel::Set(const Surface* sheet, int x, int y, int w, int h, int hotX, int ho
     source_ = {x, y, x + w, y + h};
     hotX_ = hotX;
     hotY_ = hotY;
-    celWidth_ = w;
-    celHeight_ = h;
 }
 
 void Cel::Draw(Surface& target, int x, int y, int flags, int param) const {

@@ -46,32 +46,32 @@ public:
 
     // Where the cel lands with its hot spot at (x, y), at natural size and scaled.
     Rect ScreenRect(int x, int y) const {
-        return {x - hotX_, y - hotY_, x - hotX_ + celWidth_, y - hotY_ + celHeight_};
+        return {x - hotX_, y - hotY_, x - hotX_ + celWidth(), y - hotY_ + celHeight()};
     }
     // Worked in 64 bits so that no zoom of a sane cel can overflow.
     Rect ScaledRect(int x, int y, int zoomX, int zoomY) const {
         using I = std::int64_t;
         return {static_cast<int>(x - (I(zoomX) * hotX_ >> 8)),
                 static_cast<int>(y - (I(zoomY) * hotY_ >> 8)),
-                static_cast<int>(x + ((I(celWidth_) - hotX_) * zoomX >> 8)),
-                static_cast<int>(y + ((I(celHeight_) - hotY_) * zoomY >> 8))};
+                static_cast<int>(x + ((I(celWidth()) - hotX_) * zoomX >> 8)),
+                static_cast<int>(y + ((I(celHeight()) - hotY_) * zoomY >> 8))};
     }
-    CelRecord Info() const { return {source_.left, source_.top, celWidth_, celHeight_, hotX_, hotY_}; }
+    CelRecord Info() const {
+        return {source_.left, source_.top, celWidth(), celHeight(), hotX_, hotY_};
+    }
 
     const Surface* sheet() const { return sheet_; }
     const Rect& source() const { return source_; }
     int hotX() const { return hotX_; }
     int hotY() const { return hotY_; }
-    int celWidth() const { return celWidth_; }
-    int celHeight() const { return celHeight_; }
+    int celWidth() const { return source_.width(); }
+    int celHeight() const { return source_.height(); }
 
 private:
     const Surface* sheet_ = nullptr; // not owned
     Rect source_;
     int hotX_ = 0;
     int hotY_ = 0;
-    int celWidth_ = 0;
-    int celHeight_ = 0;
 };
 
 } // namespace tavolle

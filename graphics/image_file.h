@@ -57,7 +57,6 @@ public:
     int imageWidth() const { return header_.width; }
     // Rows of the picture, whichever order they are stored in.
     int imageHeight() const { return header_.height < 0 ? -header_.height : header_.height; }
-    int imageSize() const { return static_cast<int>(pixels_.size()); }
     int stride() const { return stride_; }
     int bits() const { return header_.bitCount; }
     bool topDown() const { return header_.height < 0; }

@@ -31,9 +31,11 @@ template <class F> constexpr Pixel eachChannel(Pixel p, Pixel q, F f) {
     return result;
 }
 
-// Red, green and blue times level/256; alpha 0. Levels are 0..256.
+// Red, green and blue times level/256; alpha 0. Levels are 0..256, so red and blue can be
+// multiplied together in one word: neither product reaches into the other's half.
 constexpr Pixel scale(Pixel p, int level) {
-    return eachChannel(p, 0, [level](Pixel c, Pixel) { return (c * Pixel(level)) >> 8; });
+    const Pixel k = Pixel(level);
+    return ((((p & 0xFF00FFu) * k) >> 8) & 0xFF00FFu) | ((((p & 0xFF00u) * k) >> 8) & 0xFF00u);
 }
 
 // p moved towards q by k/256 (k 0..256), red and blue in one lane pair, green alone; alpha 0.

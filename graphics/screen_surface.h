@@ -2,15 +2,13 @@
 // The back buffer: the one 800 × 600 surface the whole game is composed in, shown in the game
 // window once per frame, and the switch of that window to full screen.
 
+#include "graphics/screen_size.h"
 #include "graphics/surface.h"
 #include "platform/window_system.h"
 
 #include <memory>
 
 namespace tavolle {
-
-inline constexpr int kScreenWidth = 800;
-inline constexpr int kScreenHeight = 600;
 
 // Full screen for one window. The display is switched to a mode of the requested size when it
 // offers one; otherwise (the usual case) the desktop keeps its mode and the window covers it,

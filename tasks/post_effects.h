@@ -4,12 +4,11 @@
 
 #include <array>
 
+#include "graphics/screen_size.h"
+
 namespace tavolle {
 
 class Surface;
-
-inline constexpr int kScreenWidth = 800;
-inline constexpr int kScreenHeight = 600;
 
 // The wave's column steps: entry c is 1 when the source column advances after destination
 // column c. Spreads 800 - 2A steps evenly over 800 columns, so a row shows an

@@ -55,8 +55,6 @@ public:
 
     const CursorList<Task>& Layer(int number) const { return layers_[number]; }
     const CursorList<Task>& Pending() const { return pending_; }
-    // The work surface the background is drawn into while a post effect is on.
-    const Surface& EffectSurface() const { return effectSurface_; }
 
 private:
     void drawLayer(int number);

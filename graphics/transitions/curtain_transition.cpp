@@ -50,7 +50,7 @@ void CurtainTransition::Draw() {
         const int left = k * kCurtainCell;
         const int d = CurtainDarkness(kind, k, m);
         if (d >= kFullLevel) {
-            screen.FillRect(left, 0, left + kCurtainCell, kTransitionHeight, 0);
+            screen.FillRect(left, 0, left + kCurtainCell, kScreenHeight, 0);
             continue;
         }
         if (d <= 0 || !tile_)
@@ -64,7 +64,7 @@ void CurtainTransition::Draw() {
             cell = &work_;
             strength = kFullLevel;
         }
-        for (int top = 0; top < kTransitionHeight; top += kCurtainCell)
+        for (int top = 0; top < kScreenHeight; top += kCurtainCell)
             cell->Blit(screen, left, top, kTile, ModeSubtract, strength);
     }
 }

@@ -7,8 +7,8 @@ namespace {
 
 // The turn as the tables are defined with it.
 constexpr double kTurn = 6.28318;
-constexpr int kCentreX = kTransitionWidth / 2;
-constexpr int kCentreY = kTransitionHeight / 2;
+constexpr int kCentreX = kScreenWidth / 2;
+constexpr int kCentreY = kScreenHeight / 2;
 // One ring of the wave is 16 phase steps.
 constexpr int kRingPhase = 16;
 
@@ -35,10 +35,10 @@ const RippleTables& RippleTables::Get() {
 }
 
 RippleTables::RippleTables()
-    : ring_(std::size_t(kTransitionWidth) * kTransitionHeight), cosine_(ring_.size()),
+    : ring_(std::size_t(kScreenWidth) * kScreenHeight), cosine_(ring_.size()),
       sine_(ring_.size()) {
-    for (int row = 0; row < kTransitionHeight; ++row) {
-        for (int col = 0; col < kTransitionWidth; ++col) {
+    for (int row = 0; row < kScreenHeight; ++row) {
+        for (int col = 0; col < kScreenWidth; ++col) {
             const std::size_t i = index(col, row);
             // ((r >> 6) & ~15) is 16 x (r >> 10): the ring, of which the wave sees 64.
             ring_[i] = static_cast<std::uint8_t>((RippleDistance(col, row) >> 10) % kRippleRings);

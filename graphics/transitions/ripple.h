@@ -37,7 +37,7 @@ public:
 private:
     RippleTables();
     static std::size_t index(int col, int row) {
-        return std::size_t(row) * kTransitionWidth + std::size_t(col);
+        return std::size_t(row) * kScreenWidth + std::size_t(col);
     }
     std::vector<std::uint8_t> ring_;
     std::vector<std::int16_t> cosine_, sine_;

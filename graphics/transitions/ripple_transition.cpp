@@ -7,17 +7,12 @@
 namespace tavolle {
 namespace {
 
-// scale(p, k) with red and blue in one lane pair: exact for k <= 256.
-inline Pixel scaled(Pixel p, Pixel k) {
-    return ((((p & 0xFF00FFu) * k) >> 8) & 0xFF00FFu) | ((((p & 0xFF00u) * k) >> 8) & 0xFF00u);
-}
-
 // One frame of the ripple into the screen: each pixel the displaced capture pixel, darkened
 // towards black or lightened towards white by k.
 template <bool Lighten>
 void drawRipple(const Surface& capture, Surface& screen, const RippleWave& wave, int k) {
-    const int width = std::min(screen.width(), kTransitionWidth);
-    const int height = std::min(screen.height(), kTransitionHeight);
+    const int width = std::min(screen.width(), kScreenWidth);
+    const int height = std::min(screen.height(), kScreenHeight);
     // Held apart from the surfaces, so that writing the screen cannot make them re-read.
     const Pixel* source = capture.pixels().data();
     const std::ptrdiff_t stride = capture.width();
@@ -27,7 +22,7 @@ void drawRipple(const Surface& capture, Surface& screen, const RippleWave& wave,
         for (int col = 0; col < width; ++col) {
             const Step d = wave.At(col, row);
             const Pixel p = centre[col + d.dx - d.dy * stride];
-            out[col] = Lighten ? p + scaled(~p, Pixel(k)) : scaled(p, Pixel(k));
+            out[col] = Lighten ? pixel::lighten(p, k) : pixel::scale(p, k);
         }
     }
 }

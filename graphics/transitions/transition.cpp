@@ -38,7 +38,7 @@ void Transition::begin(int hundredths) {
 }
 
 void Transition::captureScreen(Surface& into, int border) {
-    into.Create(kTransitionWidth + 2 * border, kTransitionHeight + 2 * border, false);
+    into.Create(kScreenWidth + 2 * border, kScreenHeight + 2 * border, false);
     if (currentTarget)
         currentTarget->BlitAll(into, border, border);
 }
@@ -111,7 +111,7 @@ Step Transition::Shake() const { return host().SceneShake(); }
 
 Rect Transition::ShakenScreen() const {
     const Step s = Shake();
-    return {s.dx, s.dy, s.dx + kTransitionWidth, s.dy + kTransitionHeight};
+    return {s.dx, s.dy, s.dx + kScreenWidth, s.dy + kScreenHeight};
 }
 
 void Transition::Destroy() {

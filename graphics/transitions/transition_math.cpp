@@ -58,8 +58,8 @@ Blend BrightnessBlend(int h) {
 Rect ZoomRect(int x, int y, int zoom, int g) {
     zoom = EffectiveZoom(zoom < 0 ? -zoom : zoom);
     Rect r;
-    zoomSpan(kTransitionWidth, x, kTransitionWidth * 50 / zoom, g, r.left, r.right);
-    zoomSpan(kTransitionHeight, y, kTransitionHeight * 50 / zoom, g, r.top, r.bottom);
+    zoomSpan(kScreenWidth, x, kScreenWidth * 50 / zoom, g, r.left, r.right);
+    zoomSpan(kScreenHeight, y, kScreenHeight * 50 / zoom, g, r.top, r.bottom);
     return r;
 }
 
@@ -70,16 +70,14 @@ Step DirectionStep(int direction) {
 }
 
 Step SlideOffset(int direction, int kind, int level, int duration) {
-    const Step d = DirectionStep(direction);
-    const int travelled = kind <= 1 ? duration - level : level;
-    return {MulDiv(d.dx * kTransitionWidth, travelled, duration),
-            MulDiv(d.dy * kTransitionHeight, travelled, duration)};
+    return PushOldOffset(direction, kind <= 1 ? duration - level : level, duration);
 }
 
+// A screen in the direction, level/duration of the way.
 Step PushOldOffset(int direction, int level, int duration) {
     const Step d = DirectionStep(direction);
-    return {MulDiv(d.dx * kTransitionWidth, level, duration),
-            MulDiv(d.dy * kTransitionHeight, level, duration)};
+    return {MulDiv(d.dx * kScreenWidth, level, duration),
+            MulDiv(d.dy * kScreenHeight, level, duration)};
 }
 
 Step PushNewOffset(int direction, int level, int duration) {

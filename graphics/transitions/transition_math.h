@@ -5,11 +5,10 @@
 
 #include "graphics/blend.h"
 #include "graphics/rect.h"
+#include "graphics/screen_size.h"
 
 namespace tavolle {
 
-inline constexpr int kTransitionWidth = 800;
-inline constexpr int kTransitionHeight = 600;
 inline constexpr int kFullLevel = 256;
 
 // Frames of a duration given in hundredths of a second (60 frames a second).

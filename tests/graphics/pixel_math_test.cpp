@@ -48,6 +48,21 @@ TEST(PixelMath, LerpMovesEachChannelByKOver256) {
     EXPECT_EQ(lerp(0xAB123456, 0x00654321, 0), 0x00123456u); // alpha is always dropped
 }
 
+TEST(PixelMath, ScaleMultipliesEachChannelAloneAtEveryLevel) {
+    // Red and blue share one multiply: neither product may spill into the other channel.
+    // Channels are independent, so every channel value at every level covers all pixels.
+    for (int level = 0; level <= 256; ++level) {
+        for (Pixel c = 0; c < 256; ++c) {
+            const Pixel channel = (c * Pixel(level)) >> 8;
+            ASSERT_EQ(scale(0xFF000000 | c * 0x010101u, level), channel * 0x010101u)
+                << c << " " << level;
+            ASSERT_EQ(scale(c << 16 | (255 - c), level),
+                      channel << 16 | (((255 - c) * Pixel(level)) >> 8))
+                << c << " " << level;
+        }
+    }
+}
+
 TEST(PixelMath, WordFormulasKeepTheirLowBitQuirks) {
     // avg halves the whole word: the alpha byte's low bit falls into red.
     EXPECT_EQ(avg(0x01000000, 0), 0x00800000u);

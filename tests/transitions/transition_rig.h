@@ -36,12 +36,12 @@ public:
 class PictureTask final : public Task {
 public:
     explicit PictureTask(const std::function<Pixel(int, int)>& picture)
-        : picture_(kTransitionWidth, kTransitionHeight, false) {
-        for (int y = 0; y < kTransitionHeight; ++y)
-            for (int x = 0; x < kTransitionWidth; ++x)
+        : picture_(kScreenWidth, kScreenHeight, false) {
+        for (int y = 0; y < kScreenHeight; ++y)
+            for (int x = 0; x < kScreenWidth; ++x)
                 picture_.at(x, y) = picture(x, y);
     }
-    explicit PictureTask(Pixel colour) : picture_(kTransitionWidth, kTransitionHeight, false) {
+    explicit PictureTask(Pixel colour) : picture_(kScreenWidth, kScreenHeight, false) {
         picture_.Fill(nullptr, colour);
     }
     void Create(TaskParam) override { layer = 1; }
@@ -99,7 +99,7 @@ protected:
         return frames;
     }
 
-    Surface screen{kTransitionWidth, kTransitionHeight, false};
+    Surface screen{kScreenWidth, kScreenHeight, false};
     RigController controller;
     AnimationCache cache;
     ArchiveSet pictures;

@@ -45,10 +45,10 @@ protected:
     }
 
     void WriteFilter(const char* name, std::function<std::uint8_t(int, int)> value) {
-        std::vector<std::uint8_t> map(std::size_t(kTransitionWidth) * kTransitionHeight);
-        for (int y = 0; y < kTransitionHeight; ++y)
-            for (int x = 0; x < kTransitionWidth; ++x)
-                map[std::size_t(y) * kTransitionWidth + x] = value(x, y);
+        std::vector<std::uint8_t> map(std::size_t(kScreenWidth) * kScreenHeight);
+        for (int y = 0; y < kScreenHeight; ++y)
+            for (int x = 0; x < kScreenWidth; ++x)
+                map[std::size_t(y) * kScreenWidth + x] = value(x, y);
         writeFile(name, map);
         ASSERT_TRUE(pictures.addFile(name));
     }
