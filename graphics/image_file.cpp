@@ -62,7 +62,7 @@ void storeInfoHeader(std::uint8_t* p, const BitmapInfoHeader& h) {
 
 // Moves the stream on by count bytes, or to its end when fewer are left.
 void skip(FileStream& stream, std::uint64_t count) {
-    const std::uint64_t left = stream.size() - std::min(stream.tell(), stream.size());
+    const std::uint64_t left = stream.remaining();
     stream.seek(static_cast<std::int64_t>(std::min(count, left)), FileStream::Origin::Current);
 }
 
@@ -151,7 +151,7 @@ bool ImageFile::readBitmap(FileStream& stream) {
 }
 
 bool ImageFile::readPicture(FileStream& stream) {
-    const std::uint64_t length = stream.size() - std::min(stream.tell(), stream.size());
+    const std::uint64_t length = stream.remaining();
     if (length == 0 || length > kMaxPictureFile)
         return false;
     std::vector<std::uint8_t> data(static_cast<std::size_t>(length));

@@ -65,6 +65,11 @@ public:
     bool seek(std::int64_t offset, Origin origin);
     // The offset from the start of the data.
     std::uint64_t tell() const;
+    // Bytes from the position to the end of the data (0 for an unbounded memory block).
+    std::uint64_t remaining() const {
+        const std::uint64_t at = tell();
+        return at < size_ ? size_ - at : 0;
+    }
 
     // Little-endian values; bytes missing at the end of the data read as 0.
     std::uint8_t readU8();

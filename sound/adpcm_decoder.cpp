@@ -88,7 +88,7 @@ bool AdpcmDecoder::open(FileStream& stream) {
     const auto fmtSize = findChunk(stream, fourCc("fmt "));
     // The record, the samples per block and the coefficient count.
     constexpr std::uint32_t kHeaderBytes = 22;
-    if (!fmtSize || *fmtSize < kHeaderBytes || *fmtSize > bytesLeft(stream)) return false;
+    if (!fmtSize || *fmtSize < kHeaderBytes || *fmtSize > stream.remaining()) return false;
     std::array<std::uint8_t, kHeaderBytes> header{};
     if (stream.read(header.data(), header.size()) != header.size()) return false;
     const WaveFormat file = parseWaveFormat(header);

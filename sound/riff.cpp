@@ -8,13 +8,8 @@
 
 namespace tavolle {
 
-std::uint64_t bytesLeft(const FileStream& stream) {
-    const std::uint64_t at = stream.tell();
-    return at < stream.size() ? stream.size() - at : 0;
-}
-
 bool readRiffWaveHeader(FileStream& stream) {
-    if (bytesLeft(stream) < 12) return false;
+    if (stream.remaining() < 12) return false;
     const std::uint32_t riff = stream.readU32();
     stream.readU32(); // the RIFF size is not used
     const std::uint32_t wave = stream.readU32();
@@ -23,11 +18,11 @@ bool readRiffWaveHeader(FileStream& stream) {
 
 std::optional<std::uint32_t> findChunk(FileStream& stream, std::uint32_t id) {
     for (;;) {
-        if (bytesLeft(stream) < 8) return std::nullopt;
+        if (stream.remaining() < 8) return std::nullopt;
         const std::uint32_t chunk = stream.readU32();
         const std::uint32_t size = stream.readU32();
         if (chunk == id) return size;
-        if (size > bytesLeft(stream) ||
+        if (size > stream.remaining() ||
             !stream.seek(static_cast<std::int64_t>(size), FileStream::Origin::Current)) {
             return std::nullopt;
         }
@@ -37,7 +32,7 @@ std::optional<std::uint32_t> findChunk(FileStream& stream, std::uint32_t id) {
 std::optional<std::uint32_t> findDataChunk(FileStream& stream) {
     const auto size = findChunk(stream, fourCc("data"));
     if (!size) return std::nullopt;
-    return static_cast<std::uint32_t>(std::min<std::uint64_t>(*size, bytesLeft(stream)));
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(*size, stream.remaining()));
 }
 
 WaveFormat parseWaveFormat(std::span<const std::uint8_t> record) {

@@ -31,9 +31,6 @@ std::optional<std::uint32_t> findChunk(FileStream& stream, std::uint32_t id);
 // byte.
 std::optional<std::uint32_t> findDataChunk(FileStream& stream);
 
-// The bytes of the stream from its position to its end.
-std::uint64_t bytesLeft(const FileStream& stream);
-
 // The wave format record at the start of a "fmt " chunk; missing bytes read as 0.
 WaveFormat parseWaveFormat(std::span<const std::uint8_t> record);
 
