@@ -32,10 +32,6 @@ constexpr int kCaretX = 3, kCaretTop = 41, kCaretBottom = 58;
 constexpr int kEndingEntry = 4;
 constexpr int kSceneFade = 50;
 
-bool Clicked(const InputState& input) {
-    return (input.left & MousePressed) || (input.triggered & InputFunctionA);
-}
-
 } // namespace
 
 void GameController::Update() {
@@ -122,7 +118,7 @@ void GameController::ScriptedJumps() {
         entry = kEndingEntry;
     else if (GameVariable(kTitleJumpVariable) != 0)
         entry = kTitleEntry;
-    if (entry < 0 || !script_ || !script_->IsCurrentSceneRead() || !Clicked(inputState)) return;
+    if (entry < 0 || !script_ || !script_->IsCurrentSceneRead() || !inputState.clicked()) return;
     SeekEntry(entry);
     FadeOutAll(kSceneFade);
     waitState = wait::Transition;

@@ -66,8 +66,7 @@ void GameController::StartPause(int frames, int kind) {
 
 bool GameController::PauseEnded() {
     if (skip_ && pauseKind_ != kHardPause) return true;
-    const bool clicked = (inputState.left & MousePressed) ||
-                         (inputState.triggered & InputFunctionA) || inputState.wheel < 0;
+    const bool clicked = inputState.clicked() || inputState.wheel < 0;
     if (clicked && pauseKind_ != kUnclickablePause && pauseKind_ != kHardPause) return true;
     return pauseFrames_ > 0 && --pauseFrames_ == 0;
 }

@@ -49,6 +49,8 @@ struct InputState {
 
     bool keyHeld(std::uint8_t scanCode) const { return heldKeys[scanCode] & KeyIsDown; }
     bool keyNew(std::uint8_t scanCode) const { return newKeys[scanCode] & KeyIsDown; }
+    // A left click or FunctionA in this frame: the player's "go on".
+    bool clicked() const { return (left & MousePressed) || (triggered & InputFunctionA); }
 };
 
 // The input of the current frame. Process-wide because the controller and every screen read it

@@ -18,8 +18,7 @@ void EffectTask::apply() {
 
 bool EffectTask::cutShort() const {
     return waited_ && owner_->host().waitingForEffect() &&
-           ((inputState.left & MousePressed) || (inputState.triggered & InputFunctionA) ||
-            inputState.wheel < 0);
+           (inputState.clicked() || inputState.wheel < 0);
 }
 
 void EffectTask::Update() {
