@@ -6,6 +6,7 @@
 #include "graphics/surface.h"
 #include "graphics/surface_load.h"
 #include "resources/archive_set.h"
+#include "support/host_files.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <poll.h>
 #include <sstream>
@@ -270,10 +270,7 @@ class GameProgramTest : public ::testing::Test {
                                        Environment({{"ASAN_OPTIONS", "detect_leaks=0"}}),
                                        dir_ / "game", dir_ / log);
     }
-    std::string Log(const std::string& log) const {
-        std::ifstream file(dir_ / log);
-        return std::string(std::istreambuf_iterator<char>(file), {});
-    }
+    std::string Log(const std::string& log) const { return tavolle::test::readText(dir_ / log); }
 
     // Runs a tool on the display and returns what it printed (nullopt when it failed).
     std::optional<std::string> Tool(const std::vector<std::string>& argv) const {
@@ -281,8 +278,7 @@ class GameProgramTest : public ::testing::Test {
         Child tool(argv, Environment({}), fs::path(), out);
         std::optional<int> status = tool.Wait(20s);
         if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0) return std::nullopt;
-        std::ifstream file(out, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), {});
+        return tavolle::test::readText(out);
     }
 
     // The game's visible window, waited for.
