@@ -13,14 +13,16 @@
 
 namespace tavolle::test {
 
-// Writes a file, making its folders.
-inline void writeFile(const std::filesystem::path& path, std::span<const std::uint8_t> data) {
+// Writes a file, making its folders; false when it could not be written whole.
+inline bool writeFile(const std::filesystem::path& path, std::span<const std::uint8_t> data) {
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    out.close();
+    return !out.fail();
 }
-inline void writeFile(const std::filesystem::path& path, std::string_view text) {
-    writeFile(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+inline bool writeFile(const std::filesystem::path& path, std::string_view text) {
+    return writeFile(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
 // The whole file; empty when it cannot be read.

@@ -34,10 +34,10 @@ protected:
     }
 
     // Files below the scratch folder (host paths, "/" separated); writing makes the folders.
-    static void writeFile(const std::filesystem::path& path, std::span<const std::uint8_t> data) {
-        test::writeFile(path, data);
+    static bool writeFile(const std::filesystem::path& path, std::span<const std::uint8_t> data) {
+        return test::writeFile(path, data);
     }
-    static void writeFile(const std::filesystem::path& path, std::string_view text) { test::writeFile(path, text); }
+    static bool writeFile(const std::filesystem::path& path, std::string_view text) { return test::writeFile(path, text); }
     static std::vector<std::uint8_t> readFile(const std::filesystem::path& path) { return test::readFile(path); }
 
     const std::filesystem::path& dir() const { return dir_; }
