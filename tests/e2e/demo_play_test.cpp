@@ -10,6 +10,7 @@
 #include "persist/config_file.h"
 #include "platform/gbk.h"
 #include "script/read_flags.h"
+#include "support/demo_game.h"
 #include "support/game_driver.h"
 #include "support/golden.h"
 #include "support/pac_files.h"
@@ -25,18 +26,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kDemoGame = fs::path(TAVOLLE_BINARY_DIR) / "game";
-
 // The game's archives are linked into the test's folder; the game writes its Save folder and
 // screenshots there.
 class DemoPlay : public test::ScratchDir {
   protected:
     void SetUp() override {
         ScratchDir::SetUp();
-        ASSERT_TRUE(fs::exists(kDemoGame / "System.pac")) << "the build made no demo game";
-        for (const auto& file : fs::directory_iterator(kDemoGame))
-            if (file.path().extension() == ".pac")
-                fs::create_symlink(file.path(), dir() / file.path().filename());
+        ASSERT_NO_FATAL_FAILURE(test::linkDemoGame(dir()));
     }
     void TearDown() override {
         driver.reset();

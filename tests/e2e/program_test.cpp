@@ -6,6 +6,7 @@
 #include "graphics/surface.h"
 #include "graphics/surface_load.h"
 #include "resources/archive_set.h"
+#include "support/demo_game.h"
 #include "support/host_files.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +30,7 @@ extern char** environ;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using tavolle::Pixel;
-
-const fs::path kDemoGame = fs::path(TAVOLLE_BINARY_DIR) / "game";
+using tavolle::test::kDemoGame;
 
 namespace {
 
@@ -197,11 +197,8 @@ class GameProgramTest : public ::testing::Test {
                              << tool;
         dir_ = fs::temp_directory_path() / ("tavolle-program-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
-        ASSERT_TRUE(fs::exists(kDemoGame / "System.pac")) << "the build made no demo game";
         fs::create_directories(dir_ / "game");
-        for (const auto& file : fs::directory_iterator(kDemoGame))
-            if (file.path().extension() == ".pac")
-                fs::create_symlink(file.path(), dir_ / "game" / file.path().filename());
+        ASSERT_NO_FATAL_FAILURE(tavolle::test::linkDemoGame(dir_ / "game"));
         fs::create_directories(dir_ / "screen");
         fs::create_directories(dir_ / "run");
         fs::permissions(dir_ / "run", fs::perms::owner_all);
