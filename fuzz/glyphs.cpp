@@ -4,6 +4,7 @@
 
 #include "graphics/surface.h"
 #include "persist/config.h"
+#include "platform/bytes.h"
 #include "platform/font.h"
 #include "text/glyph_sprite.h"
 
@@ -15,10 +16,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tavolle;
     if (size < 8) return 0;
-    auto word = [&](std::size_t at) { return std::int16_t(data[at] | data[at + 1] << 8); };
+    const auto word = [&](std::size_t at) { return platform::loadI16(data + at); };
     // Sizes beyond a few hundred pixels only make the run slow; the service clamps them anyway.
     const platform::FontSpec spec{"", word(0) % 300, word(2) % 300, word(4)};
-    const std::uint16_t code = static_cast<std::uint16_t>(word(6));
+    const std::uint16_t code = platform::loadU16(data + 6);
 
     const platform::Glyph g = platform::fontService().glyph(spec, code);
     if (g.width < 0 || g.height < 0 || g.stride != platform::coverageStride(g.width) ||

@@ -1,6 +1,7 @@
 // Huffman decoding of any stream, checked against the bit-by-bit reference; and the
 // encoder's output decoded back.
 
+#include "platform/bytes.h"
 #include "resources/codec_reference.h"
 #include "resources/huffman_codec.h"
 
@@ -10,7 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
-    const std::size_t length = (data[0] | data[1] << 8) % 20000;
+    const std::size_t length = tavolle::platform::loadU16(data) % 20000;
     const std::span<const std::uint8_t> input(data + 2, size - 2);
 
     std::vector<std::uint8_t> fast(length), reference(length);

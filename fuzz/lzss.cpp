@@ -1,6 +1,7 @@
 // LZSS decoding of any stream, checked against the ring-buffer reference; and the encoder's
 // output decoded back.
 
+#include "platform/bytes.h"
 #include "resources/codec_reference.h"
 #include "resources/lzss_codec.h"
 
@@ -10,7 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
-    const std::size_t capacity = (data[0] | data[1] << 8) % 40000;
+    const std::size_t capacity = tavolle::platform::loadU16(data) % 40000;
     const std::span<const std::uint8_t> input(data + 2, size - 2);
 
     std::vector<std::uint8_t> fast(capacity), reference(capacity);

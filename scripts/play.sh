@@ -4,7 +4,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" release
+# Only what playing needs: the game program and the demo game (the tests and benchmarks are
+# test.sh's to build).
+"$root/scripts/build.sh" release --target tavolle demo_game
 game="$root/build/release/game"
 if [[ ! -f "$game/System.pac" ]]; then
   echo "play.sh: the build made no game folder at $game" >&2

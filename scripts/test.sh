@@ -6,7 +6,8 @@
 # how long each fuzz target runs (default 20).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/install-deps.sh"
+# The run restarted under the virtual display has its packages already.
+[[ -n "${TAVOLLE_UNDER_XVFB:-}" ]] || "$root/scripts/install-deps.sh"
 
 if [[ -z "${DISPLAY:-}" && -z "${TAVOLLE_UNDER_XVFB:-}" ]]; then
   export TAVOLLE_UNDER_XVFB=1

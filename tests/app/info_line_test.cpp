@@ -6,6 +6,7 @@
 #include "persist/config.h"
 #include "platform/fakes/fake_font_service.h"
 #include "platform/gbk.h"
+#include "support/scoped_font_service.h"
 #include "tasks/screen_effects.h"
 #include "tasks/task_manager.h"
 
@@ -18,13 +19,9 @@ class InfoLineTest : public ::testing::Test {
   protected:
     void SetUp() override {
         SetConfigDefaults(config);
-        platform::setFontService(&fonts);
         currentTarget = &screen;
     }
-    void TearDown() override {
-        currentTarget = nullptr;
-        platform::setFontService(nullptr);
-    }
+    void TearDown() override { currentTarget = nullptr; }
     // One frame as the controller runs it.
     void Frame() {
         tasks.UpdateAll();
@@ -53,6 +50,7 @@ class InfoLineTest : public ::testing::Test {
     }
 
     platform::FakeFontService fonts;
+    const test::ScopedFontService installed{fonts};
     PlainScreenEffects effects;
     TaskManager tasks{effects};
     Surface screen{800, 600, false};

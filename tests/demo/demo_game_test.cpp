@@ -13,6 +13,7 @@
 #include "resources/file_stream.h"
 #include "sound/decoder_probe.h"
 #include "sound/sound_file.h"
+#include "support/demo_game.h"
 #include "text/gaiji.h"
 #include "tools/scriptc/trace.h"
 
@@ -31,7 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kGame = fs::path(TAVOLLE_BINARY_DIR) / "game";
+using test::kDemoGame;
 
 class DemoGame : public ::testing::Test {
 protected:
@@ -39,7 +40,7 @@ protected:
         sets_ = std::make_unique<ArchiveSets>();
         tables_ = std::make_unique<DataTables>();
         const fs::path previous = fs::current_path();
-        fs::current_path(kGame);
+        fs::current_path(kDemoGame);
         planFailure_ = loadArchiveSets(*sets_);
         fs::current_path(previous);
         if (!planFailure_) tableFailure_ = loadDataTables(sets_->main, *tables_);
@@ -75,7 +76,7 @@ TEST_F(DemoGame, EveryArchiveIsOneTheGameReadsAndTheGameStaysSmall) {
     // A game played here also leaves its Save folder and screenshots: only archives count.
     std::uintmax_t total = 0;
     int archives = 0;
-    for (const auto& file : fs::directory_iterator(kGame)) {
+    for (const auto& file : fs::directory_iterator(kDemoGame)) {
         if (!file.is_regular_file() || file.path().extension() != ".pac") continue;
         total += file.file_size();
         ++archives;

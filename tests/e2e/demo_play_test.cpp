@@ -9,10 +9,11 @@
 #include "input/scan_codes.h"
 #include "persist/config_file.h"
 #include "platform/gbk.h"
-#include "resources/pac_writer.h"
 #include "script/read_flags.h"
+#include "support/demo_game.h"
 #include "support/game_driver.h"
 #include "support/golden.h"
+#include "support/pac_files.h"
 #include "support/scratch_dir.h"
 #include "text/text_preview.h"
 
@@ -25,18 +26,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kDemoGame = fs::path(TAVOLLE_BINARY_DIR) / "game";
-
 // The game's archives are linked into the test's folder; the game writes its Save folder and
 // screenshots there.
 class DemoPlay : public test::ScratchDir {
   protected:
     void SetUp() override {
         ScratchDir::SetUp();
-        ASSERT_TRUE(fs::exists(kDemoGame / "System.pac")) << "the build made no demo game";
-        for (const auto& file : fs::directory_iterator(kDemoGame))
-            if (file.path().extension() == ".pac")
-                fs::create_symlink(file.path(), dir() / file.path().filename());
+        ASSERT_NO_FATAL_FAILURE(test::linkDemoGame(dir()));
     }
     void TearDown() override {
         driver.reset();
@@ -79,17 +75,12 @@ TEST_F(DemoPlay, AMissingSystemSoundIsNamedAndEndsTheStart) {
     // The system archive again, without one of its sounds.
     ArchiveSet system;
     ASSERT_TRUE(system.addArchive("System.pac"));
-    std::vector<std::vector<std::uint8_t>> data;
-    std::vector<PacMember> members;
-    data.reserve(system.entries().size());
-    for (const ArchiveEntry& entry : system.entries()) {
-        if (entry.name == "SystemSE_Fail.wav") continue;
-        data.push_back(system.decodeEntry(entry).value());
-        members.push_back({entry.name, data.back()});
-    }
-    ASSERT_EQ(members.size() + 1, system.entries().size());
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
+    for (const ArchiveEntry& entry : system.entries())
+        if (entry.name != "SystemSE_Fail.wav") files.emplace_back(entry.name, system.decodeEntry(entry).value());
+    ASSERT_EQ(files.size() + 1, system.entries().size());
     fs::remove("System.pac");
-    ASSERT_TRUE(platform::writeFileAtomic("System.pac", *buildPac(Compression::Stored, members)));
+    test::writePac("System.pac", Compression::Stored, files);
 
     EXPECT_FALSE(Start());
     const auto& shown = driver->host.messageBoxes.shown();

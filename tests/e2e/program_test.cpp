@@ -6,6 +6,8 @@
 #include "graphics/surface.h"
 #include "graphics/surface_load.h"
 #include "resources/archive_set.h"
+#include "support/demo_game.h"
+#include "support/host_files.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +16,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <poll.h>
 #include <sstream>
@@ -29,8 +30,7 @@ extern char** environ;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using tavolle::Pixel;
-
-const fs::path kDemoGame = fs::path(TAVOLLE_BINARY_DIR) / "game";
+using tavolle::test::kDemoGame;
 
 namespace {
 
@@ -197,11 +197,8 @@ class GameProgramTest : public ::testing::Test {
                              << tool;
         dir_ = fs::temp_directory_path() / ("tavolle-program-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
-        ASSERT_TRUE(fs::exists(kDemoGame / "System.pac")) << "the build made no demo game";
         fs::create_directories(dir_ / "game");
-        for (const auto& file : fs::directory_iterator(kDemoGame))
-            if (file.path().extension() == ".pac")
-                fs::create_symlink(file.path(), dir_ / "game" / file.path().filename());
+        ASSERT_NO_FATAL_FAILURE(tavolle::test::linkDemoGame(dir_ / "game"));
         fs::create_directories(dir_ / "screen");
         fs::create_directories(dir_ / "run");
         fs::permissions(dir_ / "run", fs::perms::owner_all);
@@ -270,10 +267,7 @@ class GameProgramTest : public ::testing::Test {
                                        Environment({{"ASAN_OPTIONS", "detect_leaks=0"}}),
                                        dir_ / "game", dir_ / log);
     }
-    std::string Log(const std::string& log) const {
-        std::ifstream file(dir_ / log);
-        return std::string(std::istreambuf_iterator<char>(file), {});
-    }
+    std::string Log(const std::string& log) const { return tavolle::test::readText(dir_ / log); }
 
     // Runs a tool on the display and returns what it printed (nullopt when it failed).
     std::optional<std::string> Tool(const std::vector<std::string>& argv) const {
@@ -281,8 +275,7 @@ class GameProgramTest : public ::testing::Test {
         Child tool(argv, Environment({}), fs::path(), out);
         std::optional<int> status = tool.Wait(20s);
         if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0) return std::nullopt;
-        std::ifstream file(out, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), {});
+        return tavolle::test::readText(out);
     }
 
     // The game's visible window, waited for.

@@ -3,12 +3,11 @@
 #include "persist/default_face.h"
 #include "platform/bytes.h"
 #include "platform/gbk.h"
+#include "support/host_files.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace tavolle {
@@ -156,8 +155,7 @@ TEST(ConfigRecordTest, ClampBringsIndicesAndLevelsIntoRange) {
 }
 
 TEST(DefaultFaceTest, FieldIsFoundOnceInTheProgramFile) {
-    std::ifstream in("/proc/self/exe", std::ios::binary);
-    const std::string program{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string program = test::readText("/proc/self/exe");
     const std::string marker = defaultFaceMarker();
     ASSERT_EQ(marker.size(), 17u);
     const std::size_t at = program.find(marker);

@@ -1,8 +1,9 @@
 #include "platform/files.h"
 
+#include "support/scratch_dir.h"
+
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,24 +12,16 @@ using namespace tavolle::platform;
 
 namespace {
 
-class FilesTest : public ::testing::Test {
+// A scratch folder holding "Data/Sub/Loading.bmp".
+class FilesTest : public tavolle::test::ScratchDir {
 protected:
     void SetUp() override {
-        previous_ = fs::current_path();
-        dir_ = fs::temp_directory_path() / ("tavolle-files-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "Data" / "Sub");
-        fs::current_path(dir_);
-        std::ofstream(dir_ / "Data" / "Sub" / "Loading.bmp") << "picture";
+        ScratchDir::SetUp();
+        writeFile("Data/Sub/Loading.bmp", "picture");
     }
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
-    }
-    fs::path dir_, previous_;
 };
 
-std::vector<std::uint8_t> bytes(std::string_view text) { return {text.begin(), text.end()}; }
+using tavolle::test::bytesOf;
 
 } // namespace
 
@@ -48,7 +41,7 @@ TEST_F(FilesTest, ReadsWritesAndSeeks) {
     {
         auto out = File::openWrite("Save\\a.dat");
         ASSERT_TRUE(out);
-        EXPECT_EQ(out->write(bytes("hello world")), 11u);
+        EXPECT_EQ(out->write(bytesOf("hello world")), 11u);
         EXPECT_TRUE(out->close());
     }
     auto in = File::openRead("SAVE\\A.DAT");
@@ -67,19 +60,19 @@ TEST_F(FilesTest, ReadsWritesAndSeeks) {
 }
 
 TEST_F(FilesTest, AtomicWriteReplacesOrKeepsTheOldFile) {
-    ASSERT_TRUE(writeFileAtomic("Config.dat", bytes("old")));
-    ASSERT_TRUE(writeFileAtomic("config.DAT", bytes("new!")));
-    EXPECT_EQ(readWholeFile("Config.dat"), bytes("new!"));
+    ASSERT_TRUE(writeFileAtomic("Config.dat", bytesOf("old")));
+    ASSERT_TRUE(writeFileAtomic("config.DAT", bytesOf("new!")));
+    EXPECT_EQ(readWholeFile("Config.dat"), bytesOf("new!"));
     // A write that cannot even start (missing folder) fails and leaves nothing behind.
-    EXPECT_FALSE(writeFileAtomic("Nowhere\\Config.dat", bytes("x")));
+    EXPECT_FALSE(writeFileAtomic("Nowhere\\Config.dat", bytesOf("x")));
     if (::geteuid() != 0) {
         // A folder without write permission keeps the old file untouched.
         fs::create_directory("locked");
-        ASSERT_TRUE(writeFileAtomic("locked\\c.dat", bytes("kept")));
+        ASSERT_TRUE(writeFileAtomic("locked\\c.dat", bytesOf("kept")));
         ::chmod("locked", 0555);
-        EXPECT_FALSE(writeFileAtomic("locked\\c.dat", bytes("lost")));
+        EXPECT_FALSE(writeFileAtomic("locked\\c.dat", bytesOf("lost")));
         ::chmod("locked", 0755);
-        EXPECT_EQ(readWholeFile("locked\\c.dat"), bytes("kept"));
+        EXPECT_EQ(readWholeFile("locked\\c.dat"), bytesOf("kept"));
     }
     int leftovers = 0;
     for (auto& entry : fs::directory_iterator(".")) leftovers += entry.path().string().find(".dat.") != std::string::npos;
@@ -87,8 +80,8 @@ TEST_F(FilesTest, AtomicWriteReplacesOrKeepsTheOldFile) {
 }
 
 TEST_F(FilesTest, ListsFoldersSortedWithKinds) {
-    fs::create_directory_symlink(dir_ / "Data" / "Sub", dir_ / "Data" / "Link");
-    std::ofstream(dir_ / "Data" / "b.txt") << "";
+    fs::create_directory_symlink(dir() / "Data" / "Sub", dir() / "Data" / "Link");
+    writeFile("Data/b.txt", "");
     auto entries = listDirectory("data");
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].name, "Link");

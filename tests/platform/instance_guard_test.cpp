@@ -1,5 +1,7 @@
 #include "platform/instance_guard.h"
 
+#include "support/scoped_env.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +10,7 @@
 
 namespace fs = std::filesystem;
 using tavolle::platform::InstanceGuard;
+using tavolle::test::ScopedEnv;
 
 namespace {
 fs::path TempLock() {
@@ -40,12 +43,11 @@ TEST(InstanceGuard, WithNowhereToLockTheGameRunsUnguarded) {
 }
 
 TEST(InstanceGuard, TheLockLivesInTheUsersRuntimeFolder) {
-    const char* saved = std::getenv("XDG_RUNTIME_DIR");
-    const std::string previous = saved ? saved : "";
-    ::setenv("XDG_RUNTIME_DIR", "/run/user/1234", 1);
-    EXPECT_EQ(InstanceGuard::defaultLockFile("tavolle"), fs::path("/run/user/1234/tavolle.lock"));
-    ::unsetenv("XDG_RUNTIME_DIR");
+    {
+        const ScopedEnv runtime("XDG_RUNTIME_DIR", "/run/user/1234");
+        EXPECT_EQ(InstanceGuard::defaultLockFile("tavolle"), fs::path("/run/user/1234/tavolle.lock"));
+    }
+    const ScopedEnv none("XDG_RUNTIME_DIR", nullptr);
     EXPECT_EQ(InstanceGuard::defaultLockFile("tavolle").filename(),
               "tavolle-" + std::to_string(::getuid()) + ".lock");
-    if (saved) ::setenv("XDG_RUNTIME_DIR", previous.c_str(), 1);
 }

@@ -3,38 +3,14 @@
 
 #include "platform/sdl_services.h"
 
+#include "support/scoped_env.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 using namespace tavolle::platform;
-
-namespace {
-
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) previous_ = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (previous_)
-            ::setenv(name_, previous_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> previous_;
-};
-
-} // namespace
+using tavolle::test::ScopedEnv;
 
 TEST(SdlServices, AWindowOpensHiddenShowsFramesAndGoesFullScreen) {
     ScopedEnv driver("SDL_VIDEODRIVER", "dummy");

@@ -2,6 +2,7 @@
 
 #include "platform/gbk.h"
 #include "resources/pac_writer.h"
+#include "support/pac_files.h"
 #include "support/scratch_dir.h"
 
 #include <gmock/gmock.h>
@@ -24,7 +25,7 @@ protected:
         const auto text = bytesOf(name);
         std::vector<PacMember> members;
         for (const auto& entry : entries) members.push_back({entry, text});
-        writeFile(name + ".pac", *buildPac(Compression::Lzss, members));
+        test::writePac(name + ".pac", Compression::Lzss, members);
     }
     static std::string from(const ArchiveSet& set, std::string_view name) {
         const ArchiveEntry* entry = set.findEntry(name);

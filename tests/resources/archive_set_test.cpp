@@ -4,6 +4,7 @@
 #include "resources/huffman_codec.h"
 #include "resources/pac_writer.h"
 #include "resources/zlib_codec.h"
+#include "support/pac_files.h"
 #include "support/scratch_dir.h"
 
 #include <gmock/gmock.h>
@@ -19,14 +20,9 @@ class ArchiveSetTest : public test::ScratchDir {
 protected:
     static void writePac(const std::filesystem::path& path, Compression kind,
                          std::initializer_list<std::pair<const char*, const char*>> members) {
-        std::vector<Bytes> data;
-        std::vector<PacMember> list;
-        for (auto [name, text] : members) data.push_back(bytesOf(text));
-        std::size_t i = 0;
-        for (auto [name, text] : members) list.push_back({name, data[i++]});
-        auto pac = buildPac(kind, list);
-        ASSERT_TRUE(pac);
-        writeFile(path, *pac);
+        std::vector<std::pair<std::string, Bytes>> files;
+        for (auto [name, text] : members) files.emplace_back(name, bytesOf(text));
+        test::writePac(path, kind, files);
     }
 
     // An archive written by hand: header, data, then index records coded as the reader expects.

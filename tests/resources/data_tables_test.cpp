@@ -5,6 +5,7 @@
 #include "resources/archive_set.h"
 #include "resources/file_stream.h"
 #include "resources/pac_writer.h"
+#include "support/pac_files.h"
 #include "support/scratch_dir.h"
 
 #include <gmock/gmock.h>
@@ -24,9 +25,7 @@ protected:
     static void i32(Bytes& b, std::size_t at, std::int32_t v) { platform::storeI32(&b[at], v); }
 
     void writeTables(const std::map<std::string, Bytes>& files) {
-        std::vector<PacMember> members;
-        for (const auto& [name, data] : files) members.push_back({name, data});
-        writeFile("Table.pac", *buildPac(Compression::Huffman, members));
+        test::writePac("Table.pac", Compression::Huffman, files);
         set.clear();
         ASSERT_TRUE(set.addArchive("Table.pac"));
     }

@@ -2,6 +2,7 @@
 
 #include "resources/archive_set.h"
 #include "resources/pac_writer.h"
+#include "support/pac_files.h"
 #include "support/scratch_dir.h"
 
 #include <gmock/gmock.h>
@@ -128,9 +129,7 @@ class EntryStreamTest : public test::ScratchDir {
 protected:
     void makeArchive(Compression kind) {
         const PacMember members[] = {{"first.bin", first}, {"second.bin", second}};
-        auto pac = buildPac(kind, members);
-        ASSERT_TRUE(pac);
-        writeFile("Test.pac", *pac);
+        test::writePac("Test.pac", kind, members);
         set.clear();
         ASSERT_TRUE(set.addArchive("test.pac"));
     }

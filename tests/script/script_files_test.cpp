@@ -5,6 +5,7 @@
 #include "resources/pac_writer.h"
 #include "script/read_flags.h"
 #include "script/script_vm.h"
+#include "support/pac_files.h"
 #include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ TEST_F(ScriptFiles, LoadsFromArchivesAndDiskAndEmptiesOnFailure) {
     const std::vector<std::uint8_t> script = sceneScript(2);
     const PacMember members[] = {{"System.bin", script}};
     for (Compression kind : {Compression::Stored, Compression::Zlib}) {
-        writeFile("Script.pac", *buildPac(kind, members));
+        test::writePac("Script.pac", kind, members);
         ArchiveSet archives;
         ASSERT_TRUE(archives.addArchive("Script.pac"));
         QuietVM vm;

@@ -1,3 +1,4 @@
+#include "support/scoped_env.h"
 #include "support/sound_objects.h"
 
 #include "sound/sound.h"
@@ -134,26 +135,10 @@ TEST_F(SoundTest, SilentDeviceLoadsNothingAndPlaysNothing) {
 
 // The host's output: SDL's dummy driver plays in real time; a driver that does not exist
 // stands for a machine without a sound card.
-class HostAudio : public test::SoundFiles {
-protected:
-    void SetUp() override {
-        SoundFiles::SetUp();
-        const char* driver = std::getenv("SDL_AUDIODRIVER");
-        saved_ = driver ? std::optional<std::string>(driver) : std::nullopt;
-    }
-    void TearDown() override {
-        if (saved_) {
-            setenv("SDL_AUDIODRIVER", saved_->c_str(), 1);
-        } else {
-            unsetenv("SDL_AUDIODRIVER");
-        }
-        SoundFiles::TearDown();
-    }
-    std::optional<std::string> saved_;
-};
+class HostAudio : public test::SoundFiles {};
 
 TEST_F(HostAudio, DummyDriverPlaysInRealTime) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const test::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     run("sox -n -r 44100 -c 2 -b 16 Beep.wav synth 0.1 sine 880");
     ArchiveSet set;
     ASSERT_TRUE(set.addFile("Beep.wav"));
@@ -172,7 +157,7 @@ TEST_F(HostAudio, DummyDriverPlaysInRealTime) {
 }
 
 TEST_F(HostAudio, WithoutAnOutputTheDeviceRunsSilent) {
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    const test::ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
     SoundDevice device;
     EXPECT_TRUE(device.init(false));
     EXPECT_FALSE(device.hasOutput());

@@ -15,13 +15,12 @@
 
 #include "platform/files.h"
 #include "platform/picture_decoder.h"
+#include "support/host_files.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -50,9 +49,7 @@ inline void ExpectGolden(const std::string& name, int width, int height,
         GTEST_SKIP() << "blessed " << golden;
     }
 
-    std::ifstream in(golden, std::ios::binary);
-    const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), {}};
-    const std::optional<platform::DecodedPicture> expected = platform::pictureDecoder().decode(file);
+    const std::optional<platform::DecodedPicture> expected = platform::pictureDecoder().decode(readFile(golden));
     ASSERT_TRUE(expected) << "no expected picture at " << golden
                           << " (TAVOLLE_BLESS=1 makes it)";
     ASSERT_EQ(expected->width, width) << golden;

@@ -10,11 +10,10 @@
 #include "app/game_controller.h"
 #include "graphics/animation_writer.h"
 #include "graphics/image_file.h"
-#include "platform/files.h"
 #include "resources/data_tables.h"
-#include "resources/pac_writer.h"
 #include "sound/channels/system_sounds.h"
 #include "sound/wav_writer.h"
+#include "support/pac_files.h"
 #include "text/gaiji.h"
 #include "tools/scriptc/compiler.h"
 
@@ -99,12 +98,8 @@ struct MiniGame {
 
         for (auto& [archive, files] : archives) {
             if (leaveOut.count(archive + ".pac")) continue;
-            std::vector<PacMember> members;
-            for (const auto& [name, data] : files)
-                if (!leaveOut.count(name)) members.push_back({name, data});
-            const auto bytes = buildPac(Compression::Stored, members);
-            ASSERT_TRUE(bytes);
-            ASSERT_TRUE(platform::writeFileAtomic(archive + ".pac", *bytes));
+            std::erase_if(files, [&](const auto& file) { return leaveOut.count(file.first) > 0; });
+            writePac(archive + ".pac", Compression::Stored, files);
         }
     }
 };

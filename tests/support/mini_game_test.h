@@ -6,6 +6,7 @@
 #include "platform/fakes/fake_font_service.h"
 #include "support/game_driver.h"
 #include "support/mini_game.h"
+#include "support/scoped_font_service.h"
 #include "support/scratch_dir.h"
 
 #include <memory>
@@ -14,13 +15,8 @@ namespace tavolle::test {
 
 class MiniGameTest : public ScratchDir {
   protected:
-    void SetUp() override {
-        ScratchDir::SetUp();
-        platform::setFontService(&fonts);
-    }
     void TearDown() override {
         driver.reset();
-        platform::setFontService(nullptr);
         ScratchDir::TearDown();
     }
     // Writes the game and makes a new driver for it, which `prepare` may set up.
@@ -35,6 +31,7 @@ class MiniGameTest : public ScratchDir {
     }
 
     platform::FakeFontService fonts;
+    const ScopedFontService installed{fonts};
     MiniGame game;
     std::unique_ptr<GameDriver> driver;
 };

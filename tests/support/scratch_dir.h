@@ -4,10 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "support/host_files.h"
+
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,26 +33,17 @@ protected:
         std::filesystem::remove_all(dir_);
     }
 
-    // Writes a file below the scratch folder (host path, "/" separated), making its folders.
-    static void writeFile(const std::filesystem::path& path, std::span<const std::uint8_t> data) {
-        if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    // Files below the scratch folder (host paths, "/" separated); writing makes the folders.
+    static bool writeFile(const std::filesystem::path& path, std::span<const std::uint8_t> data) {
+        return test::writeFile(path, data);
     }
-    static void writeFile(const std::filesystem::path& path, std::string_view text) {
-        writeFile(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
-    }
-    static std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    static bool writeFile(const std::filesystem::path& path, std::string_view text) { return test::writeFile(path, text); }
+    static std::vector<std::uint8_t> readFile(const std::filesystem::path& path) { return test::readFile(path); }
 
     const std::filesystem::path& dir() const { return dir_; }
 
 private:
     std::filesystem::path dir_, previous_;
 };
-
-inline std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
 
 } // namespace tavolle::test

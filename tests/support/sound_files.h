@@ -2,10 +2,10 @@
 // Sound files for tests, written at test time by other programs (sox, ffmpeg, oggenc) into
 // the test's scratch folder, and what those programs decode them to.
 
+#include "support/run_command.h"
 #include "support/scratch_dir.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -13,10 +13,11 @@ namespace tavolle::test {
 
 class SoundFiles : public ScratchDir {
 protected:
-    // Runs a shell command in the scratch folder, quietly; fails the test if it fails.
+    // Runs a shell command in the scratch folder, quietly; fails the test, with what the
+    // command printed, if it fails.
     static void run(const std::string& command) {
-        const std::string quiet = command + " >/dev/null 2>&1";
-        ASSERT_EQ(std::system(quiet.c_str()), 0) << command;
+        const CommandRun ran = runCommand(command);
+        ASSERT_EQ(ran.status, 0) << command << "\n" << ran.output;
     }
     // Decodes with sox into raw samples: 16-bit signed little-endian, or the file's own
     // encoding when `keepEncoding` (8-bit WAVs stay unsigned 8-bit). No dither.

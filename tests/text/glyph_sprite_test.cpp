@@ -13,6 +13,7 @@
 #include "persist/config.h"
 #include "platform/fakes/fake_font_service.h"
 #include "resources/archive_set.h"
+#include "support/scoped_font_service.h"
 #include "support/scratch_dir.h"
 #include "text/gaiji.h"
 #include "text/text_style.h"
@@ -31,7 +32,6 @@ protected:
         config.gradientFont = 0;
         config.boldFont = 0;
         config.fontEffect = DecorationNone;
-        platform::setFontService(&fonts);
         glyphHost = &host;
         owner.x = 100;
         owner.y = 200;
@@ -47,7 +47,6 @@ protected:
     }
     void TearDown() override {
         glyphHost = nullptr;
-        platform::setFontService(nullptr);
         currentTarget = nullptr;
         ScratchDir::TearDown();
     }
@@ -73,6 +72,7 @@ protected:
     }
 
     platform::FakeFontService fonts;
+    const test::ScopedFontService installed{fonts};
     PlainGlyphHost host;
     Task owner;
     Surface renderSurface{64, 40, false};
@@ -355,7 +355,7 @@ TEST_F(GaijiTest, AGaijiGlyphIsDrawnFromItsMap) {
     WritePictures(28);
     ASSERT_TRUE(gaijiGlyphs.Load(archives));
     platform::FakeFontService fonts;
-    platform::setFontService(&fonts);
+    const test::ScopedFontService installed(fonts);
     Surface surface(40, 40, false);
     GlyphSprite g;
     GlyphRecord r{.x = 2, .y = 3, .cellSize = 28, .fontHeight = 28, .colour = 0x0000FF,
@@ -363,7 +363,6 @@ TEST_F(GaijiTest, AGaijiGlyphIsDrawnFromItsMap) {
     g.Create(paramOf(&r));
     g.surface = &surface;
     g.Render();
-    platform::setFontService(nullptr);
     ASSERT_NE(g.cel(), nullptr);
     EXPECT_TRUE(fonts.requests.empty());
     EXPECT_EQ(g.cel()->Info(), (CelRecord{2, 3, 28, 28, 0, 0}));

@@ -3,6 +3,7 @@
 #include "resources/archive_set.h"
 #include "resources/pac_writer.h"
 #include "support/kit_run.h"
+#include "support/pac_files.h"
 #include "support/scratch_dir.h"
 
 #include <gmock/gmock.h>
@@ -100,7 +101,7 @@ TEST_F(PacToolTest, ExtractWritesOnlyInsideItsFolder) {
     const Bytes data = bytesOf("data");
     const PacMember members[] = {{"../escape.txt", data}, {"..", data}, {"sub\\x.txt", data},
                                  {"good.txt", data},      {"GOOD.txt", data}};
-    writeFile("odd.pac", *buildPac(Compression::Stored, members));
+    test::writePac("odd.pac", Compression::Stored, members);
     const KitRun run = kit("pac extract odd.pac out");
     EXPECT_EQ(run.status, 1);
     EXPECT_THAT(run.output, HasSubstr("'../escape.txt' has no usable file name"));

@@ -5,6 +5,7 @@
 #include "resources/file_stream.h"
 #include "resources/pac_writer.h"
 #include "support/kit_run.h"
+#include "support/pac_files.h"
 #include "support/scratch_dir.h"
 #include "tools/demo_gen/ogg_writer.h"
 
@@ -38,14 +39,10 @@ protected:
     // and `stand` into Stand.pac.
     void makeGame(const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& main,
                   const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& stand = {}) {
-        std::filesystem::create_directories("game");
         for (const char* name : {"Voice", "Face", "Thumbnail", "Script", "Bgm", "Visual", "Bg", "Movie", "Se", "Vestry", "Vestry2"})
-            writeFile(std::string("game/") + name + ".pac", *buildPac(Compression::Stored, {}));
-        for (const auto& [archive, files] : {std::pair{"System", &main}, std::pair{"Stand", &stand}}) {
-            std::vector<PacMember> members;
-            for (const auto& [name, data] : *files) members.push_back({name, data});
-            writeFile(std::string("game/") + archive + ".pac", *buildPac(Compression::Stored, members));
-        }
+            test::writePac(std::string("game/") + name + ".pac", Compression::Stored, std::vector<PacMember>{});
+        test::writePac("game/System.pac", Compression::Stored, main);
+        test::writePac("game/Stand.pac", Compression::Stored, stand);
     }
 };
 

@@ -5,10 +5,6 @@
 
 #include <gmock/gmock.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
 #include "platform/picture_decoder.h"
 
 namespace tavolle {
@@ -24,9 +20,7 @@ TEST_F(TextToolTest, RendersALineAsAPngAndNamesTheFaceThatDrewIt) {
                          "--colour FFE080 --background 304060 -o line.png");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_THAT(run.output, HasSubstr("line.png: 198 x 44, face 文泉驿微米黑 standing in for ＭＳ ゴシック"));
-    std::ifstream in("line.png", std::ios::binary);
-    const std::vector<std::uint8_t> png{std::istreambuf_iterator<char>(in), {}};
-    const auto picture = platform::pictureDecoder().decode(png);
+    const auto picture = platform::pictureDecoder().decode(readFile("line.png"));
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->width, 198); // 8 + 5 x 28 + 3 x 14 + 8: a single byte takes half a cell
     EXPECT_EQ(picture->height, 44);
