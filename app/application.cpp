@@ -1,8 +1,8 @@
 #include "app/application.h"
 
+#include "app/game_controller.h"
 #include "app/main_window.h"
 #include "app/screen_output.h"
-#include "app/game_controller.h"
 #include "input/input_manager.h"
 #include "input/scan_codes.h"
 #include "persist/config.h"
@@ -18,9 +18,7 @@ Application::Application(platform::Services services, ControllerFactory makeCont
     : services_(services), makeController_(std::move(makeController)),
       pacer_(services.clock, *this) {
     if (!makeController_)
-        makeController_ = [](platform::Services s) {
-            return std::make_unique<GameController>(s);
-        };
+        makeController_ = [](platform::Services s) { return std::make_unique<GameController>(s); };
 }
 
 Application::~Application() {

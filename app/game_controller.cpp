@@ -17,7 +17,9 @@ std::uint32_t waitState = wait::Stopped;
 GameController::GameController(platform::Services services, AudioOpener openAudio)
     : services_(services), openAudio_(std::move(openAudio)) {}
 
-GameController::~GameController() { Shutdown(); }
+GameController::~GameController() {
+    Shutdown();
+}
 
 // Saves what the player would lose, then releases everything in the reverse order of Start.
 // Every step looks at what exists, so this is safe after a start that failed anywhere.
@@ -77,9 +79,13 @@ void GameController::SetBackgroundOverride(std::optional<Pixel> colour) {
     gameState.backgroundColour = static_cast<std::int32_t>(colour.value_or(0));
 }
 
-int GameController::Brightness() const { return gameState.brightness; }
+int GameController::Brightness() const {
+    return gameState.brightness;
+}
 
-void GameController::SetBrightness(int percent) { gameState.brightness = percent; }
+void GameController::SetBrightness(int percent) {
+    gameState.brightness = percent;
+}
 
 PostEffectValues GameController::PostEffects() const {
     const Wave& wave = motion_.wave;
@@ -103,7 +109,9 @@ void GameController::Forget(const Task* task) {
     if (currentTransition_ == task) currentTransition_ = nullptr;
 }
 
-bool GameController::waitingForEffect() const { return waitState == wait::Effect; }
+bool GameController::waitingForEffect() const {
+    return waitState == wait::Effect;
+}
 
 void GameController::endEffectWait() {
     if (waitState == wait::Effect) waitState = wait::Run;

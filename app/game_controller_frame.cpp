@@ -128,8 +128,7 @@ void GameController::UpdateSkipFlag() {
     bool skip = gameMode == mode::Skip ||
                 ((gameMode & mode::kStoryModes) != 0 && (actions_ & ActionBitSkip) != 0);
     const bool sceneRead = script_ && script_->IsCurrentSceneRead();
-    if ((config.skipReadOnly && !sceneRead) || GameVariable(kEndingJumpVariable) != 0)
-        skip = false;
+    if ((config.skipReadOnly && !sceneRead) || GameVariable(kEndingJumpVariable) != 0) skip = false;
     skip_ = skip;
 }
 

@@ -18,7 +18,9 @@ int Frames(std::int32_t hundredths) {
     return static_cast<int>(static_cast<long long>(hundredths) * 3 / 5);
 }
 
-bool SystemVariableIndex(std::int32_t n) { return n >= 0 && n < kSystemVariableCount; }
+bool SystemVariableIndex(std::int32_t n) {
+    return n >= 0 && n < kSystemVariableCount;
+}
 
 } // namespace
 
@@ -127,7 +129,7 @@ std::int32_t CommandExecutor::ZoomCommand(ScriptVM::Arguments args) {
     Zoom& zoom = controller_.motion().zoom;
     const int target = static_cast<int>(static_cast<long long>(args[0]) * 256 / 100);
     StartZoom(zoom, target, args[1], args[2], args[3] != 0, Frames(args[4]),
-                       controller_.skipFlag());
+              controller_.skipFlag());
     gameState.zoomFactor = zoom.target;
     gameState.zoomX = zoom.targetX;
     gameState.zoomY = zoom.targetY;
@@ -141,7 +143,9 @@ std::int32_t CommandExecutor::SetVar(ScriptVM::Arguments args) {
     return 0;
 }
 
-std::int32_t CommandExecutor::GetVar(ScriptVM::Arguments args) { return GameVariable(args[0]); }
+std::int32_t CommandExecutor::GetVar(ScriptVM::Arguments args) {
+    return GameVariable(args[0]);
+}
 
 std::int32_t CommandExecutor::SetSystemVar(ScriptVM::Arguments args) {
     if (!SystemVariableIndex(args[0])) return 0;

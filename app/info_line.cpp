@@ -46,7 +46,9 @@ void CloseInfo() {
     if (current) current->Action1(); // no longer current once it closes
 }
 
-const InformationLine* CurrentInfo() { return current; }
+const InformationLine* CurrentInfo() {
+    return current;
+}
 
 void InformationLine::Create(TaskParam param) {
     const InfoRecord& r = *recordOf<InfoRecord>(param);
@@ -67,9 +69,14 @@ void InformationLine::Create(TaskParam param) {
     int pen = kTextX;
     for (std::size_t at = 0; at < text_.size();) {
         const std::size_t length = platform::gbkCharLength(text_, at);
-        GlyphRecord glyph{.x = pen, .y = kTextY, .cellSize = kCharWidth,
-                          .fontHeight = kLineHeight, .fadeFrames = kFadeFrames, .colour = colour,
-                          .text = std::string_view(text_).substr(at, length), .owner = this};
+        GlyphRecord glyph{.x = pen,
+                          .y = kTextY,
+                          .cellSize = kCharWidth,
+                          .fontHeight = kLineHeight,
+                          .fadeFrames = kFadeFrames,
+                          .colour = colour,
+                          .text = std::string_view(text_).substr(at, length),
+                          .owner = this};
         auto sprite = std::make_unique<GlyphSprite>();
         sprite->Create(paramOf(&glyph));
         sprite->surface = &render_;

@@ -7,7 +7,6 @@
 #include "persist/config.h"
 #include "platform/gbk.h"
 
-
 namespace tavolle {
 
 MainWindow* mainWindow = nullptr;

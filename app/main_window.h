@@ -3,7 +3,6 @@
 
 #include "app/window.h"
 
-
 #include <string>
 
 namespace tavolle {

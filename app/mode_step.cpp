@@ -17,7 +17,9 @@ bool Cancelled(const InputState& input) {
 
 } // namespace
 
-bool GameController::NoFade() const { return tasks_->Layer(kTransitionLayer).empty(); }
+bool GameController::NoFade() const {
+    return tasks_->Layer(kTransitionLayer).empty();
+}
 
 void GameController::ModeStep() {
     switch (gameMode) {
@@ -30,8 +32,8 @@ void GameController::ModeStep() {
         break;
     case mode::Skip: {
         const bool unread = config.skipReadOnly && !(script_ && script_->IsCurrentSceneRead());
-        if (!inputState.flushRequest && (Cancelled(inputState) ||
-                                         (waitState & (wait::Map | wait::Choice)) != 0 || unread)) {
+        if (!inputState.flushRequest &&
+            (Cancelled(inputState) || (waitState & (wait::Map | wait::Choice)) != 0 || unread)) {
             previousMode = mode::Normal;
             gameMode = mode::Normal;
         }

@@ -48,7 +48,7 @@ struct ScreenMotion {
     Shake shake;
     Wave wave;
     Zoom zoom;
-    ShakeOffsets offsets; // this frame's
+    ShakeOffsets offsets;   // this frame's
     int previousZoom = 256; // the factor of the frame before
 
     // What a new play starts with: nothing moving, no zoom.

@@ -17,11 +17,21 @@ std::vector<std::string> gameNames() {
     char name[64];
     for (int i = 0; i < 5000; ++i) {
         switch (i % 5) {
-        case 0: std::snprintf(name, sizeof name, "bg%04d.bmp", i); break;
-        case 1: std::snprintf(name, sizeof name, "ev%03d_%02d.bmp", i / 50, i % 50); break;
-        case 2: std::snprintf(name, sizeof name, "v_ak%05d.ogg", i); break;
-        case 3: std::snprintf(name, sizeof name, "Thum_%03d.bmp", i); break;
-        default: std::snprintf(name, sizeof name, "SystemSE_%d-msk.fil", i); break;
+        case 0:
+            std::snprintf(name, sizeof name, "bg%04d.bmp", i);
+            break;
+        case 1:
+            std::snprintf(name, sizeof name, "ev%03d_%02d.bmp", i / 50, i % 50);
+            break;
+        case 2:
+            std::snprintf(name, sizeof name, "v_ak%05d.ogg", i);
+            break;
+        case 3:
+            std::snprintf(name, sizeof name, "Thum_%03d.bmp", i);
+            break;
+        default:
+            std::snprintf(name, sizeof name, "SystemSE_%d-msk.fil", i);
+            break;
         }
         names.push_back(name);
     }
@@ -31,10 +41,13 @@ std::vector<std::string> gameNames() {
 void FindEntry(benchmark::State& state) {
     const std::vector<std::string> names = gameNames();
     std::vector<tavolle::PacMember> members;
-    for (const auto& name : names) members.push_back({name, {}});
+    for (const auto& name : names)
+        members.push_back({name, {}});
     const auto pac = tavolle::buildPac(tavolle::Compression::Stored, members);
-    const auto path = std::filesystem::temp_directory_path() / ("bench-" + std::to_string(::getpid()) + ".pac");
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(pac->data()), pac->size());
+    const auto path =
+        std::filesystem::temp_directory_path() / ("bench-" + std::to_string(::getpid()) + ".pac");
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(pac->data()), pac->size());
     tavolle::ArchiveSet set;
     set.addArchive(path.string());
     std::filesystem::remove(path);

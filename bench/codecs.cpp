@@ -21,7 +21,9 @@ const Bytes& input(Sample kind) {
     return kind == Sample::Picture ? picture : script;
 }
 
-Sample sampleOf(const benchmark::State& state) { return state.range(0) ? Sample::Text : Sample::Picture; }
+Sample sampleOf(const benchmark::State& state) {
+    return state.range(0) ? Sample::Text : Sample::Picture;
+}
 
 template <class Encode, class Decode>
 void decodeBench(benchmark::State& state, Encode encode, Decode decode) {
@@ -35,33 +37,48 @@ void decodeBench(benchmark::State& state, Encode encode, Decode decode) {
     state.counters["ratio"] = static_cast<double>(coded.size()) / kSize;
 }
 
-template <class Encode>
-void encodeBench(benchmark::State& state, Encode encode) {
+template <class Encode> void encodeBench(benchmark::State& state, Encode encode) {
     const Bytes& data = input(sampleOf(state));
-    for (auto _ : state) benchmark::DoNotOptimize(encode(data));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(encode(data));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kSize));
 }
 
-Bytes huffmanEncode(const Bytes& in) { return tavolle::HuffmanCodec::encode(in); }
-Bytes lzssEncode(const Bytes& in) { return tavolle::LzssEncoder::encode(in); }
-Bytes zlibEncode(const Bytes& in) { return tavolle::ZlibEncoder::encode(in); }
+Bytes huffmanEncode(const Bytes& in) {
+    return tavolle::HuffmanCodec::encode(in);
+}
+Bytes lzssEncode(const Bytes& in) {
+    return tavolle::LzssEncoder::encode(in);
+}
+Bytes zlibEncode(const Bytes& in) {
+    return tavolle::ZlibEncoder::encode(in);
+}
 
 void HuffmanDecode(benchmark::State& s) {
-    decodeBench(s, huffmanEncode, [](Bytes& o, const Bytes& c) { tavolle::HuffmanCodec::decode(o, c); });
+    decodeBench(s, huffmanEncode,
+                [](Bytes& o, const Bytes& c) { tavolle::HuffmanCodec::decode(o, c); });
 }
 void HuffmanDecodeReference(benchmark::State& s) {
-    decodeBench(s, huffmanEncode, [](Bytes& o, const Bytes& c) { tavolle::reference::huffmanDecode(o, c); });
+    decodeBench(s, huffmanEncode,
+                [](Bytes& o, const Bytes& c) { tavolle::reference::huffmanDecode(o, c); });
 }
-void HuffmanEncode(benchmark::State& s) { encodeBench(s, huffmanEncode); }
+void HuffmanEncode(benchmark::State& s) {
+    encodeBench(s, huffmanEncode);
+}
 void LzssDecode(benchmark::State& s) {
-    decodeBench(s, lzssEncode, [](Bytes& o, const Bytes& c) { tavolle::LzssDecoder::decode(o, c); });
+    decodeBench(s, lzssEncode,
+                [](Bytes& o, const Bytes& c) { tavolle::LzssDecoder::decode(o, c); });
 }
 void LzssDecodeReference(benchmark::State& s) {
-    decodeBench(s, lzssEncode, [](Bytes& o, const Bytes& c) { tavolle::reference::lzssDecode(o, c); });
+    decodeBench(s, lzssEncode,
+                [](Bytes& o, const Bytes& c) { tavolle::reference::lzssDecode(o, c); });
 }
-void LzssEncode(benchmark::State& s) { encodeBench(s, lzssEncode); }
+void LzssEncode(benchmark::State& s) {
+    encodeBench(s, lzssEncode);
+}
 void ZlibDecode(benchmark::State& s) {
-    decodeBench(s, zlibEncode, [](Bytes& o, const Bytes& c) { tavolle::ZlibDecoder::decode(o, c); });
+    decodeBench(s, zlibEncode,
+                [](Bytes& o, const Bytes& c) { tavolle::ZlibDecoder::decode(o, c); });
 }
 
 // Argument 0: the picture, 1: the script.

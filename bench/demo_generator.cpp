@@ -16,7 +16,8 @@ namespace {
 void BM_PaintNightScene(benchmark::State& state) {
     for (auto _ : state) {
         Canvas canvas(800, 600);
-        fill(canvas, *roundBox({0, 0, 800, 600}, 0), Paint::linear({0, 0}, {0, 600}, {{0, rgb(0x0B1230)}, {1, rgb(0x3A3C6A)}}));
+        fill(canvas, *roundBox({0, 0, 800, 600}, 0),
+             Paint::linear({0, 0}, {0, 600}, {{0, rgb(0x0B1230)}, {1, rgb(0x3A3C6A)}}));
         Stars stars;
         stars.scatter = {{0, 0, 800, 380}, 160, 21, 0.5f, 1.6f, rgb(0xFFFFFF)};
         paintStars(canvas, stars);
@@ -57,7 +58,8 @@ Piece twelveBars() {
 void BM_RenderPiece(benchmark::State& state) {
     const Piece piece = twelveBars();
     std::vector<std::string> problems;
-    for (auto _ : state) benchmark::DoNotOptimize(renderPiece(piece, 1, problems).samples.data());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(renderPiece(piece, 1, problems).samples.data());
 }
 BENCHMARK(BM_RenderPiece)->Unit(benchmark::kMillisecond);
 
@@ -65,7 +67,8 @@ void BM_EncodePiece(benchmark::State& state) {
     std::vector<std::string> problems;
     const Piece piece = twelveBars();
     const Track track = renderPiece(piece, 1, problems);
-    for (auto _ : state) benchmark::DoNotOptimize(encodeOgg(track.samples, 2, piece.rate, 0.25f).data());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(encodeOgg(track.samples, 2, piece.rate, 0.25f).data());
 }
 BENCHMARK(BM_EncodePiece)->Unit(benchmark::kMillisecond);
 

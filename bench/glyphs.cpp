@@ -36,7 +36,8 @@ void FontService(benchmark::State& state) {
     const std::vector<std::string> list = characters();
     for (auto _ : state) {
         for (const std::string& c : list) {
-            const auto code = static_cast<std::uint16_t>(std::uint8_t(c[0]) << 8 | std::uint8_t(c[1]));
+            const auto code =
+                static_cast<std::uint16_t>(std::uint8_t(c[0]) << 8 | std::uint8_t(c[1]));
             benchmark::DoNotOptimize(platform::fontService().glyph(spec, code));
         }
     }
@@ -55,7 +56,8 @@ void GlyphSprites(benchmark::State& state) {
         std::vector<std::unique_ptr<GlyphSprite>> glyphs;
         glyphs.reserve(kCharacters);
         for (int i = 0; i < kCharacters; ++i) {
-            GlyphRecord r{.x = 8 + i % 25 * 20, .y = 8 + i / 25 * 30, .text = list[i], .owner = &owner};
+            GlyphRecord r{
+                .x = 8 + i % 25 * 20, .y = 8 + i / 25 * 30, .text = list[i], .owner = &owner};
             auto g = std::make_unique<GlyphSprite>();
             g->Create(paramOf(&r));
             g->surface = &renderSurface;

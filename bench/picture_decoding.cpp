@@ -41,7 +41,8 @@ const std::vector<std::uint8_t>& bitmapBytes() {
 const std::vector<std::uint8_t>& jpegBytes() {
     static const std::vector<std::uint8_t> bytes = [] {
         const auto dir = std::filesystem::temp_directory_path();
-        const std::string bmp = (dir / "bench-scene.bmp").string(), jpg = (dir / "bench-scene.jpg").string();
+        const std::string bmp = (dir / "bench-scene.bmp").string(),
+                          jpg = (dir / "bench-scene.jpg").string();
         SaveAsBitmap(scene(), bmp);
         const std::string command = "convert '" + bmp + "' -quality 90 '" + jpg + "'";
         std::vector<std::uint8_t> data;
@@ -73,8 +74,12 @@ void decode(benchmark::State& state, const std::vector<std::uint8_t>& bytes) {
     state.SetBytesProcessed(std::int64_t(state.iterations()) * 800 * 600 * 4);
 }
 
-void BM_Bitmap24(benchmark::State& state) { decode(state, bitmapBytes()); }
-void BM_Jpeg(benchmark::State& state) { decode(state, jpegBytes()); }
+void BM_Bitmap24(benchmark::State& state) {
+    decode(state, bitmapBytes());
+}
+void BM_Jpeg(benchmark::State& state) {
+    decode(state, jpegBytes());
+}
 
 // The floor: the bitmap's bytes copied once and the surface's bytes written once.
 void BM_CopyFloor(benchmark::State& state) {

@@ -20,7 +20,7 @@ constexpr int kSpriteWidth = 300, kSpriteHeight = 500;
 constexpr int kWindowWidth = 760, kWindowHeight = 180;
 
 class Picture : public Task {
-public:
+  public:
     enum class Kind { Background, Sprite, Window };
     Picture(const Surface& image, Kind kind, int px, int py) : image_(image), kind_(kind) {
         x = px;
@@ -44,7 +44,7 @@ public:
         baseY = py;
     }
 
-private:
+  private:
     const Surface& image_;
     Kind kind_;
 };
@@ -62,8 +62,7 @@ Surface picture(int width, int height, bool alpha) {
             }
             s.at(x, y) = p;
         }
-    if (alpha)
-        s.SetHasAlpha();
+    if (alpha) s.SetHasAlpha();
     return s;
 }
 

@@ -11,7 +11,7 @@
 namespace {
 
 class NullVM : public tavolle::ScriptVM {
-public:
+  public:
     std::int32_t ExecuteCommand(int, Arguments args) override { return args[0]; }
 };
 

@@ -37,7 +37,8 @@ std::vector<std::uint8_t> tone(const platform::PcmFormat& format, double seconds
 void MixerSixteenVoicesTwoStreams(benchmark::State& state) {
     auto mixer = platform::Mixer::create();
     std::vector<std::unique_ptr<platform::AudioBuffer>> buffers;
-    const platform::PcmFormat formats[] = {{2, 44100, 16}, {1, 22050, 16}, {1, 44100, 16}, {1, 11025, 8}};
+    const platform::PcmFormat formats[] = {
+        {2, 44100, 16}, {1, 22050, 16}, {1, 44100, 16}, {1, 11025, 8}};
     for (int i = 0; i < 16; ++i) {
         const auto& format = formats[i % 4];
         buffers.push_back(mixer->createBuffer(format, tone(format, 1.3 + i * 0.1), false));
@@ -49,7 +50,8 @@ void MixerSixteenVoicesTwoStreams(benchmark::State& state) {
     for (int i = 0; i < 2; ++i) {
         const platform::PcmFormat music{2, 44100, 16};
         buffers.push_back(mixer->createBuffer(music, tone(music, 2.0), false));
-        const platform::AudioNotification positions[] = {{0, 0}, {176400, 1}, {platform::kNotifyOnStop, 2}};
+        const platform::AudioNotification positions[] = {
+            {0, 0}, {176400, 1}, {platform::kNotifyOnStop, 2}};
         buffers.back()->setNotifications(positions, events);
         buffers.back()->play(true);
     }
@@ -57,13 +59,15 @@ void MixerSixteenVoicesTwoStreams(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         // One second of output in callbacks of 1024 frames.
-        for (int i = 0; i < 44100 / 1024 + 1; ++i) mixer->mix(callback);
+        for (int i = 0; i < 44100 / 1024 + 1; ++i)
+            mixer->mix(callback);
         events->reset();
         benchmark::DoNotOptimize(callback.data());
     }
     // Time per second of output as a share of one core (goal: below 1).
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-    state.counters["percent_of_a_core"] = 100.0 * spent.count() / static_cast<double>(state.iterations());
+    state.counters["percent_of_a_core"] =
+        100.0 * spent.count() / static_cast<double>(state.iterations());
 }
 BENCHMARK(MixerSixteenVoicesTwoStreams)->Unit(benchmark::kMillisecond);
 
@@ -72,9 +76,10 @@ const std::vector<std::uint8_t>& music() {
     static const std::vector<std::uint8_t> bytes = [] {
         const auto dir = std::filesystem::temp_directory_path() / "tavolle-bench-ogg";
         std::filesystem::create_directories(dir);
-        const std::string command = "cd '" + dir.string() +
-                                    "' && sox -n -r 44100 -c 2 -b 16 src.wav synth 10 pluck 220 pluck 330 "
-                                    "tremolo 3 && oggenc -Q -o music.ogg src.wav";
+        const std::string command =
+            "cd '" + dir.string() +
+            "' && sox -n -r 44100 -c 2 -b 16 src.wav synth 10 pluck 220 pluck 330 "
+            "tremolo 3 && oggenc -Q -o music.ogg src.wav";
         std::vector<std::uint8_t> data;
         if (std::system(command.c_str()) == 0) {
             std::ifstream in(dir / "music.ogg", std::ios::binary);
@@ -101,7 +106,8 @@ void OggDecodeWhole(benchmark::State& state) {
         OggDecoder decoder;
         decoder.open(stream);
         std::size_t bytes = 0;
-        while (const std::size_t got = decoder.read(pcm)) bytes += got;
+        while (const std::size_t got = decoder.read(pcm))
+            bytes += got;
         seconds += static_cast<double>(bytes) / decoder.format().bytesPerSecond;
     }
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;

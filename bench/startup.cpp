@@ -75,7 +75,10 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
 }
 // The first start of the process also builds the tables kept for the whole run (the ripple's
 // distances and directions, the sine table), as a real start does; the later ones do not.
-BENCHMARK(BM_StartUpToFirstFrame)->Name("BM_FirstStartOfTheProcess")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StartUpToFirstFrame)
+    ->Name("BM_FirstStartOfTheProcess")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_IdleUpdateAndDraw(benchmark::State& state) {

@@ -12,9 +12,9 @@
 #include "graphics/animation_cache.h"
 #include "graphics/surface.h"
 #include "graphics/surface_load.h"
+#include "graphics/transitions/transitions.h"
 #include "platform/files.h"
 #include "resources/archive_set.h"
-#include "graphics/transitions/transitions.h"
 
 namespace tavolle {
 namespace {
@@ -26,7 +26,8 @@ constexpr int kHundredths = 10000;
 // scratch folder that the transitions read through their host.
 struct Screen {
     Surface surface{kScreenWidth, kScreenHeight, false};
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "tavolle-bench-transitions";
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "tavolle-bench-transitions";
     ArchiveSet pictures;
     AnimationCache cache;
     PlainTransitionHost host;

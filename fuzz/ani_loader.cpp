@@ -9,8 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const tavolle::Surface sheet(32, 32, true);
     static tavolle::Surface target(64, 64, false);
     tavolle::Animation animation;
-    if (!animation.Parse({data, size}, &sheet, "fuzz.ani"))
-        return 0;
+    if (!animation.Parse({data, size}, &sheet, "fuzz.ani")) return 0;
     for (int m = -1; m <= animation.motionCount() && m < 64; ++m)
         for (int tick = -1; tick <= animation.tickCount(m) && tick < 256; ++tick) {
             animation.Draw(target, 32, 32, m, tick);

@@ -14,8 +14,9 @@
 namespace {
 
 class NoDecoder final : public tavolle::platform::PictureDecoder {
-public:
-    std::optional<tavolle::platform::DecodedPicture> decode(std::span<const std::uint8_t>) override {
+  public:
+    std::optional<tavolle::platform::DecodedPicture>
+    decode(std::span<const std::uint8_t>) override {
         return std::nullopt;
     }
 };

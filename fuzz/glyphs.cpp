@@ -35,14 +35,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Surface surface(24, 24, false);
     surface.SetHasAlpha();
     const std::string text(reinterpret_cast<const char*>(data + 6), 2);
-    GlyphRecord record{.x = word(0) % 40, .y = word(2) % 40, .cellSize = spec.width * 2 + 2,
-                       .fontHeight = spec.height, .text = text};
+    GlyphRecord record{.x = word(0) % 40,
+                       .y = word(2) % 40,
+                       .cellSize = spec.width * 2 + 2,
+                       .fontHeight = spec.height,
+                       .text = text};
     GlyphSprite glyph;
     glyph.Create(paramOf(&record));
     glyph.surface = &surface;
     glyph.Render();
     if (const Cel* cel = glyph.cel()) {
-        const Rect r{cel->source().left, cel->source().top, cel->source().right, cel->source().bottom};
+        const Rect r{cel->source().left, cel->source().top, cel->source().right,
+                     cel->source().bottom};
         if (r.left < 0 || r.top < 0 || r.right > surface.width() || r.bottom > surface.height() ||
             r.right < r.left || r.bottom < r.top)
             std::abort();

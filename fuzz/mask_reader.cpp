@@ -6,8 +6,7 @@
 #include "graphics/surface_load.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 3)
-        return 0;
+    if (size < 3) return 0;
     // The first bytes choose the surface and the options; the rest is the map.
     const int width = data[0] % 64 + 1;
     const int height = data[1] % 64 + 1;

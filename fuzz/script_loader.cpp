@@ -10,7 +10,7 @@
 namespace {
 
 class FuzzVM : public tavolle::ScriptVM {
-public:
+  public:
     std::int32_t ExecuteCommand(int command, Arguments args) override {
         std::array<char, 64> text{};
         for (int i = 0; i < kMaxArguments; ++i)

@@ -14,8 +14,7 @@
 
 namespace {
 
-template <class Decoder>
-void exercise(std::span<const std::uint8_t> bytes) {
+template <class Decoder> void exercise(std::span<const std::uint8_t> bytes) {
     tavolle::FileStream stream;
     stream.openBytes(bytes);
     Decoder decoder;

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.toml", problems);
     if (source) {
         const auto bytes = tavolle::tables::encodeTable(source->table, *source->records);
-        if (bytes.size() != tavolle::tables::tableFile(source->table).recordSize * tavolle::tables::tableFile(source->table).capacity)
+        if (bytes.size() != tavolle::tables::tableFile(source->table).recordSize *
+                                tavolle::tables::tableFile(source->table).capacity)
             __builtin_trap();
     }
     return 0;

@@ -14,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tavolle::FileStream stream;
     stream.openBytes({data + 1, size - 1});
     tavolle::readDataTable(stream, file, *tables);
-    for (std::size_t i = 0; i < 8; ++i) tavolle::expressionName(tables->stands[i]);
+    for (std::size_t i = 0; i < 8; ++i)
+        tavolle::expressionName(tables->stands[i]);
     return 0;
 }

@@ -11,8 +11,7 @@ constexpr std::size_t kMaxAniFile = std::size_t(64) << 20;
 
 bool plausibleCel(const CelRecord& r) {
     for (int v : {r.x, r.y, r.w, r.h, r.hotX, r.hotY})
-        if (v < -kMaxCelCoordinate || v > kMaxCelCoordinate)
-            return false;
+        if (v < -kMaxCelCoordinate || v > kMaxCelCoordinate) return false;
     return true;
 }
 
@@ -21,8 +20,7 @@ bool plausibleCel(const CelRecord& r) {
 std::optional<std::vector<std::uint8_t>> Animation::ReadFile(const ArchiveSet& set,
                                                              std::string_view name) {
     FileStream stream;
-    if (!stream.openEntry(set, name) || stream.size() > kMaxAniFile)
-        return std::nullopt;
+    if (!stream.openEntry(set, name) || stream.size() > kMaxAniFile) return std::nullopt;
     std::vector<std::uint8_t> data(static_cast<std::size_t>(stream.size()));
     data.resize(stream.read(data.data(), data.size()));
     return data;
@@ -35,16 +33,14 @@ std::optional<std::string> Animation::SheetName(std::span<const std::uint8_t> fi
 }
 
 bool Animation::Load(const ArchiveSet& set, std::string_view name, const Surface* sheet) {
-    if (!sheet)
-        return false;
+    if (!sheet) return false;
     auto file = ReadFile(set, name);
     return file && Parse(*file, sheet, name);
 }
 
 bool Animation::Parse(std::span<const std::uint8_t> file, const Surface* sheet,
                       std::string_view name) {
-    if (!sheet || !SheetName(file))
-        return false;
+    if (!sheet || !SheetName(file)) return false;
     platform::ByteReader in(file);
     in.skip(40);
     const std::int32_t celCount = in.i32();
@@ -53,15 +49,15 @@ bool Animation::Parse(std::span<const std::uint8_t> file, const Surface* sheet,
     // refused before anything is allocated.
     if (celCount < 0 || motionCount < 0 ||
         std::uint64_t(celCount) * kAniCelRecordSize > in.remaining() ||
-        std::uint64_t(motionCount) * 4 > in.remaining() - std::uint64_t(celCount) * kAniCelRecordSize)
+        std::uint64_t(motionCount) * 4 >
+            in.remaining() - std::uint64_t(celCount) * kAniCelRecordSize)
         return false;
 
     std::vector<Cel> cels(static_cast<std::size_t>(celCount));
     for (Cel& cel : cels) {
         CelRecord r{in.i32(), in.i32(), in.i32(), in.i32(), in.i32(), in.i32()};
         in.skip(4);
-        if (!plausibleCel(r))
-            return false;
+        if (!plausibleCel(r)) return false;
         cel.Set(sheet, r);
     }
 
@@ -69,12 +65,9 @@ bool Animation::Parse(std::span<const std::uint8_t> file, const Surface* sheet,
     std::int64_t allTicks = 0;
     for (Motion& motion : motions) {
         const std::int32_t keys = in.i32();
-        if (!in.ok())
-            return false;
-        if (keys <= 0)
-            continue; // an empty motion: no ticks
-        if (std::uint64_t(keys) * 8 > in.remaining())
-            return false;
+        if (!in.ok()) return false;
+        if (keys <= 0) continue; // an empty motion: no ticks
+        if (std::uint64_t(keys) * 8 > in.remaining()) return false;
         motion.keyStart.resize(static_cast<std::size_t>(keys));
         int ticks = 0;
         for (int& start : motion.keyStart) {
@@ -88,8 +81,7 @@ bool Animation::Parse(std::span<const std::uint8_t> file, const Surface* sheet,
             allTicks += duration;
         }
     }
-    if (!in.ok())
-        return false;
+    if (!in.ok()) return false;
 
     sheet_ = sheet;
     cels_ = std::move(cels);
@@ -103,30 +95,25 @@ int Animation::tickCount(int motion) const {
 }
 
 const Cel* Animation::CelAt(int motion, int tick) const {
-    if (motion < 0 || motion >= motionCount())
-        return nullptr;
+    if (motion < 0 || motion >= motionCount()) return nullptr;
     const std::vector<int>& tickCel = motions_[motion].tickCel;
-    if (tick < 0 || tick >= static_cast<int>(tickCel.size()))
-        return nullptr;
+    if (tick < 0 || tick >= static_cast<int>(tickCel.size())) return nullptr;
     return &cels_[tickCel[tick]];
 }
 
 void Animation::Draw(Surface& target, int x, int y, int motion, int tick, int flags,
                      int param) const {
-    if (const Cel* c = CelAt(motion, tick))
-        c->Draw(target, x, y, flags, param);
+    if (const Cel* c = CelAt(motion, tick)) c->Draw(target, x, y, flags, param);
 }
 
 void Animation::DrawAlpha(Surface& target, int x, int y, int motion, int tick, int flags,
                           int param) const {
-    if (const Cel* c = CelAt(motion, tick))
-        c->DrawAlpha(target, x, y, flags, param);
+    if (const Cel* c = CelAt(motion, tick)) c->DrawAlpha(target, x, y, flags, param);
 }
 
 void Animation::DrawScaled(Surface& target, int x, int y, int motion, int tick, int zoomX,
                            int zoomY, int flags, int param) const {
-    if (const Cel* c = CelAt(motion, tick))
-        c->DrawScaled(target, x, y, zoomX, zoomY, flags, param);
+    if (const Cel* c = CelAt(motion, tick)) c->DrawScaled(target, x, y, zoomX, zoomY, flags, param);
 }
 
 void Animation::DrawScaledAlpha(Surface& target, int x, int y, int motion, int tick, int zoomX,

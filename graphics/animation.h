@@ -35,7 +35,7 @@ inline constexpr int kMaxAnimationTicks = 1 << 22;
 inline constexpr int kMaxCelCoordinate = 1 << 20;
 
 class Animation {
-public:
+  public:
     struct Motion {
         std::vector<int> keyStart; // the tick at which each key frame starts
         std::vector<int> tickCel;  // the cel shown at each tick
@@ -65,8 +65,8 @@ public:
                    int param = 0) const;
     void DrawScaled(Surface& target, int x, int y, int motion, int tick, int zoomX, int zoomY,
                     int flags = ModeCopy, int param = 0) const;
-    void DrawScaledAlpha(Surface& target, int x, int y, int motion, int tick, int zoomX,
-                         int zoomY, int flags = ModeCopy, int param = 0) const;
+    void DrawScaledAlpha(Surface& target, int x, int y, int motion, int tick, int zoomX, int zoomY,
+                         int flags = ModeCopy, int param = 0) const;
 
     const Surface* sheet() const { return sheet_; }
     const std::string& name() const { return name_; }
@@ -76,7 +76,7 @@ public:
     const Motion& motion(int index) const { return motions_[index]; }
     int tickCount(int motion) const;
 
-private:
+  private:
     const Surface* sheet_ = nullptr;
     std::vector<Cel> cels_;
     std::vector<Motion> motions_;

@@ -11,8 +11,7 @@ std::string_view fileNamePart(std::string_view path) {
     std::size_t start = 0;
     for (std::size_t at = 0; at < path.size();) {
         const std::size_t length = platform::gbkCharLength(path, at);
-        if (length == 1 && path[at] == '\\')
-            start = at + 1;
+        if (length == 1 && path[at] == '\\') start = at + 1;
         at += length;
     }
     return path.substr(start);
@@ -26,11 +25,9 @@ AnimationCache::~AnimationCache() {
 
 Animation* AnimationCache::Get(const ArchiveSet& set, std::string_view name, bool transparent) {
     const std::string_view key = fileNamePart(name);
-    if (Animation* cached = cache_.Find(set, key))
-        return cached;
+    if (Animation* cached = cache_.Find(set, key)) return cached;
     auto file = Animation::ReadFile(set, name);
-    if (!file)
-        return nullptr;
+    if (!file) return nullptr;
     auto sheetName = Animation::SheetName(*file);
     Surface* sheet = sheetName ? surfaces_->Get(set, *sheetName, transparent) : nullptr;
     auto animation = std::make_unique<Animation>();
@@ -42,8 +39,7 @@ Animation* AnimationCache::Get(const ArchiveSet& set, std::string_view name, boo
 }
 
 void AnimationCache::Release(const Animation* animation) {
-    if (auto last = cache_.Release(animation))
-        surfaces_->Release(last->sheet());
+    if (auto last = cache_.Release(animation)) surfaces_->Release(last->sheet());
 }
 
 } // namespace tavolle

@@ -15,7 +15,7 @@ namespace tavolle {
 class ArchiveSet;
 
 class AnimationCache {
-public:
+  public:
     AnimationCache();
     // Releases the sheets of the animations still cached and frees them, then the surface
     // cache with every picture still in it.
@@ -34,7 +34,7 @@ public:
     int References(const Animation* animation) const { return cache_.References(animation); }
     int size() const { return cache_.size(); }
 
-private:
+  private:
     std::unique_ptr<SurfaceCache> surfaces_;
     CountedCache<Animation> cache_;
 };

@@ -11,8 +11,7 @@ std::vector<std::uint8_t> EncodeAnimation(std::string_view sheetName,
                                           std::span<const CelRecord> cels,
                                           std::span<const MotionKeys> motions) {
     std::vector<std::uint8_t> file;
-    if (sheetName.size() > kAniMaxSheetName)
-        return file;
+    if (sheetName.size() > kAniMaxSheetName) return file;
     file.resize(kAniHeaderSize);
     std::memcpy(file.data(), "ANI", 3);
     std::memcpy(file.data() + 8, sheetName.data(), sheetName.size());

@@ -12,13 +12,11 @@ void Cel::Set(const Surface* sheet, int x, int y, int w, int h, int hotX, int ho
 }
 
 void Cel::Draw(Surface& target, int x, int y, int flags, int param) const {
-    if (sheet_)
-        sheet_->Blit(target, x - hotX_, y - hotY_, source_, flags, param);
+    if (sheet_) sheet_->Blit(target, x - hotX_, y - hotY_, source_, flags, param);
 }
 
 void Cel::DrawAlpha(Surface& target, int x, int y, int flags, int param) const {
-    if (sheet_)
-        sheet_->AlphaBlit(target, x - hotX_, y - hotY_, source_, flags, param);
+    if (sheet_) sheet_->AlphaBlit(target, x - hotX_, y - hotY_, source_, flags, param);
 }
 
 void Cel::DrawScaled(Surface& target, int x, int y, int zoomX, int zoomY, int flags,

@@ -24,12 +24,14 @@ struct CelRecord {
 };
 
 class Cel {
-public:
+  public:
     Cel() = default;
     Cel(const Surface* sheet, const CelRecord& record) { Set(sheet, record); }
 
     void Set(const Surface* sheet, int x, int y, int w, int h, int hotX, int hotY);
-    void Set(const Surface* sheet, const CelRecord& r) { Set(sheet, r.x, r.y, r.w, r.h, r.hotX, r.hotY); }
+    void Set(const Surface* sheet, const CelRecord& r) {
+        Set(sheet, r.x, r.y, r.w, r.h, r.hotX, r.hotY);
+    }
     void SetHotSpot(int hotX, int hotY) {
         hotX_ = hotX;
         hotY_ = hotY;
@@ -41,8 +43,8 @@ public:
     // StretchBlit / AlphaStretchBlit into ScaledRect; a zoom of 0 in either axis draws nothing.
     void DrawScaled(Surface& target, int x, int y, int zoomX, int zoomY, int flags = ModeCopy,
                     int param = 0) const;
-    void DrawScaledAlpha(Surface& target, int x, int y, int zoomX, int zoomY,
-                         int flags = ModeCopy, int param = 0) const;
+    void DrawScaledAlpha(Surface& target, int x, int y, int zoomX, int zoomY, int flags = ModeCopy,
+                         int param = 0) const;
 
     // Where the cel lands with its hot spot at (x, y), at natural size and scaled.
     Rect ScreenRect(int x, int y) const {
@@ -67,7 +69,7 @@ public:
     int celWidth() const { return source_.width(); }
     int celHeight() const { return source_.height(); }
 
-private:
+  private:
     const Surface* sheet_ = nullptr; // not owned
     Rect source_;
     int hotX_ = 0;

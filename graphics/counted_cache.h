@@ -16,9 +16,8 @@ namespace tavolle {
 
 inline constexpr int kCacheBuckets = 1024;
 
-template <class T>
-class CountedCache {
-public:
+template <class T> class CountedCache {
+  public:
     // The item cached for (set, name) with one reference more, or null.
     T* Find(const ArchiveSet& set, std::string_view name) {
         CursorList<Entry>& bucket = buckets_[nameHash(name)];
@@ -42,8 +41,7 @@ public:
     // back for its final clean-up; otherwise (or for an item the cache does not hold) null.
     std::unique_ptr<T> Release(const T* item) {
         auto found = entries_.find(item);
-        if (found == entries_.end() || --found->second->references > 0)
-            return nullptr;
+        if (found == entries_.end() || --found->second->references > 0) return nullptr;
         std::unique_ptr<Entry> entry = std::move(found->second);
         entries_.erase(found);
         buckets_[nameHash(entry->name)].Remove(entry.get());
@@ -56,13 +54,12 @@ public:
     }
     int size() const { return static_cast<int>(entries_.size()); }
     // Every cached item, in no particular order.
-    template <class Visit>
-    void ForEach(Visit visit) const {
+    template <class Visit> void ForEach(Visit visit) const {
         for (const auto& [item, entry] : entries_)
             visit(*entry->item);
     }
 
-private:
+  private:
     struct Entry {
         std::unique_ptr<T> item;
         const ArchiveSet* set = nullptr;

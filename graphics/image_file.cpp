@@ -86,8 +86,7 @@ bool ImageFile::Read(const ArchiveSet& set, std::string_view name) {
 bool ImageFile::ReadStream(FileStream& stream) {
     std::uint8_t magic[2] = {};
     const std::uint64_t start = stream.tell();
-    if (stream.read(magic, 2) == 2 && magic[0] == 'B' && magic[1] == 'M')
-        return readBitmap(stream);
+    if (stream.read(magic, 2) == 2 && magic[0] == 'B' && magic[1] == 'M') return readBitmap(stream);
     return stream.seek(static_cast<std::int64_t>(start), FileStream::Origin::Start) &&
            readPicture(stream);
 }
@@ -95,7 +94,8 @@ bool ImageFile::ReadStream(FileStream& stream) {
 bool ImageFile::readBitmap(FileStream& stream) {
     std::uint8_t fileHeader[kBitmapFileHeaderSize - 2];
     std::uint8_t info[kBitmapInfoHeaderSize];
-    if (!readExactly(stream, fileHeader, sizeof fileHeader) || !readExactly(stream, info, sizeof info))
+    if (!readExactly(stream, fileHeader, sizeof fileHeader) ||
+        !readExactly(stream, info, sizeof info))
         return false;
     const std::uint32_t fileSize = loadU32(fileHeader);
     const std::uint32_t pixelOffset = loadU32(fileHeader + 8);
@@ -110,8 +110,7 @@ bool ImageFile::readBitmap(FileStream& stream) {
     // The rest of a larger header; bit-field masks follow a 40-byte header, and sit inside
     // the larger ones.
     std::uint8_t extra[kLargestInfoHeader - kBitmapInfoHeaderSize] = {};
-    if (!readExactly(stream, extra, h.size - kBitmapInfoHeaderSize))
-        return false;
+    if (!readExactly(stream, extra, h.size - kBitmapInfoHeaderSize)) return false;
     if (h.compression == kBitmapBitFields && (h.bitCount == 16 || h.bitCount == 32)) {
         std::uint8_t masks[12] = {};
         if (h.size >= kMasksInHeader)
@@ -133,17 +132,15 @@ bool ImageFile::readBitmap(FileStream& stream) {
         palette_[i] = loadU32(paletteBytes + 4 * i) & 0x00FFFFFFu;
     skip(stream, std::uint64_t(entries - kept) * 4);
 
-    if (!allocate(h.width, static_cast<int>(rows), h.bitCount))
-        return false;
+    if (!allocate(h.width, static_cast<int>(rows), h.bitCount)) return false;
     // The pixel data follows at once. Its length is the header's image size (or what the file
     // size leaves after the pixel offset), never more than the rows need; rows it does not
     // reach stay zero.
     std::uint64_t available = h.sizeImage;
-    if (available == 0 && fileSize > pixelOffset)
-        available = fileSize - pixelOffset;
-    if (available == 0)
-        available = pixels_.size();
-    stream.read(pixels_.data(), static_cast<std::size_t>(std::min<std::uint64_t>(available, pixels_.size())));
+    if (available == 0 && fileSize > pixelOffset) available = fileSize - pixelOffset;
+    if (available == 0) available = pixels_.size();
+    stream.read(pixels_.data(),
+                static_cast<std::size_t>(std::min<std::uint64_t>(available, pixels_.size())));
 
     h.sizeImage = static_cast<std::uint32_t>(pixels_.size());
     header_ = h;
@@ -152,11 +149,9 @@ bool ImageFile::readBitmap(FileStream& stream) {
 
 bool ImageFile::readPicture(FileStream& stream) {
     const std::uint64_t length = stream.remaining();
-    if (length == 0 || length > kMaxPictureFile)
-        return false;
+    if (length == 0 || length > kMaxPictureFile) return false;
     std::vector<std::uint8_t> data(static_cast<std::size_t>(length));
-    if (!readExactly(stream, data.data(), data.size()))
-        return false;
+    if (!readExactly(stream, data.data(), data.size())) return false;
     auto picture = platform::pictureDecoder().decode(data);
     if (!picture || !plausibleSize(picture->width, picture->height) ||
         picture->rgba.size() != std::size_t(picture->width) * std::size_t(picture->height) * 4 ||
@@ -178,18 +173,15 @@ bool ImageFile::readPicture(FileStream& stream) {
 }
 
 bool ImageFile::allocate(int width, int height, int bits) {
-    if (!plausibleSize(width, height) || bits <= 0 || bits > 32)
-        return false;
+    if (!plausibleSize(width, height) || bits <= 0 || bits > 32) return false;
     stride_ = bitmapStride(width, bits);
     pixels_.assign(std::size_t(stride_) * std::size_t(height), 0);
     return true;
 }
 
 bool ImageFile::CreateBlank(int width, int height, int bits) {
-    if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
-        return false;
-    if (!allocate(width, height, bits))
-        return false;
+    if (bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
+    if (!allocate(width, height, bits)) return false;
     header_ = {};
     header_.width = width;
     header_.height = height;
@@ -202,13 +194,12 @@ bool ImageFile::CreateBlank(int width, int height, int bits) {
 
 std::vector<std::uint8_t> ImageFile::FileBytes() const {
     std::vector<std::uint8_t> file;
-    if (pixels_.empty())
-        return file;
+    if (pixels_.empty()) return file;
     const std::uint32_t entries =
         header_.bitCount <= 8 ? std::min<std::uint32_t>(paletteCount(header_), kPaletteEntries) : 0;
     const bool masks = header_.compression == kBitmapBitFields;
-    const std::uint32_t offset = kBitmapFileHeaderSize + kBitmapInfoHeaderSize + 4 * entries +
-                                 (masks ? 12 : 0);
+    const std::uint32_t offset =
+        kBitmapFileHeaderSize + kBitmapInfoHeaderSize + 4 * entries + (masks ? 12 : 0);
     file.resize(offset + pixels_.size());
     std::uint8_t* p = file.data();
     p[0] = 'B';

@@ -37,7 +37,7 @@ inline constexpr int kBitmapInfoHeaderSize = 40;
 inline constexpr int kPaletteEntries = 256;
 
 class ImageFile {
-public:
+  public:
     // The picture of that name in the archive set.
     bool Read(const ArchiveSet& set, std::string_view name);
     // The picture from the stream's current position; a stream that does not start with "BM"
@@ -73,7 +73,7 @@ public:
     const std::uint8_t* pictureRow(int y) const { return pixels_.data() + storedRowOffset(y); }
     std::uint8_t* pictureRow(int y) { return pixels_.data() + storedRowOffset(y); }
 
-private:
+  private:
     bool readBitmap(FileStream& stream);
     bool readPicture(FileStream& stream);
     bool allocate(int width, int height, int bits);
@@ -90,6 +90,8 @@ private:
 };
 
 // Bytes per stored row of a bitmap: rows are padded to a multiple of 4 bytes.
-constexpr int bitmapStride(int width, int bits) { return (bits * width / 8 + 3) / 4 * 4; }
+constexpr int bitmapStride(int width, int bits) {
+    return (bits * width / 8 + 3) / 4 * 4;
+}
 
 } // namespace tavolle

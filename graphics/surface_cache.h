@@ -16,7 +16,7 @@ namespace tavolle {
 class ArchiveSet;
 
 class SurfaceCache {
-public:
+  public:
     // The picture, or null when it is missing or cannot be read.
     Surface* Get(const ArchiveSet& set, std::string_view name, bool transparent);
     // One reference fewer; the last frees the picture. A surface the cache does not hold is
@@ -27,7 +27,7 @@ public:
     int References(const Surface* surface) const { return cache_.References(surface); }
     int size() const { return cache_.size(); }
 
-private:
+  private:
     CountedCache<Surface> cache_;
 };
 

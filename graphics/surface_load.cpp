@@ -11,7 +11,9 @@
 namespace tavolle {
 namespace {
 
-constexpr Pixel rgb(unsigned r, unsigned g, unsigned b) { return Pixel(r) << 16 | g << 8 | b; }
+constexpr Pixel rgb(unsigned r, unsigned g, unsigned b) {
+    return Pixel(r) << 16 | g << 8 | b;
+}
 
 template <class PixelOf>
 void convertRows(const ImageFile& image, Surface& surface, PixelOf pixelOf) {
@@ -50,8 +52,7 @@ bool mergeMaskStream(Surface& surface, FileStream& stream, bool mirror, bool fli
 } // namespace
 
 bool ConvertImage(const ImageFile& image, Surface& surface, bool transparent) {
-    if (!surface.Create(image.imageWidth(), image.imageHeight(), transparent))
-        return false;
+    if (!surface.Create(image.imageWidth(), image.imageHeight(), transparent)) return false;
     switch (image.bits()) {
     case 32:
         convertRows(image, surface, [](const std::uint8_t* row, int x) {
@@ -92,8 +93,7 @@ bool Load(Surface& surface, const ArchiveSet& set, std::string_view name, bool t
 
 void MergeMask(Surface& surface, std::span<const std::uint8_t> map, bool mirror, bool flip,
                bool invert) {
-    if (surface.empty())
-        return;
+    if (surface.empty()) return;
     const int width = surface.width();
     const std::uint8_t invertBits = invert ? 0xFF : 0x00;
     const std::size_t bytes = std::min(map.size(), surface.pixels().size());
@@ -122,8 +122,7 @@ bool LoadMaskFile(Surface& surface, std::string_view path, bool mirror, bool fli
 }
 
 bool StoreAs24Bit(const Surface& surface, ImageFile& image) {
-    if (surface.empty() || !image.CreateBlank(surface.width(), surface.height(), 24))
-        return false;
+    if (surface.empty() || !image.CreateBlank(surface.width(), surface.height(), 24)) return false;
     for (int y = 0; y < surface.height(); ++y) {
         const Pixel* in = surface.row(y);
         std::uint8_t* out = image.pictureRow(y);

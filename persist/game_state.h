@@ -47,7 +47,7 @@ struct GameState {
     std::int32_t standingPictures[kSavedStandingPictures]; // shown ids, -1 for an empty slot
     std::int32_t variables[kGameVariableCount];
     std::int32_t eventVisited[kEventVisitedSlots];
-    std::int32_t waitState; // at saving
+    std::int32_t waitState;          // at saving
     std::int32_t backgroundOverride; // the background is a plain colour instead of its layers
     std::int32_t backgroundColour;
     std::int32_t entry; // the entry point the script was last sent to

@@ -11,7 +11,7 @@
 namespace tavolle::platform {
 
 class AudioEvents {
-public:
+  public:
     static constexpr unsigned kMaxEvents = 31;
 
     // Sets the event (index below kMaxEvents); it stays set until the listener takes it.
@@ -32,7 +32,7 @@ public:
     // offline output so that tests see every refill a notification asked for.
     bool waitUntilQuiescent(std::chrono::milliseconds limit) const;
 
-private:
+  private:
     // The low bits are the set events; the top bit says the listener is handling one.
     static constexpr std::uint32_t kBusy = 1u << 31;
     std::atomic<std::uint32_t> word_{0};

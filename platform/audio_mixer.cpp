@@ -43,7 +43,8 @@ constexpr std::uint32_t kChunkFrames = 256;
 std::int32_t gainOf(std::int32_t attenuation) {
     if (attenuation <= kVolumeSilent) return 0;
     if (attenuation >= 0) return kUnityGain;
-    return static_cast<std::int32_t>(std::lround(kUnityGain * std::pow(10.0, attenuation / 2000.0)));
+    return static_cast<std::int32_t>(
+        std::lround(kUnityGain * std::pow(10.0, attenuation / 2000.0)));
 }
 
 void updateGains(Voice& voice) {
@@ -57,7 +58,9 @@ void updateStep(Voice& voice) {
     voice.step = (rate << 32) / Mixer::kOutputRate;
 }
 
-std::uint8_t silenceByte(const PcmFormat& format) { return format.bitsPerSample == 8 ? 0x80 : 0; }
+std::uint8_t silenceByte(const PcmFormat& format) {
+    return format.bitsPerSample == 8 ? 0x80 : 0;
+}
 
 // Copies between a region of the voice's ring of bytes and a flat span.
 void copyFromRing(const Voice& voice, std::uint32_t offset, std::span<std::uint8_t> out) {
@@ -155,8 +158,8 @@ void notify(const Voice& voice, std::uint32_t fromFrame, const Travel& travel) {
             // Frames from where the cursor started to the notification; a notification at
             // the starting frame itself is reached again only after a whole lap.
             const std::uint32_t target = n.offset / voice.format.blockSize();
-            std::uint64_t distance = (static_cast<std::uint64_t>(target) + voice.frames - fromFrame) %
-                                     voice.frames;
+            std::uint64_t distance =
+                (static_cast<std::uint64_t>(target) + voice.frames - fromFrame) % voice.frames;
             if (distance == 0) distance = voice.frames;
             reached = travel.frames >= distance;
         }
@@ -166,14 +169,16 @@ void notify(const Voice& voice, std::uint32_t fromFrame, const Travel& travel) {
 
 void notifyStop(const Voice& voice) {
     for (std::size_t i = 0; i < voice.notificationCount; ++i) {
-        if (voice.notifications[i].offset == kNotifyOnStop) voice.events->signal(voice.notifications[i].event);
+        if (voice.notifications[i].offset == kNotifyOnStop)
+            voice.events->signal(voice.notifications[i].event);
     }
 }
 
 void notifyAtCursor(const Voice& voice) {
     for (std::size_t i = 0; i < voice.notificationCount; ++i) {
         const AudioNotification& n = voice.notifications[i];
-        if (n.offset != kNotifyOnStop && n.offset / voice.format.blockSize() == voice.cursorFrame()) {
+        if (n.offset != kNotifyOnStop &&
+            n.offset / voice.format.blockSize() == voice.cursorFrame()) {
             voice.events->signal(n.event);
         }
     }
@@ -191,11 +196,17 @@ bool PcmFormat::valid() const {
 AudioBuffer::AudioBuffer(std::shared_ptr<Mixer> mixer, std::unique_ptr<Voice> voice)
     : mixer_(std::move(mixer)), voice_(std::move(voice)) {}
 
-AudioBuffer::~AudioBuffer() { mixer_->remove(voice_.get()); }
+AudioBuffer::~AudioBuffer() {
+    mixer_->remove(voice_.get());
+}
 
-const PcmFormat& AudioBuffer::format() const { return voice_->format; }
+const PcmFormat& AudioBuffer::format() const {
+    return voice_->format;
+}
 
-std::uint32_t AudioBuffer::size() const { return static_cast<std::uint32_t>(voice_->data.size()); }
+std::uint32_t AudioBuffer::size() const {
+    return static_cast<std::uint32_t>(voice_->data.size());
+}
 
 std::span<std::uint8_t> AudioBuffer::lock(std::uint32_t offset, std::uint32_t bytes) {
     if (locked_ || bytes == 0 || offset >= size() || bytes > size()) return {};
@@ -286,7 +297,8 @@ bool AudioBuffer::setNotifications(std::span<const AudioNotification> notificati
                                    std::shared_ptr<AudioEvents> events) {
     if (notifications.size() > kMaxNotifications || !events) return false;
     for (const AudioNotification& n : notifications) {
-        if ((n.offset != kNotifyOnStop && n.offset >= size()) || n.event >= AudioEvents::kMaxEvents) {
+        if ((n.offset != kNotifyOnStop && n.offset >= size()) ||
+            n.event >= AudioEvents::kMaxEvents) {
             return false;
         }
     }
@@ -306,7 +318,9 @@ void AudioBuffer::clearNotifications() {
 
 // --- Mixer ---------------------------------------------------------------------------------
 
-Mixer::Mixer(Key) { voices_.reserve(64); }
+Mixer::Mixer(Key) {
+    voices_.reserve(64);
+}
 
 Mixer::~Mixer() = default;
 
@@ -316,9 +330,8 @@ std::unique_ptr<AudioBuffer> Mixer::createBuffer(const PcmFormat& format, std::u
     return createBuffer(format, std::vector<std::uint8_t>(bytes, silenceByte(format)), globalFocus);
 }
 
-std::unique_ptr<AudioBuffer> Mixer::createBuffer(const PcmFormat& format,
-                                                 std::vector<std::uint8_t> samples,
-                                                 bool globalFocus) {
+std::unique_ptr<AudioBuffer>
+Mixer::createBuffer(const PcmFormat& format, std::vector<std::uint8_t> samples, bool globalFocus) {
     if (!format.valid() || samples.size() > kMaxBufferBytes) return nullptr;
     const std::size_t frames = samples.size() / format.blockSize();
     if (frames == 0) return nullptr;
@@ -353,8 +366,9 @@ void Mixer::mixChunk(std::int32_t* accumulator, std::uint32_t frames) noexcept {
         if (!voice->playing) continue;
         const bool audible = active_ || voice->globalFocus;
         const std::uint32_t from = voice->cursorFrame();
-        const Travel travel = voiceMixerFor(voice->format)(
-            *voice, accumulator, frames, audible ? voice->gainLeft : 0, audible ? voice->gainRight : 0);
+        const Travel travel =
+            voiceMixerFor(voice->format)(*voice, accumulator, frames, audible ? voice->gainLeft : 0,
+                                         audible ? voice->gainRight : 0);
         if (travel.ended) voice->playing = false;
         if (voice->notificationCount) notify(*voice, from, travel);
     }
@@ -366,7 +380,8 @@ void Mixer::mix(std::span<std::int16_t> out) noexcept {
     std::size_t done = 0;
     const std::size_t total = out.size() / 2;
     while (done < total) {
-        const auto frames = static_cast<std::uint32_t>(std::min<std::size_t>(kChunkFrames, total - done));
+        const auto frames =
+            static_cast<std::uint32_t>(std::min<std::size_t>(kChunkFrames, total - done));
         mixChunk(accumulator.data(), frames);
         std::int16_t* target = out.data() + 2 * done;
         for (std::uint32_t i = 0; i < 2 * frames; ++i) {
@@ -391,7 +406,8 @@ bool Mixer::waitForListeners(std::chrono::milliseconds limit) {
         }
     }
     bool all = true;
-    for (const auto& events : busy) all = events->waitUntilQuiescent(limit) && all;
+    for (const auto& events : busy)
+        all = events->waitUntilQuiescent(limit) && all;
     return all;
 }
 

@@ -41,8 +41,8 @@ struct PcmFormat {
 // Volume and pan are in hundredths of a decibel of attenuation.
 inline constexpr std::int32_t kVolumeSilent = -10000;
 inline constexpr std::int32_t kVolumeFull = 0;
-inline constexpr std::int32_t kPanLeft = -10000;  // the right channel silent
-inline constexpr std::int32_t kPanRight = 10000;  // the left channel silent
+inline constexpr std::int32_t kPanLeft = -10000; // the right channel silent
+inline constexpr std::int32_t kPanRight = 10000; // the left channel silent
 // The largest buffer the mixer creates, in bytes.
 inline constexpr std::uint32_t kMaxBufferBytes = 0x0FFFFFFF;
 
@@ -64,7 +64,7 @@ class Mixer;
 struct Voice;
 
 class AudioBuffer {
-public:
+  public:
     AudioBuffer(const AudioBuffer&) = delete;
     AudioBuffer& operator=(const AudioBuffer&) = delete;
     ~AudioBuffer();
@@ -111,7 +111,7 @@ public:
                           std::shared_ptr<AudioEvents> events);
     void clearNotifications();
 
-private:
+  private:
     friend class Mixer;
     AudioBuffer(std::shared_ptr<Mixer> mixer, std::unique_ptr<Voice> voice);
 
@@ -128,7 +128,7 @@ class Mixer : public std::enable_shared_from_this<Mixer> {
         explicit Key() = default;
     };
 
-public:
+  public:
     static constexpr std::uint32_t kOutputRate = 44100;
     static constexpr std::uint32_t kOutputChannels = 2;
 
@@ -144,8 +144,7 @@ public:
                                               bool globalFocus);
     // A buffer holding these samples (cut to whole frames); no copy is made.
     std::unique_ptr<AudioBuffer> createBuffer(const PcmFormat& format,
-                                              std::vector<std::uint8_t> samples,
-                                              bool globalFocus);
+                                              std::vector<std::uint8_t> samples, bool globalFocus);
 
     // Mixes interleaved stereo output frames (out.size() / 2 of them) from every playing
     // buffer. The audio callback's work: no allocation.
@@ -160,7 +159,7 @@ public:
 
     std::size_t bufferCount() const;
 
-private:
+  private:
     friend class AudioBuffer;
     std::unique_ptr<AudioBuffer> adopt(std::unique_ptr<Voice> voice);
     void remove(const Voice* voice);

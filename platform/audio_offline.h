@@ -12,7 +12,7 @@
 namespace tavolle::platform {
 
 class OfflineAudioOutput final : public AudioOutput {
-public:
+  public:
     OfflineAudioOutput();
     const std::shared_ptr<Mixer>& mixer() const override { return mixer_; }
 
@@ -21,7 +21,7 @@ public:
     // Step size: the mixer runs this many frames between the waits for listeners.
     static constexpr std::size_t kStepFrames = 256;
 
-private:
+  private:
     std::shared_ptr<Mixer> mixer_;
 };
 

@@ -9,7 +9,7 @@
 namespace tavolle::platform {
 
 class AudioOutput {
-public:
+  public:
     virtual ~AudioOutput() = default;
     // The mixer whose buffers this output plays.
     virtual const std::shared_ptr<Mixer>& mixer() const = 0;

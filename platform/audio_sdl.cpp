@@ -11,7 +11,7 @@ namespace tavolle::platform {
 namespace {
 
 class SdlAudioOutput final : public AudioOutput {
-public:
+  public:
     SdlAudioOutput(std::shared_ptr<Mixer> mixer, SDL_AudioDeviceID device)
         : mixer_(std::move(mixer)), device_(device) {}
     ~SdlAudioOutput() override {
@@ -28,7 +28,7 @@ public:
             {reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(length) / 2});
     }
 
-private:
+  private:
     std::shared_ptr<Mixer> mixer_;
     SDL_AudioDeviceID device_;
 };

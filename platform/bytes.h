@@ -18,10 +18,15 @@ inline std::uint32_t loadU32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
-inline std::int16_t loadI16(const std::uint8_t* p) { return static_cast<std::int16_t>(loadU16(p)); }
-inline std::int32_t loadI32(const std::uint8_t* p) { return static_cast<std::int32_t>(loadU32(p)); }
+inline std::int16_t loadI16(const std::uint8_t* p) {
+    return static_cast<std::int16_t>(loadU16(p));
+}
+inline std::int32_t loadI32(const std::uint8_t* p) {
+    return static_cast<std::int32_t>(loadU32(p));
+}
 inline std::uint64_t loadU64(const std::uint8_t* p) {
-    return static_cast<std::uint64_t>(loadU32(p)) | (static_cast<std::uint64_t>(loadU32(p + 4)) << 32);
+    return static_cast<std::uint64_t>(loadU32(p)) |
+           (static_cast<std::uint64_t>(loadU32(p + 4)) << 32);
 }
 
 inline void storeU16(std::uint8_t* p, std::uint16_t v) {
@@ -34,13 +39,15 @@ inline void storeU32(std::uint8_t* p, std::uint32_t v) {
     p[2] = static_cast<std::uint8_t>(v >> 16);
     p[3] = static_cast<std::uint8_t>(v >> 24);
 }
-inline void storeI32(std::uint8_t* p, std::int32_t v) { storeU32(p, static_cast<std::uint32_t>(v)); }
+inline void storeI32(std::uint8_t* p, std::int32_t v) {
+    storeU32(p, static_cast<std::uint32_t>(v));
+}
 
 // Reads little-endian values from a span without ever reading past its end. A read that
 // does not fit returns 0 (or copies nothing) and marks the reader failed; check ok() once
 // after a group of reads instead of after each one.
 class ByteReader {
-public:
+  public:
     explicit ByteReader(std::span<const std::uint8_t> data) : data_(data) {}
 
     std::uint8_t u8() { return take(1) ? data_[pos_ - 1] : 0; }
@@ -71,7 +78,7 @@ public:
     std::size_t remaining() const { return data_.size() - pos_; }
     bool ok() const { return ok_; }
 
-private:
+  private:
     bool take(std::size_t n) {
         if (!ok_ || n > data_.size() - pos_) return fail();
         pos_ += n;

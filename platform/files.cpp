@@ -153,7 +153,9 @@ std::optional<File> File::openWrite(std::string_view gamePath) {
     return File(fd);
 }
 
-File::File(File&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+File::File(File&& other) noexcept : fd_(other.fd_) {
+    other.fd_ = -1;
+}
 
 File& File::operator=(File&& other) noexcept {
     if (this != &other) {
@@ -164,7 +166,9 @@ File& File::operator=(File&& other) noexcept {
     return *this;
 }
 
-File::~File() { close(); }
+File::~File() {
+    close();
+}
 
 std::size_t File::read(std::span<std::uint8_t> out) {
     std::size_t done = 0;
@@ -180,8 +184,8 @@ std::size_t File::read(std::span<std::uint8_t> out) {
 std::size_t File::readAt(std::uint64_t offset, std::span<std::uint8_t> out) {
     std::size_t done = 0;
     while (fd_ >= 0 && done < out.size()) {
-        ssize_t n = ::pread(fd_, out.data() + done, out.size() - done,
-                            static_cast<off_t>(offset + done));
+        ssize_t n =
+            ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         done += static_cast<std::size_t>(n);
@@ -206,7 +210,9 @@ std::size_t File::write(std::span<const std::uint8_t> data) {
 }
 
 bool File::seek(std::int64_t offset, Origin origin) {
-    int whence = origin == Origin::Begin ? SEEK_SET : origin == Origin::Current ? SEEK_CUR : SEEK_END;
+    int whence = origin == Origin::Begin     ? SEEK_SET
+                 : origin == Origin::Current ? SEEK_CUR
+                                             : SEEK_END;
     return fd_ >= 0 && ::lseek(fd_, static_cast<off_t>(offset), whence) >= 0;
 }
 

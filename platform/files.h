@@ -47,7 +47,7 @@ std::vector<DirectoryEntry> listDirectory(std::string_view gamePath);
 // An open file, closed when the object goes. Reads and writes report the bytes moved
 // (0 on failure); positions are 64-bit.
 class File {
-public:
+  public:
     enum class Origin { Begin, Current, End };
 
     static std::optional<File> openRead(std::string_view gamePath);
@@ -73,7 +73,7 @@ public:
     // Closes the file; false when the system reports that buffered writes were lost.
     bool close();
 
-private:
+  private:
     explicit File(int fd) : fd_(fd) {}
     int fd_ = -1;
 };

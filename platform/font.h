@@ -51,28 +51,30 @@ struct Glyph {
     // The box's left edge right of the pen, and its top edge above the baseline.
     int originX = 0;
     int originY = 0;
-    int advance = 0; // how far the pen moves on
-    int ascent = 0;  // the font's ascent: baseline below the top of the cell
+    int advance = 0;                    // how far the pen moves on
+    int ascent = 0;                     // the font's ascent: baseline below the top of the cell
     std::vector<std::uint8_t> coverage; // stride x height values 0..64, rows from the top
 
     std::uint8_t at(int x, int y) const { return coverage[std::size_t(y) * stride + x]; }
 };
 
 // Stride of a coverage box of that width: rows start on 4-byte boundaries.
-constexpr int coverageStride(int width) { return (width + 3) & ~3; }
+constexpr int coverageStride(int width) {
+    return (width + 3) & ~3;
+}
 
 struct FontFamily {
-    std::string name;            // GBK, as a FontSpec names it
-    std::vector<int> charsets;   // kCharset* values the family covers, ascending
-    bool fixedPitch = false;     // every character advances by the same width
-    bool outline = false;        // drawn from scalable outlines
+    std::string name;          // GBK, as a FontSpec names it
+    std::vector<int> charsets; // kCharset* values the family covers, ascending
+    bool fixedPitch = false;   // every character advances by the same width
+    bool outline = false;      // drawn from scalable outlines
 
     bool supports(int charset) const;
     friend bool operator==(const FontFamily&, const FontFamily&) = default;
 };
 
 class FontService {
-public:
+  public:
     virtual ~FontService() = default;
 
     // The glyph of the character. A character the face cannot draw (or a code that is no

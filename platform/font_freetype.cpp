@@ -60,27 +60,22 @@ std::optional<std::string> gbkFamilyName(FcPattern* font) {
     std::optional<std::string> first;
     for (const auto& [name, language] : familyNames(font)) {
         std::optional<std::string> text = utf8ToGbk(name);
-        if (!text || text->empty())
-            continue;
-        if (language == kFallbackLanguage)
-            return text;
-        if (!first)
-            first = std::move(text);
+        if (!text || text->empty()) continue;
+        if (language == kFallbackLanguage) return text;
+        if (!first) first = std::move(text);
     }
     return first;
 }
 
 bool hasFamily(FcPattern* font, std::string_view utf8) {
     for (const auto& [name, language] : familyNames(font))
-        if (equalsIgnoringAsciiCase(name, utf8))
-            return true;
+        if (equalsIgnoringAsciiCase(name, utf8)) return true;
     return false;
 }
 
 bool coversLanguage(FcPattern* font, const char* language, bool exactTerritory) {
     FcLangSet* languages = nullptr;
-    if (FcPatternGetLangSet(font, FC_LANG, 0, &languages) != FcResultMatch)
-        return false;
+    if (FcPatternGetLangSet(font, FC_LANG, 0, &languages) != FcResultMatch) return false;
     const FcLangResult result =
         FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>(language));
     return result == FcLangEqual || (!exactTerritory && result == FcLangDifferentTerritory);
@@ -93,18 +88,19 @@ std::vector<int> charsetsOf(FcPattern* font) {
         bool exactTerritory;
     };
     static constexpr Coverage kCoverage[] = {
-        {kCharsetAnsi, "en", false},        {kCharsetShiftJis, "ja", false},
-        {kCharsetHangul, "ko", false},      {kCharsetGb2312, "zh-cn", true},
+        {kCharsetAnsi, "en", false},   {kCharsetShiftJis, "ja", false},
+        {kCharsetHangul, "ko", false}, {kCharsetGb2312, "zh-cn", true},
         {kCharsetBig5, "zh-tw", true},
     };
     std::vector<int> charsets;
     for (const Coverage& c : kCoverage)
-        if (coversLanguage(font, c.language, c.exactTerritory))
-            charsets.push_back(c.charset);
+        if (coversLanguage(font, c.language, c.exactTerritory)) charsets.push_back(c.charset);
     return charsets;
 }
 
-int roundToInt(double v) { return static_cast<int>(std::lround(v)); }
+int roundToInt(double v) {
+    return static_cast<int>(std::lround(v));
+}
 
 } // namespace
 
@@ -112,17 +108,16 @@ struct FreeTypeFontService::Impl {
     // One opened face with the metrics that size it.
     struct Face {
         FT_Face face = nullptr;
-        std::string name;  // GBK, as the family list shows it
+        std::string name; // GBK, as the family list shows it
         int unitsPerEm = 0;
-        int cellUnits = 0;      // Windows ascent + descent
+        int cellUnits = 0; // Windows ascent + descent
         int ascentUnits = 0;
         int halfWidthUnits = 0; // the width a FontSpec's width stands for
         int weight = kFontWeightNormal;
         FT_F26Dot6 sizeX = 0, sizeY = 0; // the size last set
 
         ~Face() {
-            if (face)
-                FT_Done_Face(face);
+            if (face) FT_Done_Face(face);
         }
     };
 
@@ -136,24 +131,20 @@ struct FreeTypeFontService::Impl {
     FT_Library library = nullptr;
     FcConfig* config = nullptr;
     std::map<std::pair<std::string, int>, std::unique_ptr<Face>> faces; // by file and index
-    std::map<std::pair<std::string, int>, Face*> resolved;               // by face name, weight
+    std::map<std::pair<std::string, int>, Face*> resolved;              // by face name, weight
 
     Impl() {
-        if (FT_Init_FreeType(&library) != 0)
-            library = nullptr;
+        if (FT_Init_FreeType(&library) != 0) library = nullptr;
         config = FcInitLoadConfigAndFonts();
     }
     ~Impl() {
         faces.clear();
-        if (library)
-            FT_Done_FreeType(library);
-        if (config)
-            FcConfigDestroy(config);
+        if (library) FT_Done_FreeType(library);
+        if (config) FcConfigDestroy(config);
     }
 
     Pattern match(FcPattern* request) {
-        if (!config)
-            return nullptr;
+        if (!config) return nullptr;
         FcConfigSubstitute(config, request, FcMatchPattern);
         FcDefaultSubstitute(request);
         FcResult result = FcResultNoMatch;
@@ -174,14 +165,12 @@ struct FreeTypeFontService::Impl {
         Pattern named = request(weight);
         FcPatternAddString(named.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8.c_str()));
         Pattern found = match(named.get());
-        if (found && hasFamily(found.get(), utf8))
-            return found;
+        if (found && hasFamily(found.get(), utf8)) return found;
         Pattern chinese = request(weight);
         FcPatternAddString(chinese.get(), FC_LANG,
                            reinterpret_cast<const FcChar8*>(kFallbackLanguage));
         Pattern stand = match(chinese.get());
-        if (stand && coversLanguage(stand.get(), kFallbackLanguage, true))
-            return stand;
+        if (stand && coversLanguage(stand.get(), kFallbackLanguage, true)) return stand;
         return found;
     }
 
@@ -193,8 +182,7 @@ struct FreeTypeFontService::Impl {
         FcPatternGetInteger(font, FC_INDEX, 0, &index);
         const std::string path = reinterpret_cast<const char*>(file);
         auto& slot = faces[{path, index}];
-        if (slot)
-            return slot.get();
+        if (slot) return slot.get();
         auto face = std::make_unique<Face>();
         if (FT_New_Face(library, path.c_str(), index, &face->face) != 0 ||
             !FT_IS_SCALABLE(face->face)) {
@@ -240,8 +228,7 @@ struct FreeTypeFontService::Impl {
 
     Face* resolve(std::string_view gbkFace, int weight) {
         auto key = std::make_pair(std::string(gbkFace), weight);
-        if (auto it = resolved.find(key); it != resolved.end())
-            return it->second;
+        if (auto it = resolved.find(key); it != resolved.end()) return it->second;
         Pattern font = find(gbkFace, weight);
         Face* face = font ? open(font.get()) : nullptr;
         resolved.emplace(std::move(key), face);
@@ -268,8 +255,7 @@ struct FreeTypeFontService::Impl {
     bool setSize(Face& f, const Size& s) {
         const FT_F26Dot6 x = std::max<FT_F26Dot6>(1, std::lround(s.emX * 64));
         const FT_F26Dot6 y = std::max<FT_F26Dot6>(1, std::lround(s.emY * 64));
-        if (x == f.sizeX && y == f.sizeY)
-            return true;
+        if (x == f.sizeX && y == f.sizeY) return true;
         if (FT_Set_Char_Size(f.face, x, y, 72, 72) != 0) {
             f.sizeX = f.sizeY = 0;
             return false;
@@ -300,16 +286,14 @@ struct FreeTypeFontService::Impl {
             FT_Load_Glyph(f.face, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0)
             return emptyBox(size, code);
         FT_GlyphSlot slot = f.face->glyph;
-        if (slot->format != FT_GLYPH_FORMAT_OUTLINE)
-            return emptyBox(size, code);
+        if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return emptyBox(size, code);
         FT_Pos advance = slot->advance.x;
         if (spec.weight - f.weight >= kEmboldenFrom) {
             const FT_Pos strength = std::max<FT_Pos>(64, std::lround(size.emX * 64 / 24));
             FT_Outline_EmboldenXY(&slot->outline, strength, 0);
             advance += strength;
         }
-        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
-            return emptyBox(size, code);
+        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return emptyBox(size, code);
 
         const FT_Bitmap& bitmap = slot->bitmap;
         Glyph g;
@@ -337,8 +321,7 @@ struct FreeTypeFontService::Impl {
     bool advancesAlike(FcPattern* font) {
         FcChar8* file = nullptr;
         int index = 0;
-        if (!library || FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch)
-            return false;
+        if (!library || FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) return false;
         FcPatternGetInteger(font, FC_INDEX, 0, &index);
         FT_Face face = nullptr;
         if (FT_New_Face(library, reinterpret_cast<const char*>(file), index, &face) != 0)
@@ -347,8 +330,7 @@ struct FreeTypeFontService::Impl {
         const FT_UInt i = FT_Get_Char_Index(face, 'i');
         const FT_UInt w = FT_Get_Char_Index(face, 'W');
         const bool alike = i && w && FT_Get_Advance(face, i, FT_LOAD_NO_SCALE, &narrow) == 0 &&
-                           FT_Get_Advance(face, w, FT_LOAD_NO_SCALE, &wide) == 0 &&
-                           narrow == wide;
+                           FT_Get_Advance(face, w, FT_LOAD_NO_SCALE, &wide) == 0 && narrow == wide;
         FT_Done_Face(face);
         return alike;
     }
@@ -361,20 +343,17 @@ struct FreeTypeFontService::Impl {
     }
 
     std::vector<FontFamily> families() {
-        if (!config)
-            return {};
+        if (!config) return {};
         Pattern all(FcPatternCreate());
-        std::unique_ptr<FcObjectSet, ObjectSetDeleter> objects(
-            FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_LANG, FC_SPACING, FC_OUTLINE, FC_FILE,
-                             FC_INDEX, nullptr));
+        std::unique_ptr<FcObjectSet, ObjectSetDeleter> objects(FcObjectSetBuild(
+            FC_FAMILY, FC_FAMILYLANG, FC_LANG, FC_SPACING, FC_OUTLINE, FC_FILE, FC_INDEX, nullptr));
         std::unique_ptr<FcFontSet, FontSetDeleter> fonts(
             FcFontList(config, all.get(), objects.get()));
         std::map<std::string, FontFamily> byName;
         for (int i = 0; fonts && i < fonts->nfont; ++i) {
             FcPattern* font = fonts->fonts[i];
             std::optional<std::string> name = gbkFamilyName(font);
-            if (!name)
-                continue;
+            if (!name) continue;
             FcBool outline = FcFalse;
             FcPatternGetBool(font, FC_OUTLINE, 0, &outline);
             auto [it, added] = byName.try_emplace(*name);
@@ -418,7 +397,9 @@ Glyph FreeTypeFontService::glyph(const FontSpec& spec, std::uint16_t code) {
     return impl_->render(*face, spec, code);
 }
 
-std::vector<FontFamily> FreeTypeFontService::families() { return impl_->families(); }
+std::vector<FontFamily> FreeTypeFontService::families() {
+    return impl_->families();
+}
 
 std::string FreeTypeFontService::resolvedFace(std::string_view face) {
     Impl::Face* f = impl_->resolve(face, kFontWeightNormal);

@@ -17,7 +17,7 @@
 namespace tavolle::platform {
 
 class FreeTypeFontService final : public FontService {
-public:
+  public:
     FreeTypeFontService();
     ~FreeTypeFontService() override;
     FreeTypeFontService(const FreeTypeFontService&) = delete;
@@ -27,7 +27,7 @@ public:
     std::vector<FontFamily> families() override;
     std::string resolvedFace(std::string_view face) override;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

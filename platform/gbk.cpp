@@ -9,7 +9,7 @@ namespace {
 // One converter per direction and thread: iconv descriptors carry state and are not
 // safe to share between threads.
 class Converter {
-public:
+  public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
     ~Converter() {
         if (valid()) iconv_close(cd_);
@@ -36,7 +36,7 @@ public:
         return in.size() - srcLeft;
     }
 
-private:
+  private:
     iconv_t cd_;
 };
 

@@ -13,7 +13,9 @@ namespace tavolle::platform {
 
 // A GBK double-byte character starts with a byte in 0x81..0xFE; every other byte is a
 // single-byte character of its own.
-constexpr bool isGbkLeadByte(std::uint8_t byte) { return byte >= 0x81 && byte <= 0xFE; }
+constexpr bool isGbkLeadByte(std::uint8_t byte) {
+    return byte >= 0x81 && byte <= 0xFE;
+}
 
 // Length in bytes of the GBK character that starts at `at` (1 or 2; 1 for a lead byte
 // that has no second byte before the end of the text).

@@ -35,8 +35,7 @@ PictureDecoder* installed = &stbDecoder;
 static_assert(STBI_MAX_DIMENSIONS == kMaxPictureSide);
 
 std::optional<DecodedPicture> StbPictureDecoder::decode(std::span<const std::uint8_t> data) {
-    if (data.empty() || data.size() > INT_MAX)
-        return std::nullopt;
+    if (data.empty() || data.size() > INT_MAX) return std::nullopt;
     const int length = static_cast<int>(data.size());
     int width = 0, height = 0, channels = 0;
     // Ask for the size first, so that a damaged header cannot make the decoder allocate.
@@ -44,8 +43,7 @@ std::optional<DecodedPicture> StbPictureDecoder::decode(std::span<const std::uin
         !plausibleSize(width, height))
         return std::nullopt;
     stbi_uc* pixels = stbi_load_from_memory(data.data(), length, &width, &height, &channels, 4);
-    if (!pixels)
-        return std::nullopt;
+    if (!pixels) return std::nullopt;
     DecodedPicture picture;
     if (plausibleSize(width, height)) {
         picture.width = width;
@@ -53,14 +51,17 @@ std::optional<DecodedPicture> StbPictureDecoder::decode(std::span<const std::uin
         picture.rgba.assign(pixels, pixels + std::size_t(width) * std::size_t(height) * 4);
     }
     stbi_image_free(pixels);
-    if (picture.rgba.empty())
-        return std::nullopt;
+    if (picture.rgba.empty()) return std::nullopt;
     return picture;
 }
 
-PictureDecoder& pictureDecoder() { return *installed; }
+PictureDecoder& pictureDecoder() {
+    return *installed;
+}
 
-void setPictureDecoder(PictureDecoder* decoder) { installed = decoder ? decoder : &stbDecoder; }
+void setPictureDecoder(PictureDecoder* decoder) {
+    installed = decoder ? decoder : &stbDecoder;
+}
 
 std::vector<std::uint8_t> encodePng(int width, int height, std::span<const std::uint8_t> rgba) {
     std::vector<std::uint8_t> file;

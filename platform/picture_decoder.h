@@ -23,7 +23,7 @@ inline constexpr int kMaxPictureSide = 16384;
 inline constexpr std::int64_t kMaxPicturePixels = std::int64_t(1) << 25;
 
 class PictureDecoder {
-public:
+  public:
     virtual ~PictureDecoder() = default;
     // The picture in data, or nullopt when it is not one this decoder understands or it is
     // damaged. GIFs give their first frame.
@@ -32,7 +32,7 @@ public:
 
 // The decoder on stb_image: JPEG (baseline and progressive), PNG and GIF.
 class StbPictureDecoder final : public PictureDecoder {
-public:
+  public:
     std::optional<DecodedPicture> decode(std::span<const std::uint8_t> data) override;
 };
 

@@ -11,7 +11,7 @@ namespace {
 struct PlanLine {
     ArchiveSet ArchiveSets::*set;
     const char* name;
-    bool folder;   // a folder of loose files may stand in for the archive
+    bool folder; // a folder of loose files may stand in for the archive
     bool required;
 };
 
@@ -62,8 +62,10 @@ std::optional<LoadFailure> loadArchiveSets(ArchiveSets& sets) {
     for (const PlanLine& line : kPlan) {
         ArchiveSet& set = sets.*line.set;
         const std::string file = std::string(line.name) + ".pac";
-        if (set.addArchive(file) || (line.folder && set.addFolder(line.name)) || !line.required) continue;
-        // In the form of the other start-up messages: what failed, its name, "initialisation failed".
+        if (set.addArchive(file) || (line.folder && set.addFolder(line.name)) || !line.required)
+            continue;
+        // In the form of the other start-up messages: what failed, its name, "initialisation
+        // failed".
         return LoadFailure{platform::gbk("档案(") + file + platform::gbk(")初始化失败"), file};
     }
     return std::nullopt;

@@ -15,11 +15,14 @@ namespace {
 // bounds the recursion.
 constexpr std::size_t kMaxGamePath = 259;
 
-constexpr unsigned fold(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32u : c; }
+constexpr unsigned fold(unsigned char c) {
+    return c >= 'A' && c <= 'Z' ? c + 32u : c;
+}
 
 std::uint32_t foldedKey(std::string_view name) {
     std::uint32_t h = 2166136261u;
-    for (unsigned char c : name) h = (h ^ fold(c)) * 16777619u;
+    for (unsigned char c : name)
+        h = (h ^ fold(c)) * 16777619u;
     return h;
 }
 
@@ -64,7 +67,8 @@ std::optional<ArchiveEntry> looseFile(std::string_view gamePath) {
 
 std::uint32_t nameHash(std::string_view name) {
     std::uint32_t h = 0;
-    for (unsigned char c : name) h ^= fold(c) * 8;
+    for (unsigned char c : name)
+        h ^= fold(c) * 8;
     return h & (kNameHashBuckets - 1);
 }
 
@@ -76,7 +80,8 @@ bool namesEqual(std::string_view a, std::string_view b) {
         const std::size_t length = platform::gbkCharLength(a, at);
         if (length == 2) {
             if (a.compare(at, 2, b, at, 2) != 0) return false;
-        } else if (fold(static_cast<unsigned char>(a[at])) != fold(static_cast<unsigned char>(b[at]))) {
+        } else if (fold(static_cast<unsigned char>(a[at])) !=
+                   fold(static_cast<unsigned char>(b[at]))) {
             return false;
         }
         at += length;
@@ -101,7 +106,8 @@ bool ArchiveSet::addArchive(std::string_view gamePath) {
     std::vector<ArchiveEntry> added;
     added.reserve(index->records.size());
     for (PacRecord& record : index->records)
-        added.push_back({std::move(record.name), path, record.offset, record.size, record.storedSize, index->kind});
+        added.push_back({std::move(record.name), path, record.offset, record.size,
+                         record.storedSize, index->kind});
     append(std::move(added));
     return true;
 }
@@ -146,7 +152,8 @@ template <class Accept>
 const ArchiveEntry* ArchiveSet::find(std::string_view name, Accept&& accept) const {
     const std::uint32_t key = foldedKey(name);
     for (const Slot& slot : buckets_[nameHash(name)])
-        if (slot.key == key && namesEqual(slot.entry->name, name) && accept(*slot.entry)) return slot.entry;
+        if (slot.key == key && namesEqual(slot.entry->name, name) && accept(*slot.entry))
+            return slot.entry;
     return nullptr;
 }
 
@@ -155,7 +162,8 @@ const ArchiveEntry* ArchiveSet::findEntry(std::string_view name) const {
 }
 
 const ArchiveEntry* ArchiveSet::findStoredEntry(std::string_view name) const {
-    return find(name, [](const ArchiveEntry& entry) { return entry.compression == Compression::Stored; });
+    return find(name,
+                [](const ArchiveEntry& entry) { return entry.compression == Compression::Stored; });
 }
 
 std::optional<fs::path> ArchiveSet::findStoredPath(std::string_view name) const {
@@ -167,7 +175,8 @@ std::optional<fs::path> ArchiveSet::findStoredPath(std::string_view name) const 
 std::optional<platform::File> ArchiveSet::openInPlace(const ArchiveEntry& entry) const {
     if (entry.compression != Compression::Stored) return std::nullopt;
     auto file = platform::File::openReadHost(entry.path);
-    if (!file || !file->seek(static_cast<std::int64_t>(entry.offset), platform::File::Origin::Begin))
+    if (!file ||
+        !file->seek(static_cast<std::int64_t>(entry.offset), platform::File::Origin::Begin))
         return std::nullopt;
     return file;
 }
@@ -178,7 +187,8 @@ std::optional<std::vector<std::uint8_t>> ArchiveSet::readStored(const ArchiveEnt
     const std::uint64_t extent = storedExtent(entry.compression, entry.size, entry.storedSize);
     // Archive records were checked against their file when added; a loose file may have
     // changed since, so check again before allocating.
-    if (extent > file->size() || extent > std::numeric_limits<std::size_t>::max()) return std::nullopt;
+    if (extent > file->size() || extent > std::numeric_limits<std::size_t>::max())
+        return std::nullopt;
     std::vector<std::uint8_t> data(static_cast<std::size_t>(extent));
     if (file->readAt(entry.offset, data) != data.size()) return std::nullopt;
     return data;
@@ -188,7 +198,8 @@ bool ArchiveSet::readEntry(const ArchiveEntry& entry, std::span<std::uint8_t> de
     std::fill(destination.begin(), destination.end(), 0);
     if (destination.size() < entry.size) return false;
     auto stored = readStored(entry);
-    return stored && decodeEntryData(entry.compression, *stored, destination.first(static_cast<std::size_t>(entry.size)));
+    return stored && decodeEntryData(entry.compression, *stored,
+                                     destination.first(static_cast<std::size_t>(entry.size)));
 }
 
 std::optional<std::vector<std::uint8_t>> ArchiveSet::decodeEntry(const ArchiveEntry& entry) const {
@@ -199,7 +210,8 @@ std::optional<std::vector<std::uint8_t>> ArchiveSet::decodeEntry(const ArchiveEn
 
 void ArchiveSet::clear() {
     entries_.clear();
-    for (auto& bucket : buckets_) bucket.clear();
+    for (auto& bucket : buckets_)
+        bucket.clear();
 }
 
 } // namespace tavolle

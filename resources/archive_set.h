@@ -19,10 +19,10 @@
 namespace tavolle {
 
 struct ArchiveEntry {
-    std::string name;            // bare file name, GBK, at most 63 bytes
-    std::filesystem::path path;  // the archive file holding the entry, or the loose file itself
-    std::uint64_t offset = 0;    // of the entry's data in that file
-    std::uint64_t size = 0;      // decoded length
+    std::string name;             // bare file name, GBK, at most 63 bytes
+    std::filesystem::path path;   // the archive file holding the entry, or the loose file itself
+    std::uint64_t offset = 0;     // of the entry's data in that file
+    std::uint64_t size = 0;       // decoded length
     std::uint64_t storedSize = 0; // length as stored in the file
     Compression compression = Compression::Stored;
 };
@@ -38,7 +38,7 @@ bool namesEqual(std::string_view a, std::string_view b);
 std::string foldedName(std::string_view name);
 
 class ArchiveSet {
-public:
+  public:
     ArchiveSet() = default;
     ArchiveSet(const ArchiveSet&) = delete;
     ArchiveSet& operator=(const ArchiveSet&) = delete;
@@ -78,7 +78,7 @@ public:
     // Every entry, in the order added.
     const std::deque<ArchiveEntry>& entries() const { return entries_; }
 
-private:
+  private:
     struct Slot {
         std::uint32_t key; // a second hash of the folded name, to skip most compares
         const ArchiveEntry* entry;
@@ -86,8 +86,7 @@ private:
     void append(std::vector<ArchiveEntry>&& added);
     void addTree(const std::string& folder, std::vector<ArchiveEntry>& added);
     std::optional<std::vector<std::uint8_t>> readStored(const ArchiveEntry& entry) const;
-    template <class Accept>
-    const ArchiveEntry* find(std::string_view name, Accept&& accept) const;
+    template <class Accept> const ArchiveEntry* find(std::string_view name, Accept&& accept) const;
 
     std::deque<ArchiveEntry> entries_; // a deque keeps entries in place as it grows
     std::array<std::vector<Slot>, kNameHashBuckets> buckets_;

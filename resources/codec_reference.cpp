@@ -20,14 +20,16 @@ std::size_t huffmanDecode(std::span<std::uint8_t> output, std::span<const std::u
     };
     auto byte = [&] {
         unsigned value = 0;
-        for (int i = 0; i < 8; ++i) value = value << 1 | bit();
+        for (int i = 0; i < 8; ++i)
+            value = value << 1 | bit();
         return value;
     };
     HuffmanTree tree;
     const int root = tree.read(bit, byte);
     for (std::uint8_t& out : output) {
         int node = root;
-        while (node >= kHuffmanFirstInternal) node = bit() ? tree.right[node] : tree.left[node];
+        while (node >= kHuffmanFirstInternal)
+            node = bit() ? tree.right[node] : tree.left[node];
         out = static_cast<std::uint8_t>(node); // a damaged tree (-1) gives 0xFF
     }
     return output.size();
@@ -58,7 +60,8 @@ std::size_t lzssDecode(std::span<std::uint8_t> output, std::span<const std::uint
             const unsigned b1 = input[in++];
             const unsigned position = b0 | (b1 & 0xF0) << 4;
             const unsigned length = (b1 & 0x0F) + kLzssMinMatch;
-            for (unsigned k = 0; k < length; ++k) store(ring[(position + k) % kLzssRingSize]);
+            for (unsigned k = 0; k < length; ++k)
+                store(ring[(position + k) % kLzssRingSize]);
         }
     }
     return out;

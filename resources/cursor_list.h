@@ -15,11 +15,10 @@
 
 namespace tavolle {
 
-template <class T>
-class CursorList {
+template <class T> class CursorList {
     using Nodes = std::list<T*>;
 
-public:
+  public:
     using const_iterator = typename Nodes::const_iterator;
 
     CursorList() = default;
@@ -36,8 +35,7 @@ public:
     // cleared and the result is null. A cleared cursor stays cleared.
     T* Next() { return cursor_ == nodes_.end() ? nullptr : settle(std::next(cursor_)); }
     T* Prev() {
-        if (cursor_ == nodes_.end() || cursor_ == nodes_.begin())
-            return settle(nodes_.end());
+        if (cursor_ == nodes_.end() || cursor_ == nodes_.begin()) return settle(nodes_.end());
         return settle(std::prev(cursor_));
     }
     // The cursor's item, or null when the cursor is cleared.
@@ -46,8 +44,7 @@ public:
     // Unlinks the cursor's node, moves the cursor to the node that followed it and returns that
     // node's item (null at the end, or when the cursor was cleared).
     T* RemoveCurrent() {
-        if (cursor_ == nodes_.end())
-            return nullptr;
+        if (cursor_ == nodes_.end()) return nullptr;
         return settle(nodes_.erase(cursor_));
     }
     // Removes the first node holding item, scanning from the head; the cursor then stands on
@@ -55,14 +52,12 @@ public:
     // not in the list or was the last.
     T* Remove(const T* item) {
         for (T* at = First(); at; at = Next())
-            if (at == item)
-                return RemoveCurrent();
+            if (at == item) return RemoveCurrent();
         return nullptr;
     }
     // Item index 0..Count()-1, leaving the cursor on it; out of range clears the cursor.
     T* At(int index) {
-        if (index < 0 || index >= Count())
-            return settle(nodes_.end());
+        if (index < 0 || index >= Count()) return settle(nodes_.end());
         return settle(std::next(nodes_.begin(), index));
     }
     void RemoveAll() {
@@ -74,8 +69,7 @@ public:
     bool empty() const { return nodes_.empty(); }
     bool contains(const T* item) const {
         for (const T* at : nodes_)
-            if (at == item)
-                return true;
+            if (at == item) return true;
         return false;
     }
 
@@ -83,7 +77,7 @@ public:
     const_iterator begin() const { return nodes_.begin(); }
     const_iterator end() const { return nodes_.end(); }
 
-private:
+  private:
     T* settle(typename Nodes::iterator at) {
         cursor_ = at;
         return at == nodes_.end() ? nullptr : *at;

@@ -17,7 +17,7 @@ namespace {
 
 // Reads the fields of one record in order.
 class RecordReader {
-public:
+  public:
     explicit RecordReader(std::span<const std::uint8_t> record) : in_(record) {}
 
     std::int32_t i32() { return in_.i32(); }
@@ -26,12 +26,12 @@ public:
         const auto bytes = in_.view(field);
         return std::string(platform::fixedField(bytes.first(bytes.empty() ? 0 : field - 1)));
     }
-    template <std::size_t N>
-    void ints(std::array<std::int32_t, N>& out) {
-        for (auto& v : out) v = i32();
+    template <std::size_t N> void ints(std::array<std::int32_t, N>& out) {
+        for (auto& v : out)
+            v = i32();
     }
 
-private:
+  private:
     platform::ByteReader in_;
 };
 
@@ -112,7 +112,8 @@ constexpr DataTableFile tableFile(std::string_view fileName, std::string_view me
 const std::array<DataTableFile, 6> dataTableFiles = {
     tableFile<&DataTables::music, 136, readMusic>("BGMInfo.dat", "BGM信息桌面初始化失败"),
     tableFile<&DataTables::albums, 64, readVisuals>("CGInfo.dat", "CG信息桌面初始化失败"),
-    tableFile<&DataTables::visuals, 148, readVisual>("VisualInfo.dat", "ｖｉｓｕａｌ信息桌面初始化失败"),
+    tableFile<&DataTables::visuals, 148, readVisual>("VisualInfo.dat",
+                                                     "ｖｉｓｕａｌ信息桌面初始化失败"),
     tableFile<&DataTables::scenes, 64, readVisuals>("SceneInfo.dat", "场景信息桌面初始化失败"),
     tableFile<&DataTables::stands, 268, readStand>("StandInfo.dat", "立绘信息桌面初始化失败"),
     tableFile<&DataTables::events, 224, readEvent>("EventInfo.dat", "事件信息桌面初始化失败"),
@@ -139,7 +140,8 @@ std::optional<LoadFailure> loadDataTables(const ArchiveSet& main, DataTables& ta
 std::string expressionName(const StandRecord& record) {
     std::string_view name;
     if (record.body.empty())
-        name = record.face.size() > 2 ? std::string_view(record.face).substr(2) : std::string_view();
+        name =
+            record.face.size() > 2 ? std::string_view(record.face).substr(2) : std::string_view();
     else
         name = record.overlay.empty() ? record.body : record.overlay;
     // '.' is never the second byte of a GBK character, but '_' can be: look for it by character.

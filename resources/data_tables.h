@@ -22,8 +22,8 @@ class FileStream;
 
 // BGMInfo.dat. Rows 0..38 are music variant 1, rows 39..77 variant 0: track n is row n or n + 39.
 struct MusicRecord {
-    std::string fileName; // entry of the main set
-    std::string title;    // shown while the track plays
+    std::string fileName;       // entry of the main set
+    std::string title;          // shown while the track plays
     std::int32_t loopPoint = 0; // in sample frames; negative: the track does not loop
     std::int32_t volume = 0;    // percent
 };
@@ -48,10 +48,10 @@ struct VisualRecord {
 // StandInfo.dat; the records of one character are consecutive.
 struct StandRecord {
     std::int32_t character = 0;
-    std::string mask;    // mask of the composed picture (stand set)
-    std::string face;    // face beside the message window (face set)
-    std::string body;    // body animation (stand set)
-    std::string overlay; // stand set, colour-keyed; empty for none
+    std::string mask;                        // mask of the composed picture (stand set)
+    std::string face;                        // face beside the message window (face set)
+    std::string body;                        // body animation (stand set)
+    std::string overlay;                     // stand set, colour-keyed; empty for none
     std::int32_t overlayX = 0, overlayY = 0; // stage coordinates
 };
 
@@ -66,8 +66,8 @@ struct EventCondition {
 
 // EventInfo.dat, indexed by map destination (4 × time block + place).
 struct EventRecord {
-    std::int32_t month = 0, day = 0;           // the date once the map reaches this record
-    std::int32_t buttonX = 0, buttonY = 0;     // event sheet button (records 0..119)
+    std::int32_t month = 0, day = 0;       // the date once the map reaches this record
+    std::int32_t buttonX = 0, buttonY = 0; // event sheet button (records 0..119)
     std::int32_t iconFrame = 0;
     std::int32_t firstCharacter = 0;  // negative: no event; 0: forced; 1..6: a heroine
     std::int32_t secondCharacter = 0; // negative: none

@@ -8,21 +8,27 @@
 
 namespace tavolle {
 
-bool plausibleDecodedSize(Compression kind, std::span<const std::uint8_t> stored, std::uint64_t size) {
+bool plausibleDecodedSize(Compression kind, std::span<const std::uint8_t> stored,
+                          std::uint64_t size) {
     if (size > kLargestDecodedEntry) return false;
     const std::uint64_t in = stored.size();
     switch (kind) {
-    case Compression::Stored: return size <= in;
+    case Compression::Stored:
+        return size <= in;
     // A flag byte and eight references of two bytes give at most 8 × 18 bytes.
-    case Compression::Lzss: return size <= in * 9;
-    case Compression::Huffman: return HuffmanCodec::isSingleLeaf(stored) || size <= in * 8;
+    case Compression::Lzss:
+        return size <= in * 9;
+    case Compression::Huffman:
+        return HuffmanCodec::isSingleLeaf(stored) || size <= in * 8;
     // Deflate's best case is a 258-byte match in two bits.
-    case Compression::Zlib: return size <= in * 1032;
+    case Compression::Zlib:
+        return size <= in * 1032;
     }
     return false;
 }
 
-bool decodeEntryData(Compression kind, std::span<const std::uint8_t> stored, std::span<std::uint8_t> output) {
+bool decodeEntryData(Compression kind, std::span<const std::uint8_t> stored,
+                     std::span<std::uint8_t> output) {
     std::fill(output.begin(), output.end(), 0);
     bool ok = false;
     switch (kind) {
@@ -49,20 +55,25 @@ bool decodeEntryData(Compression kind, std::span<const std::uint8_t> stored, std
     return ok;
 }
 
-std::optional<std::vector<std::uint8_t>> decodeEntry(Compression kind, std::span<const std::uint8_t> stored,
-                                                     std::uint64_t size) {
+std::optional<std::vector<std::uint8_t>>
+decodeEntry(Compression kind, std::span<const std::uint8_t> stored, std::uint64_t size) {
     if (!plausibleDecodedSize(kind, stored, size)) return std::nullopt;
     std::vector<std::uint8_t> data(static_cast<std::size_t>(size));
     if (!decodeEntryData(kind, stored, data)) return std::nullopt;
     return data;
 }
 
-std::optional<std::vector<std::uint8_t>> encodeEntryData(Compression kind, std::span<const std::uint8_t> data) {
+std::optional<std::vector<std::uint8_t>> encodeEntryData(Compression kind,
+                                                         std::span<const std::uint8_t> data) {
     switch (kind) {
-    case Compression::Stored: return std::vector<std::uint8_t>(data.begin(), data.end());
-    case Compression::Lzss: return LzssEncoder::encode(data);
-    case Compression::Huffman: return HuffmanCodec::encode(data);
-    case Compression::Zlib: return ZlibEncoder::encode(data);
+    case Compression::Stored:
+        return std::vector<std::uint8_t>(data.begin(), data.end());
+    case Compression::Lzss:
+        return LzssEncoder::encode(data);
+    case Compression::Huffman:
+        return HuffmanCodec::encode(data);
+    case Compression::Zlib:
+        return ZlibEncoder::encode(data);
     }
     return std::nullopt;
 }

@@ -26,7 +26,8 @@ std::optional<std::uint64_t> seekTarget(std::uint64_t from, std::int64_t offset)
 
 bool FileStream::open(std::string_view gamePath, bool forWriting) {
     close();
-    auto file = forWriting ? platform::File::openWrite(gamePath) : platform::File::openRead(gamePath);
+    auto file =
+        forWriting ? platform::File::openWrite(gamePath) : platform::File::openRead(gamePath);
     if (!file) return false;
     size_ = forWriting ? 0 : file->size();
     file_ = std::move(file);
@@ -162,7 +163,9 @@ std::size_t FileStream::writeZeros(std::size_t count) {
 bool FileStream::seek(std::int64_t offset, Origin origin) {
     switch (kind_) {
     case Kind::DiskFile: {
-        const std::uint64_t from = origin == Origin::Start ? base_ : origin == Origin::Current ? position_ : end_;
+        const std::uint64_t from = origin == Origin::Start     ? base_
+                                   : origin == Origin::Current ? position_
+                                                               : end_;
         const auto target = seekTarget(from, offset);
         if (!target || *target < base_ || *target > end_) return false;
         position_ = *target;
@@ -170,7 +173,9 @@ bool FileStream::seek(std::int64_t offset, Origin origin) {
     }
     case Kind::Memory: {
         if (origin == Origin::End && unbounded_) return false;
-        const std::uint64_t from = origin == Origin::Start ? 0 : origin == Origin::Current ? cursor_ : size_;
+        const std::uint64_t from = origin == Origin::Start     ? 0
+                                   : origin == Origin::Current ? cursor_
+                                                               : size_;
         const auto target = seekTarget(from, offset);
         if (!target || (!unbounded_ && *target > size_)) return false;
         if (*target > std::numeric_limits<std::size_t>::max()) return false;
@@ -185,9 +190,12 @@ bool FileStream::seek(std::int64_t offset, Origin origin) {
 
 std::uint64_t FileStream::tell() const {
     switch (kind_) {
-    case Kind::DiskFile: return position_ - base_;
-    case Kind::Memory: return cursor_;
-    case Kind::Closed: break;
+    case Kind::DiskFile:
+        return position_ - base_;
+    case Kind::Memory:
+        return cursor_;
+    case Kind::Closed:
+        break;
     }
     return 0;
 }

@@ -21,7 +21,7 @@ namespace tavolle {
 class ArchiveSet;
 
 class FileStream {
-public:
+  public:
     enum class Kind { Closed, DiskFile, Memory };
     // Seek origins, numbered like the C library's SEEK_SET, SEEK_CUR and SEEK_END.
     enum class Origin : int { Start = 0, Current = 1, End = 2 };
@@ -77,7 +77,7 @@ public:
     std::uint32_t readU32();
     std::size_t writeU32(std::uint32_t value);
 
-private:
+  private:
     void resetMemory();
     // Bytes a memory stream may still move from its cursor.
     std::size_t room() const;

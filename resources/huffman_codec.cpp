@@ -35,10 +35,12 @@ struct EncoderTree {
     // The tree of the input's byte counts, merging the two rarest nodes until one is left.
     // The heap order (ties included) decides the tree's shape, and so the stream's bits.
     void build(std::span<const std::uint8_t> input) {
-        for (std::uint8_t byte : input) ++count[byte];
+        for (std::uint8_t byte : input)
+            ++count[byte];
         for (int value = 0; value < 256; ++value)
             if (count[value] != 0) heap[++size] = static_cast<std::uint16_t>(value);
-        for (int k = size / 2; k >= 1; --k) siftDown(k);
+        for (int k = size / 2; k >= 1; --k)
+            siftDown(k);
         int next = kHuffmanFirstInternal;
         while (size > 1) {
             const std::uint16_t a = heap[1];
@@ -60,7 +62,7 @@ struct EncoderTree {
 
 // Packs bits most significant first; keeps the bytes that fit the output.
 class BitWriter {
-public:
+  public:
     explicit BitWriter(std::span<std::uint8_t> output) : out_(output) {}
 
     // Up to 32 bits, the last `n` bits of `bits`.
@@ -78,7 +80,7 @@ public:
 
     std::size_t stored() const { return stored_; }
 
-private:
+  private:
     std::span<std::uint8_t> out_;
     std::uint64_t acc_ = 0;
     unsigned pending_ = 0;
@@ -125,7 +127,8 @@ std::size_t encodeInto(BitWriter& out, std::span<const std::uint8_t> input) {
     const std::array<Code, 256> codes = codesOf(tree);
     for (std::uint8_t byte : input) {
         const Code& code = codes[byte];
-        if (code.length > 32) out.put(static_cast<std::uint32_t>(code.bits >> 32), code.length - 32);
+        if (code.length > 32)
+            out.put(static_cast<std::uint32_t>(code.bits >> 32), code.length - 32);
         out.put(static_cast<std::uint32_t>(code.bits), std::min(code.length, 32u));
     }
     out.finish();
@@ -137,7 +140,7 @@ std::size_t encodeInto(BitWriter& out, std::span<const std::uint8_t> input) {
 // Reads bits most significant first from a 64-bit window; past the input's end the bytes are
 // 0xFF.
 class BitReader {
-public:
+  public:
     explicit BitReader(std::span<const std::uint8_t> input) : in_(input) {}
 
     void refill() {
@@ -165,7 +168,7 @@ public:
         return b;
     }
 
-private:
+  private:
     std::span<const std::uint8_t> in_;
     std::size_t pos_ = 0;
     std::uint64_t acc_ = 0;
@@ -194,7 +197,8 @@ struct DecodeTable {
 
 } // namespace
 
-std::size_t HuffmanCodec::encode(std::span<std::uint8_t> output, std::span<const std::uint8_t> input) {
+std::size_t HuffmanCodec::encode(std::span<std::uint8_t> output,
+                                 std::span<const std::uint8_t> input) {
     if (input.size() > std::numeric_limits<std::uint32_t>::max()) return 0;
     BitWriter out(output);
     return encodeInto(out, input);
@@ -207,7 +211,8 @@ std::vector<std::uint8_t> HuffmanCodec::encode(std::span<const std::uint8_t> inp
     return output;
 }
 
-std::size_t HuffmanCodec::decode(std::span<std::uint8_t> output, std::span<const std::uint8_t> input) {
+std::size_t HuffmanCodec::decode(std::span<std::uint8_t> output,
+                                 std::span<const std::uint8_t> input) {
     BitReader in(input);
     HuffmanTree tree;
     const int root = tree.read([&] { return in.bit(); }, [&] { return in.byte(); });
@@ -223,7 +228,8 @@ std::size_t HuffmanCodec::decode(std::span<std::uint8_t> output, std::span<const
         const std::uint16_t entry = table.entries[in.peek(kTableBits)];
         in.consume(entry >> 9);
         int node = entry & 0x1FF;
-        while (node >= kHuffmanFirstInternal) node = in.bit() ? tree.right[node] : tree.left[node];
+        while (node >= kHuffmanFirstInternal)
+            node = in.bit() ? tree.right[node] : tree.left[node];
         byte = static_cast<std::uint8_t>(node);
     }
     return output.size();

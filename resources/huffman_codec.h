@@ -14,7 +14,7 @@
 namespace tavolle {
 
 class HuffmanCodec {
-public:
+  public:
     // Encodes `input` into `output`; bytes past the output's end are dropped. Returns the
     // bytes stored. Inputs of 4 GiB or more are refused (0).
     static std::size_t encode(std::span<std::uint8_t> output, std::span<const std::uint8_t> input);

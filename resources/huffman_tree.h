@@ -18,8 +18,7 @@ struct HuffmanTree {
     // subtrees, bit 0 a leaf followed by its 8-bit value. Returns the node, or -1 when the
     // tree needs more than 255 internal nodes (then the whole tree counts as damaged). The
     // recursion is at most 256 deep, one level per internal node.
-    template <class Bit, class Byte>
-    int read(Bit&& bit, Byte&& byte) {
+    template <class Bit, class Byte> int read(Bit&& bit, Byte&& byte) {
         if (!bit()) return static_cast<int>(byte());
         if (next >= kHuffmanNodeCount) return -1;
         const int node = next++;

@@ -11,7 +11,8 @@ namespace tavolle {
 // The ring is not kept: output byte j was written to ring index (4078 + j) mod 4096, so a
 // ring position is a distance back into the output, and bytes before the output's start are
 // the ring's initial zeros.
-std::size_t LzssDecoder::decode(std::span<std::uint8_t> output, std::span<const std::uint8_t> input) {
+std::size_t LzssDecoder::decode(std::span<std::uint8_t> output,
+                                std::span<const std::uint8_t> input) {
     const std::uint8_t* in = input.data();
     const std::uint8_t* const inEnd = in + input.size();
     std::uint8_t* const out = output.data();
@@ -42,9 +43,11 @@ std::size_t LzssDecoder::decode(std::span<std::uint8_t> output, std::span<const 
                 std::uint8_t* to = out + n;
                 const std::uint8_t* from = to - distance;
                 if (distance >= kLzssMaxMatch)
-                    std::memcpy(to, from, kLzssMaxMatch); // the bytes past `length` are rewritten later
+                    std::memcpy(to, from,
+                                kLzssMaxMatch); // the bytes past `length` are rewritten later
                 else
-                    for (std::size_t k = 0; k < length; ++k) to[k] = from[k]; // overlaps
+                    for (std::size_t k = 0; k < length; ++k)
+                        to[k] = from[k]; // overlaps
                 n += length;
                 flags >>= 1;
                 --items;
@@ -58,10 +61,12 @@ std::size_t LzssDecoder::decode(std::span<std::uint8_t> output, std::span<const 
                 continue;
             }
             if (inEnd - in < 2) return n;
-            const std::size_t length = std::min<std::size_t>((in[1] & 0x0Fu) + kLzssMinMatch, capacity - n);
+            const std::size_t length =
+                std::min<std::size_t>((in[1] & 0x0Fu) + kLzssMinMatch, capacity - n);
             const std::size_t distance = distanceTo(in[0] | (in[1] & 0xF0u) << 4);
             in += 2;
-            for (std::size_t k = 0; k < length; ++k, ++n) out[n] = n >= distance ? out[n - distance] : 0;
+            for (std::size_t k = 0; k < length; ++k, ++n)
+                out[n] = n >= distance ? out[n - distance] : 0;
         }
     }
     return n;
@@ -72,7 +77,7 @@ namespace {
 // Greedy parsing with one step of lazy matching over hash chains of 3-byte prefixes; the
 // chains are cut after a fixed number of candidates, which keeps the output deterministic.
 class MatchFinder {
-public:
+  public:
     static constexpr std::size_t kMaxDistance = kLzssRingSize - 1;
     static constexpr int kChainLimit = 64;
 
@@ -103,7 +108,8 @@ public:
             const auto j = static_cast<std::size_t>(candidate);
             if (i - j > kMaxDistance) break;
             std::size_t length = 0;
-            while (length < limit && data_[j + length] == data_[i + length]) ++length;
+            while (length < limit && data_[j + length] == data_[i + length])
+                ++length;
             if (length > best.length) {
                 best = {length, i - j};
                 if (length == limit) break;
@@ -116,7 +122,7 @@ public:
         return best;
     }
 
-private:
+  private:
     static constexpr int kHashBits = 14;
     std::size_t hash(std::size_t i) const {
         const std::uint32_t v = data_[i] | data_[i + 1] << 8 | data_[i + 2] << 16;
@@ -129,7 +135,7 @@ private:
 };
 
 class LzssWriter {
-public:
+  public:
     explicit LzssWriter(std::size_t inputSize) { out_.reserve(inputSize + inputSize / 8 + 1); }
 
     void literal(std::uint8_t byte) {
@@ -142,11 +148,12 @@ public:
         item();
         const std::size_t position = (kLzssFirstIndex + produced - distance) % kLzssRingSize;
         out_.push_back(static_cast<std::uint8_t>(position));
-        out_.push_back(static_cast<std::uint8_t>((position >> 4 & 0xF0) | (length - kLzssMinMatch)));
+        out_.push_back(
+            static_cast<std::uint8_t>((position >> 4 & 0xF0) | (length - kLzssMinMatch)));
     }
     std::vector<std::uint8_t> take() { return std::move(out_); }
 
-private:
+  private:
     // Starts a new flag byte every eight items; returns the current flag byte's index.
     std::size_t item() {
         if (bit_ == 8) {
@@ -183,7 +190,8 @@ std::vector<std::uint8_t> LzssEncoder::encode(std::span<const std::uint8_t> inpu
             continue;
         }
         writer.reference(i, match.distance, match.length);
-        for (std::size_t k = 1; k < match.length; ++k) finder->insert(i + k);
+        for (std::size_t k = 1; k < match.length; ++k)
+            finder->insert(i + k);
         i += match.length;
         match = i < input.size() ? finder->longest(i) : MatchFinder::Match{};
     }

@@ -18,7 +18,7 @@ inline constexpr std::size_t kLzssMinMatch = 3;
 inline constexpr std::size_t kLzssFirstIndex = kLzssRingSize - kLzssMaxMatch; // 4078
 
 class LzssDecoder {
-public:
+  public:
     // Decodes into `output` until it is full or the input runs out (also inside a
     // reference); returns the bytes stored. Up to 26 bytes past that count may be
     // overwritten when the input ends early.
@@ -26,7 +26,7 @@ public:
 };
 
 class LzssEncoder {
-public:
+  public:
     // A stream that LzssDecoder turns back into `input`; the same input always gives the
     // same stream.
     static std::vector<std::uint8_t> encode(std::span<const std::uint8_t> input);

@@ -30,7 +30,8 @@ std::optional<PacIndex> readPacIndex(platform::File& file) {
 
     std::vector<std::uint8_t> coded(indexLength);
     if (file.readAt(fileSize - 4 - indexLength, coded) != coded.size()) return std::nullopt;
-    for (std::uint8_t& byte : coded) byte ^= kPacIndexMask;
+    for (std::uint8_t& byte : coded)
+        byte ^= kPacIndexMask;
     std::vector<std::uint8_t> raw(static_cast<std::size_t>(indexSize));
     HuffmanCodec::decode(raw, coded);
 
@@ -44,7 +45,8 @@ std::optional<PacIndex> readPacIndex(platform::File& file) {
         entry.offset = platform::loadU32(record + 64);
         entry.size = platform::loadU32(record + 68);
         entry.storedSize = platform::loadU32(record + 72);
-        if (std::uint64_t{entry.offset} + storedExtent(index.kind, entry.size, entry.storedSize) > fileSize) {
+        if (std::uint64_t{entry.offset} + storedExtent(index.kind, entry.size, entry.storedSize) >
+            fileSize) {
             ++index.refused;
             continue;
         }

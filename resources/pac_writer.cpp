@@ -10,7 +10,8 @@
 
 namespace tavolle {
 
-std::optional<std::vector<std::uint8_t>> buildPac(Compression kind, std::span<const PacMember> members) {
+std::optional<std::vector<std::uint8_t>> buildPac(Compression kind,
+                                                  std::span<const PacMember> members) {
     if (static_cast<std::uint32_t>(kind) > kLastCompression) return std::nullopt;
     constexpr std::uint64_t kLimit = std::numeric_limits<std::uint32_t>::max();
     if (members.size() > kLimit / kPacRecordSize) return std::nullopt;
@@ -37,7 +38,8 @@ std::optional<std::vector<std::uint8_t>> buildPac(Compression kind, std::span<co
     }
 
     std::vector<std::uint8_t> coded = HuffmanCodec::encode(index);
-    for (std::uint8_t& byte : coded) byte ^= kPacIndexMask;
+    for (std::uint8_t& byte : coded)
+        byte ^= kPacIndexMask;
     if (out.size() + coded.size() + 4 > kLimit) return std::nullopt;
     out.insert(out.end(), coded.begin(), coded.end());
     std::uint8_t length[4];

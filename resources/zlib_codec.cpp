@@ -4,7 +4,8 @@
 
 namespace tavolle {
 
-ZlibDecoder::Result ZlibDecoder::decode(std::span<std::uint8_t> output, std::span<const std::uint8_t> input) {
+ZlibDecoder::Result ZlibDecoder::decode(std::span<std::uint8_t> output,
+                                        std::span<const std::uint8_t> input) {
     std::uint8_t none = 0; // zlib wants a real pointer even for an empty buffer
     uLongf length = output.size();
     const int status = ::uncompress(output.empty() ? &none : output.data(), &length,

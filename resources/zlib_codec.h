@@ -9,7 +9,7 @@
 namespace tavolle {
 
 class ZlibDecoder {
-public:
+  public:
     struct Result {
         std::size_t length = 0; // bytes stored in the output
         bool ok = false;        // false when the stream is damaged or does not fit the output
@@ -18,7 +18,7 @@ public:
 };
 
 class ZlibEncoder {
-public:
+  public:
     // At the highest compression level; the same input always gives the same stream.
     static std::vector<std::uint8_t> encode(std::span<const std::uint8_t> input);
 };

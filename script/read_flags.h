@@ -29,7 +29,7 @@ std::vector<ReadFlagRecord> parseReadFlagFile(std::span<const std::uint8_t> data
 std::vector<std::uint8_t> serializeReadFlagFile(std::span<const ReadFlagRecord> records);
 
 class ReadFlagStore {
-public:
+  public:
     explicit ReadFlagStore(std::string filePath = "Save\\Script.dat")
         : filePath_(std::move(filePath)) {}
 
@@ -43,7 +43,7 @@ public:
 
     const std::vector<ReadFlagRecord>& records() const { return records_; }
 
-private:
+  private:
     std::string filePath_;
     std::vector<ReadFlagRecord> records_;
 };

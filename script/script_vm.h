@@ -21,7 +21,7 @@ namespace tavolle {
 class ArchiveSet;
 
 class ScriptVM {
-public:
+  public:
     static constexpr int kVariableCount = 100;
     static constexpr int kMaxArguments = 32;
     // More flags than any story has scenes; a last scene marker beyond this is damage, and
@@ -84,7 +84,7 @@ public:
     // The number of arguments the current Call passed (at most kMaxArguments).
     int argumentCount() const { return argumentCount_; }
 
-private:
+  private:
     void clear();
     void call(std::int32_t operand);
     // pc := the first instruction `opcode` with operand `key`.

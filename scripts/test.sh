@@ -21,6 +21,10 @@ export TAVOLLE_JOBS=$jobs
 phase() { printf '== %s (at %dm%02ds)\n' "$1" $((SECONDS / 60)) $((SECONDS % 60)); }
 status=0
 summary=()
+phase "formatting"
+format="clean"
+"$root/scripts/check-format.sh" || { status=1; format="NOT FORMATTED"; }
+
 passed=0
 failed=0
 for kind in release debug; do
@@ -46,6 +50,7 @@ fuzz="passed"
 
 phase "summary"
 printf '%s\n' "${summary[@]}"
+echo "formatting: $format"
 echo "fuzz: $fuzz"
 echo "$passed passed, $failed failed"
 exit $status

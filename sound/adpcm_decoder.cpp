@@ -66,12 +66,15 @@ std::vector<std::uint8_t> decodeMsAdpcm(std::span<const std::uint8_t> data, unsi
             s.sample1 = platform::loadI16(block + 3 * channels + 2 * c);
             s.sample2 = platform::loadI16(block + 5 * channels + 2 * c);
         }
-        for (unsigned c = 0; c < channels; ++c) put(out, state[c].sample2);
-        for (unsigned c = 0; c < channels; ++c) put(out, state[c].sample1);
+        for (unsigned c = 0; c < channels; ++c)
+            put(out, state[c].sample2);
+        for (unsigned c = 0; c < channels; ++c)
+            put(out, state[c].sample1);
         at += header;
 
         // Codes of frames 2 .. samplesPerBlock - 1, two per byte.
-        const std::size_t codes = samplesPerBlock > 2 ? std::size_t{samplesPerBlock - 2} * channels : 0;
+        const std::size_t codes =
+            samplesPerBlock > 2 ? std::size_t{samplesPerBlock - 2} * channels : 0;
         for (std::size_t i = 0; i < codes; ++i) {
             if (at >= data.size()) return out;
             const std::uint8_t byte = data[at];

@@ -19,7 +19,7 @@ std::vector<std::uint8_t> decodeMsAdpcm(std::span<const std::uint8_t> data, unsi
                                         unsigned samplesPerBlock);
 
 class AdpcmDecoder final : public AudioDecoder {
-public:
+  public:
     // Accepts format tag 2 with 1 or 2 channels at a rate the mixer can play. The decoded length is
     // 4 bytes per stored byte, an upper bound.
     bool open(FileStream& stream) override;
@@ -27,7 +27,7 @@ public:
     void seek(std::uint32_t position) override;
     std::string_view formatName() const override { return "WAV (MS-ADPCM)"; }
 
-private:
+  private:
     void decode();
 
     unsigned samplesPerBlock_ = 0;

@@ -31,7 +31,7 @@ struct WaveFormat {
 };
 
 class AudioDecoder {
-public:
+  public:
     AudioDecoder() = default;
     AudioDecoder(const AudioDecoder&) = delete;
     AudioDecoder& operator=(const AudioDecoder&) = delete;
@@ -54,7 +54,7 @@ public:
     // for Ogg Vorbis an estimate from the stream's duration).
     std::uint32_t decodedLength() const { return decodedLength_; }
 
-protected:
+  protected:
     FileStream* stream_ = nullptr;
     WaveFormat format_;
     std::uint32_t storedLength_ = 0;

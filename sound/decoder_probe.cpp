@@ -13,8 +13,7 @@ namespace tavolle {
 namespace {
 
 using Factory = std::unique_ptr<AudioDecoder> (*)();
-template <class Decoder>
-std::unique_ptr<AudioDecoder> make() {
+template <class Decoder> std::unique_ptr<AudioDecoder> make() {
     return std::make_unique<Decoder>();
 }
 

@@ -12,7 +12,7 @@ enum class FadeMode : int {
 };
 
 class LevelFade {
-public:
+  public:
     int level() const { return level_; }
     FadeMode mode() const { return mode_; }
     bool fading() const { return mode_ != FadeMode::None; }
@@ -34,7 +34,7 @@ public:
     // True when there was a fade, so that the level is to be applied again.
     bool advance(bool skipping);
 
-private:
+  private:
     int level_ = 0;
     FadeMode mode_ = FadeMode::None;
     int start_ = 0, target_ = 0, step_ = 0, steps_ = 0;
@@ -44,7 +44,7 @@ private:
 // The lowering factor on the 256 scale: it moves by `rate` a frame down to half while a voice
 // speaks, and back up to full after.
 class Lowering {
-public:
+  public:
     static constexpr int kFull = 256;
     static constexpr int kLowered = 128;
     static constexpr int kMusicRate = 4;   // 32 frames from full to half
@@ -55,7 +55,7 @@ public:
     // One frame toward half (`lower`) or full; true when the factor changed.
     bool advance(bool lower);
 
-private:
+  private:
     int rate_;
     int factor_ = kFull;
 };

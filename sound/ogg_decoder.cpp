@@ -19,11 +19,14 @@ std::size_t readSource(void* destination, std::size_t size, std::size_t count, v
 
 int seekSource(void* source, ogg_int64_t offset, int whence) {
     if (whence < 0 || whence > 2) return -1;
-    return static_cast<FileStream*>(source)->seek(offset, static_cast<FileStream::Origin>(whence)) ? 0
-                                                                                                   : -1;
+    return static_cast<FileStream*>(source)->seek(offset, static_cast<FileStream::Origin>(whence))
+               ? 0
+               : -1;
 }
 
-long tellSource(void* source) { return static_cast<long>(static_cast<FileStream*>(source)->tell()); }
+long tellSource(void* source) {
+    return static_cast<long>(static_cast<FileStream*>(source)->tell());
+}
 
 constexpr ov_callbacks kCallbacks = {readSource, seekSource, nullptr, tellSource};
 
@@ -34,7 +37,8 @@ OggDecoder::~OggDecoder() {
 }
 
 bool OggDecoder::open(FileStream& stream) {
-    if (ov_open_callbacks(&stream, &file_, nullptr, 0, kCallbacks) < 0) return false; // cleans up itself
+    if (ov_open_callbacks(&stream, &file_, nullptr, 0, kCallbacks) < 0)
+        return false; // cleans up itself
     opened_ = true;
     const vorbis_info* info = ov_info(&file_, -1);
     if (!info || info->channels < 1 || info->rate < 1) return false;
@@ -46,7 +50,8 @@ bool OggDecoder::open(FileStream& stream) {
     if (!(seconds >= 0) || std::isinf(seconds)) return false;
     double bytes = std::ceil(seconds * static_cast<double>(rate * channels * 2));
     const ogg_int64_t frames = ov_pcm_total(&file_, -1);
-    if (frames >= 0) bytes = std::min(bytes, static_cast<double>(frames) * static_cast<double>(channels * 2));
+    if (frames >= 0)
+        bytes = std::min(bytes, static_cast<double>(frames) * static_cast<double>(channels * 2));
     decodedLength_ = static_cast<std::uint32_t>(std::min(bytes, static_cast<double>(UINT32_MAX)));
 
     format_ = {WaveFormat::kPcm,

@@ -9,7 +9,7 @@
 namespace tavolle {
 
 class OggDecoder final : public AudioDecoder {
-public:
+  public:
     OggDecoder() = default;
     ~OggDecoder() override;
 
@@ -20,7 +20,7 @@ public:
     void seek(std::uint32_t position) override;
     std::string_view formatName() const override { return "Ogg Vorbis"; }
 
-private:
+  private:
     OggVorbis_File file_{};
     bool opened_ = false;
 };

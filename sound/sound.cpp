@@ -7,7 +7,9 @@
 
 namespace tavolle {
 
-Sound::~Sound() { Sound::unload(); }
+Sound::~Sound() {
+    Sound::unload();
+}
 
 bool Sound::load(const ArchiveSet& set, std::string_view name) {
     unload();
@@ -80,8 +82,12 @@ void Sound::seekMs(std::uint32_t milliseconds) {
     if (offset < buffer_->size()) buffer_->setPlayCursor(static_cast<std::uint32_t>(offset));
 }
 
-bool Sound::isPlaying() const { return buffer_ && buffer_->status().playing; }
+bool Sound::isPlaying() const {
+    return buffer_ && buffer_->status().playing;
+}
 
-bool Sound::isLooping() const { return buffer_ && buffer_->status().looping; }
+bool Sound::isLooping() const {
+    return buffer_ && buffer_->status().looping;
+}
 
 } // namespace tavolle

@@ -14,7 +14,7 @@ namespace tavolle {
 class ArchiveSet;
 
 class Sound {
-public:
+  public:
     Sound() = default;
     Sound(const Sound&) = delete;
     Sound& operator=(const Sound&) = delete;
@@ -47,7 +47,7 @@ public:
     bool isPlaying() const;
     bool isLooping() const;
 
-protected:
+  protected:
     // Takes a buffer for the decoded format; false when the mixer refuses it.
     bool adoptBuffer(std::unique_ptr<platform::AudioBuffer> buffer);
 

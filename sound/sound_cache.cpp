@@ -17,7 +17,8 @@ Sound* SoundCache::get(const ArchiveSet& set, std::string_view name) {
 
 void SoundCache::setLevel(int level) {
     level_ = level;
-    for (const Entry& entry : entries_) entry.sound->setLevel(level);
+    for (const Entry& entry : entries_)
+        entry.sound->setLevel(level);
 }
 
 } // namespace tavolle

@@ -12,7 +12,7 @@
 namespace tavolle {
 
 class SoundCache {
-public:
+  public:
     // The cached sound of that set and name (ASCII case ignored), loading it at the cache's
     // level if needed; nullptr when it cannot be loaded. The cache owns it.
     Sound* get(const ArchiveSet& set, std::string_view name);
@@ -22,7 +22,7 @@ public:
     void clear() { entries_.clear(); }
     std::size_t size() const { return entries_.size(); }
 
-private:
+  private:
     struct Entry {
         std::unique_ptr<Sound> sound;
         const ArchiveSet* set;

@@ -5,9 +5,13 @@ namespace tavolle {
 std::shared_ptr<platform::Mixer> gSoundMixer;
 bool gSoundGlobalFocus = false;
 
-SoundDevice::~SoundDevice() { release(); }
+SoundDevice::~SoundDevice() {
+    release();
+}
 
-bool SoundDevice::init(bool globalFocus) { return init(platform::openHostAudioOutput(), globalFocus); }
+bool SoundDevice::init(bool globalFocus) {
+    return init(platform::openHostAudioOutput(), globalFocus);
+}
 
 bool SoundDevice::init(std::unique_ptr<platform::AudioOutput> output, bool globalFocus) {
     release();
@@ -23,7 +27,9 @@ void SoundDevice::release() {
     output_.reset();
 }
 
-void SoundDevice::setGlobalFocus(bool globalFocus) { gSoundGlobalFocus = globalFocus; }
+void SoundDevice::setGlobalFocus(bool globalFocus) {
+    gSoundGlobalFocus = globalFocus;
+}
 
 void SoundDevice::setWindowActive(bool active) {
     if (output_) output_->mixer()->setApplicationActive(active);

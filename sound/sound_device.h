@@ -16,7 +16,7 @@ extern std::shared_ptr<platform::Mixer> gSoundMixer;
 extern bool gSoundGlobalFocus;
 
 class SoundDevice {
-public:
+  public:
     SoundDevice() = default;
     SoundDevice(const SoundDevice&) = delete;
     SoundDevice& operator=(const SoundDevice&) = delete;
@@ -36,7 +36,7 @@ public:
 
     bool hasOutput() const { return output_ != nullptr; }
 
-private:
+  private:
     std::unique_ptr<platform::AudioOutput> output_;
 };
 

@@ -9,7 +9,8 @@ std::optional<DecodedSound> decodeSoundFile(std::span<const std::uint8_t> file, 
     stream.openBytes(file);
     auto decoder = openDecoder(stream, use);
     if (!decoder) return std::nullopt;
-    DecodedSound sound{std::string(decoder->formatName()), decoder->format(), decoder->decodedLength(), {}};
+    DecodedSound sound{
+        std::string(decoder->formatName()), decoder->format(), decoder->decodedLength(), {}};
     sound.pcm = decodeAll(*decoder);
     return sound;
 }

@@ -13,7 +13,9 @@ namespace tavolle {
 namespace {
 
 // The host's millisecond counter; refill times are compared through unsigned differences.
-std::uint32_t nowMs() { return platform::SystemClock().now(); }
+std::uint32_t nowMs() {
+    return platform::SystemClock().now();
+}
 
 void fillSilence(std::span<std::uint8_t> region, const platform::PcmFormat& format) {
     std::memset(region.data(), format.bitsPerSample == 8 ? 0x80 : 0, region.size());
@@ -21,7 +23,9 @@ void fillSilence(std::span<std::uint8_t> region, const platform::PcmFormat& form
 
 } // namespace
 
-StreamedSound::~StreamedSound() { StreamedSound::unload(); }
+StreamedSound::~StreamedSound() {
+    StreamedSound::unload();
+}
 
 bool StreamedSound::open(const ArchiveSet& set, std::string_view name) {
     unload();
@@ -36,7 +40,8 @@ bool StreamedSound::open(const ArchiveSet& set, std::string_view name) {
     total_ = decoder_->decodedLength();
     const platform::PcmFormat format = decoder_->format().pcm();
     // Two seconds: the thread refills one half while the other plays.
-    return adoptBuffer(gSoundMixer->createBuffer(format, 2 * format.bytesPerSecond(), gSoundGlobalFocus));
+    return adoptBuffer(
+        gSoundMixer->createBuffer(format, 2 * format.bytesPerSecond(), gSoundGlobalFocus));
 }
 
 void StreamedSound::play(std::uint32_t startFrame) {
@@ -90,7 +95,8 @@ void StreamedSound::refill(std::uint32_t offset) {
     while (filled < region.size()) {
         const std::uint32_t written = written_.load();
         const std::uint32_t total = total_.load();
-        const std::size_t want = std::min<std::size_t>(region.size() - filled, written < total ? total - written : 0);
+        const std::size_t want =
+            std::min<std::size_t>(region.size() - filled, written < total ? total - written : 0);
         const std::size_t got = want ? decoder_->read(region.subspan(filled, want)) : 0;
         filled += got;
         written_ = static_cast<std::uint32_t>(written + got);
@@ -124,9 +130,15 @@ void StreamedSound::startThread() {
     thread_ = std::thread([this, events = events_] {
         for (;;) {
             switch (events->wait()) {
-            case kStartEvent: refill(bytesPerSecond_); break;
-            case kHalfEvent: refill(0); break;
-            default: events->idle(); return;
+            case kStartEvent:
+                refill(bytesPerSecond_);
+                break;
+            case kHalfEvent:
+                refill(0);
+                break;
+            default:
+                events->idle();
+                return;
             }
         }
     });
@@ -181,12 +193,14 @@ std::uint32_t StreamedSound::playPositionMs() const {
     // The decode position runs two seconds ahead of the ear.
     const std::int64_t sinceRefill = std::min<std::uint32_t>(nowMs() - lastRefill_.load(), 1000);
     const std::int64_t ms =
-        static_cast<std::int64_t>(std::uint64_t{written_.load()} * 1000 / bytesPerSecond_) - 2000 + sinceRefill;
+        static_cast<std::int64_t>(std::uint64_t{written_.load()} * 1000 / bytesPerSecond_) - 2000 +
+        sinceRefill;
     return static_cast<std::uint32_t>(std::max<std::int64_t>(ms, 0));
 }
 
 bool StreamedSound::finished() const {
-    return buffer_ && state_.load() == StreamState::Draining && currentFrame() >= total_.load() / blockSize_;
+    return buffer_ && state_.load() == StreamState::Draining &&
+           currentFrame() >= total_.load() / blockSize_;
 }
 
 std::uint32_t StreamedSound::currentFrame() const {
@@ -201,7 +215,8 @@ std::uint32_t StreamedSound::currentFrame() const {
     const std::int64_t length = total_.load() / blockSize_;
     std::int64_t frame = heard;
     if (heard >= length) {
-        frame = loop_ && loopStart_ < length ? loopStart_ + (heard - length) % (length - loopStart_) : length;
+        frame = loop_ && loopStart_ < length ? loopStart_ + (heard - length) % (length - loopStart_)
+                                             : length;
     }
     return static_cast<std::uint32_t>(std::min<std::int64_t>(frame, UINT32_MAX));
 }

@@ -22,7 +22,7 @@ namespace tavolle {
 enum class StreamState : int { Playing = 0, Paused = 1, Stopped = 2, Draining = 3 };
 
 class StreamedSound final : public Sound {
-public:
+  public:
     StreamedSound() = default;
     ~StreamedSound() override;
 
@@ -57,7 +57,7 @@ public:
     // Bytes of PCM of the whole track (corrected when the data ends early).
     std::uint32_t totalBytes() const { return total_.load(); }
 
-private:
+  private:
     static constexpr unsigned kStartEvent = 0;
     static constexpr unsigned kHalfEvent = 1;
     static constexpr unsigned kStopEvent = 2;
@@ -74,8 +74,8 @@ private:
 
     std::atomic<StreamState> state_{StreamState::Stopped};
     bool loop_ = false;
-    std::uint32_t loopStart_ = 0; // frames
-    std::uint32_t pausedAt_ = 0;  // frames
+    std::uint32_t loopStart_ = 0;           // frames
+    std::uint32_t pausedAt_ = 0;            // frames
     std::atomic<std::uint32_t> written_{0}; // decode position: bytes of the track
     // Where the play started, and the bytes (data or silence) put into the buffer since:
     // together the position on the play's timeline, which never goes back at a loop.

@@ -10,8 +10,9 @@ namespace tavolle {
 
 namespace {
 bool plainPcm(const WaveFormat& f) {
-    return (f.channels == 1 || f.channels == 2) && (f.bitsPerSample == 8 || f.bitsPerSample == 16) &&
-           f.sampleRate != 0 && f.blockSize == f.channels * f.bitsPerSample / 8 &&
+    return (f.channels == 1 || f.channels == 2) &&
+           (f.bitsPerSample == 8 || f.bitsPerSample == 16) && f.sampleRate != 0 &&
+           f.blockSize == f.channels * f.bitsPerSample / 8 &&
            f.bytesPerSecond == static_cast<std::uint64_t>(f.sampleRate) * f.blockSize;
 }
 } // namespace
@@ -37,7 +38,9 @@ bool WavDecoder::open(FileStream& stream) {
 std::size_t WavDecoder::read(std::span<std::uint8_t> destination) {
     const std::uint64_t end = dataStart_ + decodedLength_;
     const std::uint64_t at = stream_->tell();
-    const std::size_t count = at < end ? static_cast<std::size_t>(std::min<std::uint64_t>(destination.size(), end - at)) : 0;
+    const std::size_t count =
+        at < end ? static_cast<std::size_t>(std::min<std::uint64_t>(destination.size(), end - at))
+                 : 0;
     return count ? stream_->read(destination.data(), count) : 0;
 }
 

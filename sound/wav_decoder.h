@@ -7,7 +7,7 @@
 namespace tavolle {
 
 class WavDecoder final : public AudioDecoder {
-public:
+  public:
     // Refuses a fmt chunk shorter than 16 or longer than 18 bytes (MS-ADPCM and extensible
     // formats are longer), a format that is not 1 or 2 channels of 8 or 16 bits at a
     // non-zero rate, and block or byte-rate values that do not follow from it. The data

@@ -5,7 +5,8 @@
 
 namespace tavolle {
 
-std::vector<std::uint8_t> wavFile(const platform::PcmFormat& format, std::span<const std::uint8_t> pcm) {
+std::vector<std::uint8_t> wavFile(const platform::PcmFormat& format,
+                                  std::span<const std::uint8_t> pcm) {
     std::vector<std::uint8_t> out(44 + pcm.size() + pcm.size() % 2);
     std::uint8_t* p = out.data();
     const auto dataSize = static_cast<std::uint32_t>(pcm.size());

@@ -11,6 +11,7 @@ namespace tavolle {
 
 // The whole file; the format's tag, block and byte rate are written as PCM of its
 // channels, rate and bits.
-std::vector<std::uint8_t> wavFile(const platform::PcmFormat& format, std::span<const std::uint8_t> pcm);
+std::vector<std::uint8_t> wavFile(const platform::PcmFormat& format,
+                                  std::span<const std::uint8_t> pcm);
 
 } // namespace tavolle

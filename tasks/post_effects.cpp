@@ -28,14 +28,12 @@ int WaveRowStart(int amplitude, int phase, int y) {
     // The phase only ever grows in play; a negative one (a negative phase speed) is taken
     // modulo the table like any other rather than indexing before it.
     int i = (phase / 8 + y) % kTrigSteps;
-    if (i < 0)
-        i += kTrigSteps;
+    if (i < 0) i += kTrigSteps;
     return a + sineTable()[i] * a / 1024;
 }
 
 void DrawWave(const Surface& background, Surface& target, int amplitude, int phase) {
-    if (background.empty() || target.empty())
-        return;
+    if (background.empty() || target.empty()) return;
     // Every row takes the same steps from its own start: the source column of destination
     // column c is start + offset[c].
     const auto pattern = WaveStepPattern(amplitude);

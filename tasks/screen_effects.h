@@ -14,14 +14,14 @@ class Task;
 
 // The controller's wave and zoom values for this frame.
 struct PostEffectValues {
-    int waveAmplitude = 0;      // A: the background swings by up to A pixels; 0 = no wave
-    int wavePhase = 0;          // P: advances each frame; row y of the wave uses P / 8 + y
+    int waveAmplitude = 0;       // A: the background swings by up to A pixels; 0 = no wave
+    int wavePhase = 0;           // P: advances each frame; row y of the wave uses P / 8 + y
     std::uint32_t modeFlags = 0; // the controller's mode word, tested against kWaveModes
-    int zoom = 256;             // Z on the 256 scale; above 256 the background is zoomed in
-    int previousZoom = 256;     // the zoom of the frame before
-    int zoomCentreX = 400;      // the background point shown at the screen's centre
+    int zoom = 256;              // Z on the 256 scale; above 256 the background is zoomed in
+    int previousZoom = 256;      // the zoom of the frame before
+    int zoomCentreX = 400;       // the background point shown at the screen's centre
     int zoomCentreY = 300;
-    bool zoomBlur = false;      // blend a changing zoom half with what the screen shows
+    bool zoomBlur = false; // blend a changing zoom half with what the screen shows
 };
 
 // The modes in which the wave is shown.
@@ -30,7 +30,7 @@ inline constexpr std::uint32_t kWaveModes = 0x230F07;
 inline constexpr std::uint32_t kWholeScreenChanged = 0xF;
 
 class ScreenEffects {
-public:
+  public:
     virtual ~ScreenEffects() = default;
 
     // A task that has taken over the whole screen (movie playback): nothing else is drawn.
@@ -51,7 +51,7 @@ public:
 };
 
 class PlainScreenEffects final : public ScreenEffects {
-public:
+  public:
     const Task* ExclusiveOwner() const override { return exclusiveOwner; }
     const Task* CurrentTransition() const override { return currentTransition; }
     std::optional<Pixel> BackgroundOverride() const override { return backgroundOverride; }
@@ -59,10 +59,8 @@ public:
     void MarkWholeScreenChanged() override { changeFlags |= kWholeScreenChanged; }
     void ClearSceneShake() override { shakeX = shakeY = 0; }
     void Forget(const Task* task) override {
-        if (exclusiveOwner == task)
-            exclusiveOwner = nullptr;
-        if (currentTransition == task)
-            currentTransition = nullptr;
+        if (exclusiveOwner == task) exclusiveOwner = nullptr;
+        if (currentTransition == task) currentTransition = nullptr;
     }
 
     const Task* exclusiveOwner = nullptr;

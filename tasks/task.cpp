@@ -18,14 +18,11 @@ void Task::Action6() {}
 void Task::ActionWithValue(int) {}
 
 bool Task::HitTestOpaque(int px, int py) {
-    if (!animation)
-        return HitTestRect(px, py);
+    if (!animation) return HitTestRect(px, py);
     const Cel* cel = animation->CelAt(motion, frame);
-    if (!cel || !cel->sheet())
-        return false;
+    if (!cel || !cel->sheet()) return false;
     const Rect screen = cel->ScreenRect(x, y);
-    if (!screen.contains(px, py))
-        return false;
+    if (!screen.contains(px, py)) return false;
     const int sx = cel->source().left + px - screen.left;
     const int sy = cel->source().top + py - screen.top;
     // A cel may reach past its sheet; what lies outside is empty.
@@ -34,19 +31,30 @@ bool Task::HitTestOpaque(int px, int py) {
 }
 
 bool Task::HitTestRect(int px, int py) {
-    return surface && px >= x && px < x + surface->width() && py >= y &&
-           py < y + surface->height();
+    return surface && px >= x && px < x + surface->width() && py >= y && py < y + surface->height();
 }
 
-void Task::Kill() { killed = true; }
-void Task::SetTag(int value) { tag = value; }
+void Task::Kill() {
+    killed = true;
+}
+void Task::SetTag(int value) {
+    tag = value;
+}
 void Task::SetPosition(int px, int py) {
     x = px;
     y = py;
 }
-void Task::SetX(int px) { x = px; }
-void Task::SetY(int py) { y = py; }
-int Task::GetX() { return x; }
-int Task::GetY() { return y; }
+void Task::SetX(int px) {
+    x = px;
+}
+void Task::SetY(int py) {
+    y = py;
+}
+int Task::GetX() {
+    return x;
+}
+int Task::GetY() {
+    return y;
+}
 
 } // namespace tavolle

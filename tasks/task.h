@@ -18,19 +18,17 @@ class Surface;
 // record (recordOf / paramOf).
 using TaskParam = std::intptr_t;
 
-template <class Record>
-TaskParam paramOf(Record* record) {
+template <class Record> TaskParam paramOf(Record* record) {
     return reinterpret_cast<TaskParam>(record);
 }
-template <class Record>
-Record* recordOf(TaskParam param) {
+template <class Record> Record* recordOf(TaskParam param) {
     return reinterpret_cast<Record*>(param);
 }
 
 inline constexpr int kDefaultLayer = 5;
 
 class Task {
-public:
+  public:
     Task() = default;
     Task(const Task&) = delete;
     Task& operator=(const Task&) = delete;
@@ -76,7 +74,7 @@ public:
     int state = 0;                  // reset; 0 idle, 1 shown, 2 appearing, 3 disappearing, ...
     int level = 0;                  // reset; commonly a fade level on the 256 scale
     int step = 0, limit = 0, extra = 0;
-    bool killed = false;            // reset
+    bool killed = false; // reset
 };
 
 } // namespace tavolle

@@ -15,13 +15,13 @@ constexpr int kTransitionLayer = 7;
 
 // Counts a running pass for as long as it lives.
 class PassScope {
-public:
+  public:
     explicit PassScope(int& depth) : depth_(depth) { ++depth_; }
     ~PassScope() { --depth_; }
     PassScope(const PassScope&) = delete;
     PassScope& operator=(const PassScope&) = delete;
 
-private:
+  private:
     int& depth_;
 };
 
@@ -33,8 +33,7 @@ TaskManager::TaskManager(ScreenEffects& effects)
     : effects_(effects), effectSurface_(kScreenWidth, kScreenHeight, false) {
     effectCel_.Set(&effectSurface_, 0, 0, kScreenWidth, kScreenHeight, kScreenWidth / 2,
                    kScreenHeight / 2);
-    if (!taskManager)
-        taskManager = this;
+    if (!taskManager) taskManager = this;
 }
 
 TaskManager::~TaskManager() {
@@ -43,22 +42,19 @@ TaskManager::~TaskManager() {
     // already killed is not killed twice: its clean-up has run.
     for (CursorList<Task>& layer : layers_)
         for (Task* task : layer)
-            if (!task->killed)
-                task->Kill();
+            if (!task->killed) task->Kill();
     // Then every task goes, also those still pending and any a Destroy adds or files.
     for (bool any = true; any;) {
         any = false;
         for (CursorList<Task>* list : allLists()) {
             for (Task* task = list->First(); task; task = list->RemoveCurrent()) {
-                if (!task->killed)
-                    task->Kill();
+                if (!task->killed) task->Kill();
                 destroyTask(task);
                 any = true;
             }
         }
     }
-    if (taskManager == this)
-        taskManager = nullptr;
+    if (taskManager == this) taskManager = nullptr;
 }
 
 std::array<CursorList<Task>*, kLayerCount + 1> TaskManager::allLists() {
@@ -76,8 +72,7 @@ void TaskManager::destroyTask(Task* task) {
 }
 
 Task* TaskManager::Add(Task* task, TaskParam param) {
-    if (!task)
-        return nullptr;
+    if (!task) return nullptr;
     pending_.Append(task);
     task->surface = nullptr;
     task->animation = nullptr;
@@ -108,14 +103,14 @@ void TaskManager::FlushPending() {
     for (Task* task = pending_.First(); task; task = pending_.RemoveCurrent()) {
         // A layer outside 0..10 is a creator's mistake; such a task goes to the default layer
         // rather than nowhere.
-        const int number = task->layer >= 0 && task->layer < kLayerCount ? task->layer : kDefaultLayer;
+        const int number =
+            task->layer >= 0 && task->layer < kLayerCount ? task->layer : kDefaultLayer;
         layers_[number].Append(task);
     }
 }
 
 void TaskManager::ReapKilled() {
-    if (passDepth_ > 0)
-        return;
+    if (passDepth_ > 0) return;
     PassScope pass(passDepth_); // a Destroy that reaps again must not touch these cursors
     for (CursorList<Task>& layer : layers_) {
         for (Task* task = layer.First(); task;) {
@@ -149,16 +144,14 @@ void TaskManager::drawBackgroundLayers() {
 }
 
 void TaskManager::DrawBackground() {
-    if (effects_.ExclusiveOwner())
-        return;
+    if (effects_.ExclusiveOwner()) return;
     PassScope pass(passDepth_);
     effects_.ClearSceneShake();
     drawBackgroundLayers();
 }
 
 void TaskManager::DrawAll() {
-    if (effects_.ExclusiveOwner() || !currentTarget)
-        return;
+    if (effects_.ExclusiveOwner() || !currentTarget) return;
     PassScope pass(passDepth_);
     const PostEffectValues post = effects_.PostEffects();
     const bool wave = post.waveAmplitude > 0 && (post.modeFlags & kWaveModes) != 0;
@@ -168,11 +161,9 @@ void TaskManager::DrawAll() {
     const bool blur = zoom && post.zoomBlur && post.zoom != post.previousZoom;
     Surface* screen = currentTarget;
     if (wave || zoom) {
-        if (!blur)
-            screen->Clear();
+        if (!blur) screen->Clear();
         currentTarget = &effectSurface_;
-        if (wave || post.zoom != post.previousZoom)
-            effects_.MarkWholeScreenChanged();
+        if (wave || post.zoom != post.previousZoom) effects_.MarkWholeScreenChanged();
     }
 
     drawBackgroundLayers();

@@ -28,7 +28,7 @@ class ScreenEffects;
 inline constexpr int kLayerCount = 11;
 
 class TaskManager {
-public:
+  public:
     // Becomes the manager that AddTask hands tasks to, while none other is.
     explicit TaskManager(ScreenEffects& effects);
     // Kills every task, then destroys and deletes them all (the pending ones too).
@@ -56,7 +56,7 @@ public:
     const CursorList<Task>& Layer(int number) const { return layers_[number]; }
     const CursorList<Task>& Pending() const { return pending_; }
 
-private:
+  private:
     void drawLayer(int number);
     void drawBackgroundLayers();
     void destroyTask(Task* task);
@@ -78,8 +78,7 @@ extern TaskManager* taskManager;
 Task* AddTask(Task* task, TaskParam param = 0);
 
 // Adds a task of class T built from args and returns it as a T*.
-template <class T, class... Args>
-T* AddNewTask(TaskParam param, Args&&... args) {
+template <class T, class... Args> T* AddNewTask(TaskParam param, Args&&... args) {
     return static_cast<T*>(AddTask(new T(std::forward<Args>(args)...), param));
 }
 

@@ -10,11 +10,13 @@ namespace tavolle {
 namespace {
 
 // The characters in gaiji order, GBK.
-constexpr std::array<std::string_view, kGaijiNumbers> kGaijiCharacters = {
-    "\xA3\xAD", "\x82\xB4", "\x82\xED"};
+constexpr std::array<std::string_view, kGaijiNumbers> kGaijiCharacters = {"\xA3\xAD", "\x82\xB4",
+                                                                          "\x82\xED"};
 
 // Coverage from a picture's red channel: 0..255 to 0..64.
-std::uint8_t coverageOfRed(Pixel p) { return static_cast<std::uint8_t>((((p >> 16) & 0xFF) + 3) >> 2); }
+std::uint8_t coverageOfRed(Pixel p) {
+    return static_cast<std::uint8_t>((((p >> 16) & 0xFF) + 3) >> 2);
+}
 
 } // namespace
 
@@ -22,15 +24,13 @@ GaijiGlyphs gaijiGlyphs;
 
 int GaijiNumber(std::string_view character) {
     for (int i = 0; i < kGaijiNumbers; ++i)
-        if (character == kGaijiCharacters[i])
-            return i + 1;
+        if (character == kGaijiCharacters[i]) return i + 1;
     return 0;
 }
 
 int GaijiSet(int cellSize) {
     for (int i = 0; i < kGaijiSets; ++i)
-        if (kGaijiCellSizes[i] == cellSize)
-            return i;
+        if (kGaijiCellSizes[i] == cellSize) return i;
     return -1;
 }
 
@@ -49,8 +49,7 @@ bool GaijiGlyphs::Load(const ArchiveSet& archives, std::string* failedName) {
             if (!tavolle::Load(picture, archives, name, false) ||
                 picture.width() != kGaijiCellSizes[set]) {
                 maps = {};
-                if (failedName)
-                    *failedName = name;
+                if (failedName) *failedName = name;
                 return false;
             }
             Map& map = maps[kGaijiNumbers * set + number - 1];
@@ -67,11 +66,9 @@ bool GaijiGlyphs::Load(const ArchiveSet& archives, std::string* failedName) {
 CoverageMap GaijiGlyphs::Find(int cellSize, int fontHeight, std::string_view character) const {
     const int set = GaijiSet(cellSize);
     const int number = GaijiNumber(character);
-    if (set < 0 || number == 0)
-        return {};
+    if (set < 0 || number == 0) return {};
     const Map& map = maps[kGaijiNumbers * set + number - 1];
-    if (map.values.empty())
-        return {};
+    if (map.values.empty()) return {};
     return {map.values, map.width, std::clamp(fontHeight, 0, map.height), map.width};
 }
 

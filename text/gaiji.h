@@ -29,7 +29,7 @@ int GaijiSet(int cellSize);
 std::string GaijiFileName(int set, int number);
 
 class GaijiGlyphs {
-public:
+  public:
     // Reads the nine pictures through the archive set. False when any is missing, unreadable
     // or not as wide as its set's cell size; the maps are then all empty and `failedName`, when
     // given, names the first such picture.

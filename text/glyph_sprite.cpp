@@ -30,7 +30,9 @@ GlyphHost& host() {
     return glyphHost ? *glyphHost : standalone;
 }
 
-bool isSpace(std::string_view c) { return c.empty() || c == " " || c == "\xA1\xA1"; }
+bool isSpace(std::string_view c) {
+    return c.empty() || c == " " || c == "\xA1\xA1";
+}
 
 std::uint16_t codeOf(std::string_view c) {
     const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(c[i]); };
@@ -63,17 +65,17 @@ void GlyphSprite::Create(TaskParam param) {
     slotY = owner ? y - owner->GetY() : y;
 }
 
-void GlyphSprite::Destroy() { cel_.reset(); }
+void GlyphSprite::Destroy() {
+    cel_.reset();
+}
 
 void GlyphSprite::Render() {
-    if (cel_ || !surface || isSpace(character()))
-        return;
+    if (cel_ || !surface || isSpace(character())) return;
     CoverageMap map;
     platform::Glyph glyph;
     if (isGaiji) {
         map = gaijiGlyphs.Find(cellSize, fontHeight, character());
-        if (map.values.empty())
-            return;
+        if (map.values.empty()) return;
         originX = originY = 0;
     } else {
         glyph = platform::fontService().glyph(GlyphFont(cellSize, fontHeight), codeOf(character()));
@@ -82,10 +84,12 @@ void GlyphSprite::Render() {
         originY = glyph.ascent - glyph.originY;
     }
     const TextStyle style = CurrentTextStyle();
-    const int width = RenderCoverage(*surface, slotX, slotY, map, colour, style.gradient, style.bold);
+    const int width =
+        RenderCoverage(*surface, slotX, slotY, map, colour, style.gradient, style.bold);
     // The cel keeps to its surface (a narrow text's surface may be narrower than a glyph); the
     // hot spot keeps what remains in its place.
-    const Rect box = intersect({slotX, slotY, slotX + width, slotY + map.height}, surface->bounds());
+    const Rect box =
+        intersect({slotX, slotY, slotX + width, slotY + map.height}, surface->bounds());
     cel_ = std::make_unique<Cel>();
     if (box.empty()) // nothing of it is left to draw
         cel_->Set(surface, 0, 0, 0, 0, 0, 0);
@@ -100,21 +104,18 @@ void GlyphSprite::Update() {
     GlyphHost& h = host();
     switch (state) {
     case 0:
-        if (mode == GlyphWaitForStill && SpritesBusy())
-            return;
+        if (mode == GlyphWaitForStill && SpritesBusy()) return;
         if (level > 0) {
             level -= kDelayStep;
         } else {
-            if (mode != GlyphInvisible)
-                Render();
+            if (mode != GlyphInvisible) Render();
             state = 1;
             level = 0;
         }
         break;
     case 1:
         ++level;
-        if (h.SkipMode())
-            level = fadeFrames;
+        if (h.SkipMode()) level = fadeFrames;
         if (level >= fadeFrames) {
             level = fadeFrames;
             state = 2;
@@ -122,8 +123,7 @@ void GlyphSprite::Update() {
         break;
     case 3:
         --level;
-        if (h.SkipMode())
-            level = 0;
+        if (h.SkipMode()) level = 0;
         if (level <= 0) {
             level = 0;
             state = 7;
@@ -147,19 +147,19 @@ void GlyphSprite::Update() {
     h.MarkChanged(kTextChanged);
 }
 
-int GlyphSprite::strength(int scale) const { return level * scale / fadeFrames; }
+int GlyphSprite::strength(int scale) const {
+    return level * scale / fadeFrames;
+}
 
 void GlyphSprite::Draw() {
-    if (state == 7 || !cel_ || !currentTarget)
-        return;
+    if (state == 7 || !cel_ || !currentTarget) return;
     const GlyphHost& h = host();
-    cel_->DrawAlpha(*currentTarget, screenX + h.TextShakeX(), screenY + h.TextShakeY(),
-                    ModeOpacity, strength(kBodyScale));
+    cel_->DrawAlpha(*currentTarget, screenX + h.TextShakeX(), screenY + h.TextShakeY(), ModeOpacity,
+                    strength(kBodyScale));
 }
 
 void GlyphSprite::DrawDecoration() {
-    if (state == 7 || !cel_ || !currentTarget)
-        return;
+    if (state == 7 || !cel_ || !currentTarget) return;
     const GlyphHost& h = host();
     const int s = strength(kDecorationScale);
     for (const Offset& o : DecorationOffsets(config.fontEffect))
@@ -169,13 +169,11 @@ void GlyphSprite::DrawDecoration() {
 
 void GlyphSprite::RenderTo(Surface& target) {
     Render();
-    if (cel_)
-        cel_->Draw(target, screenX, screenY, ModeCopy, kBodyScale);
+    if (cel_) cel_->Draw(target, screenX, screenY, ModeCopy, kBodyScale);
 }
 
 void GlyphSprite::ShowNow() {
-    if (state == 0 && mode != GlyphInvisible)
-        Render();
+    if (state == 0 && mode != GlyphInvisible) Render();
     state = 2;
     level = fadeFrames;
 }
@@ -184,8 +182,7 @@ bool GlyphSprite::SpritesBusy() {
     const GlyphHost& h = host();
     for (int slot = 1; slot <= kStandingPictureSlots; ++slot) {
         const int s = h.StandingPictureState(slot);
-        if (s >= 0 && s != kPictureShown && s < kPictureSettled)
-            return true;
+        if (s >= 0 && s != kPictureShown && s < kPictureSettled) return true;
     }
     return false;
 }

@@ -22,7 +22,7 @@ inline constexpr int kStandingPictureSlots = 7;
 // What glyphs read and change of the game controller. The controller implements it;
 // PlainGlyphHost is a plain record of the same values for tests and tools.
 class GlyphHost {
-public:
+  public:
     virtual ~GlyphHost() = default;
     virtual bool SkipMode() const = 0;
     // Where text is drawn this frame: the text layer's shake.
@@ -35,7 +35,7 @@ public:
 };
 
 class PlainGlyphHost : public GlyphHost {
-public:
+  public:
     bool SkipMode() const override { return skipMode; }
     int TextShakeX() const override { return textShakeX; }
     int TextShakeY() const override { return textShakeY; }
@@ -58,21 +58,21 @@ inline constexpr int GlyphInvisible = 8;    // a placeholder that never renders
 
 // What the owner gives each glyph it creates.
 struct GlyphRecord {
-    int x = 0, y = 0;       // the character cell on the screen
-    int cellSize = 20;      // 14, 20 or 28
-    int fontHeight = 20;    // the font's cell height
-    int fadeFrames = 6;     // the fade length; 0 or less counts as 1
+    int x = 0, y = 0;    // the character cell on the screen
+    int cellSize = 20;   // 14, 20 or 28
+    int fontHeight = 20; // the font's cell height
+    int fadeFrames = 6;  // the fade length; 0 or less counts as 1
     int mode = 0;
-    int delay = 0;          // start delay, counted down by 8 a frame
+    int delay = 0; // start delay, counted down by 8 a frame
     Pixel colour = 0xFFFFFF;
     int ownerData = 0;
-    bool gaiji = false;     // the owner recognised the character as a gaiji
+    bool gaiji = false;         // the owner recognised the character as a gaiji
     std::string_view text = {}; // the character: its first one or two bytes are taken
-    Task* owner = nullptr;  // the text block; the glyph's cell lies at its offset from it
+    Task* owner = nullptr;      // the text block; the glyph's cell lies at its offset from it
 };
 
 class GlyphSprite final : public Task {
-public:
+  public:
     void Create(TaskParam param) override; // param: a GlyphRecord*
     void Destroy() override;               // drops the cel
     void Update() override;
@@ -110,7 +110,7 @@ public:
     int slotX = 0, slotY = 0;     // where the glyph lies in the render surface
     bool isGaiji = false;
 
-private:
+  private:
     // The opacity of the body (scale 256) or the decoration's strength (scale 192).
     int strength(int scale) const;
 

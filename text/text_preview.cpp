@@ -15,7 +15,7 @@ constexpr int kMargin = 8;
 
 // Puts the configuration's styles back when the preview is done.
 class StyleScope {
-public:
+  public:
     explicit StyleScope(const TextStyle& style)
         : effect_(config.fontEffect), gradient_(config.gradientFont), bold_(config.boldFont) {
         config.fontEffect = style.decoration;
@@ -30,19 +30,19 @@ public:
     StyleScope(const StyleScope&) = delete;
     StyleScope& operator=(const StyleScope&) = delete;
 
-private:
+  private:
     std::int32_t effect_, gradient_, bold_;
 };
 
 // Puts the current target back.
 class TargetScope {
-public:
+  public:
     explicit TargetScope(Surface& target) : previous_(currentTarget) { currentTarget = &target; }
     ~TargetScope() { currentTarget = previous_; }
     TargetScope(const TargetScope&) = delete;
     TargetScope& operator=(const TargetScope&) = delete;
 
-private:
+  private:
     Surface* previous_;
 };
 
@@ -76,9 +76,13 @@ Surface RenderLine(std::string_view gbk, const LinePreview& preview) {
     Task owner; // the text block, at the picture's corner
     std::vector<std::unique_ptr<GlyphSprite>> glyphs;
     for (const Placed& p : placed) {
-        GlyphRecord record{.x = p.x, .y = kMargin, .cellSize = cell,
-                           .fontHeight = preview.fontHeight, .colour = preview.colour,
-                           .text = gbk.substr(p.at, p.length), .owner = &owner};
+        GlyphRecord record{.x = p.x,
+                           .y = kMargin,
+                           .cellSize = cell,
+                           .fontHeight = preview.fontHeight,
+                           .colour = preview.colour,
+                           .text = gbk.substr(p.at, p.length),
+                           .owner = &owner};
         auto glyph = std::make_unique<GlyphSprite>();
         glyph->Create(paramOf(&record));
         glyph->surface = &renderSurface;

@@ -27,8 +27,7 @@ platform::FontSpec GlyphFont(int cellSize, int fontHeight) {
 }
 
 Pixel RowColour(Pixel colour, int row, int height, bool gradient) {
-    if (!gradient || height <= 0)
-        return colour & 0x00FFFFFFu;
+    if (!gradient || height <= 0) return colour & 0x00FFFFFFu;
     Pixel result = 0;
     for (int shift = 0; shift < 24; shift += 8) {
         const int c = (colour >> shift) & 0xFF;

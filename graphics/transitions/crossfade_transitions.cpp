@@ -16,8 +16,7 @@ void ZoomCrossfade::Create(TaskParam param) {
 
 void ZoomCrossfade::Draw() {
     Surface* target = Target();
-    if (!target || ShowedIncoming(*target))
-        return;
+    if (!target || ShowedIncoming(*target)) return;
     Surface& screen = *target;
     const Step s = Shake();
     const int t = progress();
@@ -46,12 +45,10 @@ void PushTransition::Create(TaskParam param) {
 
 void PushTransition::Draw() {
     Surface* target = Target();
-    if (!target)
-        return;
+    if (!target) return;
     Surface& screen = *target;
     screen.Clear();
-    if (ShowedIncoming(screen))
-        return;
+    if (ShowedIncoming(screen)) return;
     const Step s = Shake();
     const int t = progress();
     const Step old = PushOldOffset(direction_, level, duration);
@@ -70,8 +67,7 @@ void FilterCrossfade::Create(TaskParam param) {
 
 void FilterCrossfade::Draw() {
     Surface* target = Target();
-    if (!target || ShowedIncoming(*target))
-        return;
+    if (!target || ShowedIncoming(*target)) return;
     Surface& screen = *target;
     const Step s = Shake();
     capture.BlitAll(screen, s.dx, s.dy);

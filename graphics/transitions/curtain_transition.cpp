@@ -17,15 +17,13 @@ void CurtainTransition::Create(TaskParam param) {
     skippable = r.skippable;
     BeginOneImage(r.duration);
     const ArchiveSet* pictures = activeTransitionHost().Pictures();
-    if (surfaceCache && pictures)
-        tile_ = surfaceCache->Get(*pictures, kCurtainPicture, false);
+    if (surfaceCache && pictures) tile_ = surfaceCache->Get(*pictures, kCurtainPicture, false);
     work_.Create(kCurtainCell, kCurtainCell, false);
     Finish();
 }
 
 void CurtainTransition::Destroy() {
-    if (tile_ && surfaceCache)
-        surfaceCache->Release(tile_);
+    if (tile_ && surfaceCache) surfaceCache->Release(tile_);
     tile_ = nullptr;
     work_.Free();
     Transition::Destroy();
@@ -33,8 +31,7 @@ void CurtainTransition::Destroy() {
 
 void CurtainTransition::Draw() {
     Surface* target = Target();
-    if (!target)
-        return;
+    if (!target) return;
     Surface& screen = *target;
     const Step s = Shake();
     if (FinalFrame()) {
@@ -53,8 +50,7 @@ void CurtainTransition::Draw() {
             screen.FillRect(left, 0, left + kCurtainCell, kScreenHeight, 0);
             continue;
         }
-        if (d <= 0 || !tile_)
-            continue;
+        if (d <= 0 || !tile_) continue;
         // Darker than half: the tile lightened towards white is subtracted whole; lighter:
         // the tile itself, in part.
         const Surface* cell = tile_;

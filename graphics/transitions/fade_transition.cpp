@@ -26,8 +26,7 @@ void FadeTransition::Create(TaskParam param) {
 
 void FadeTransition::Draw() {
     Surface* screen = Target();
-    if (!screen)
-        return;
+    if (!screen) return;
     FinalFrame();
     const Step s = Shake();
     if (kind == kBrightnessKind) {

@@ -12,8 +12,7 @@ void LoadFilter(Surface& surface, int filterWord) {
     for (Pixel& p : surface.pixels())
         p &= 0x00FFFFFFu;
     const ArchiveSet* pictures = activeTransitionHost().Pictures();
-    if (!pictures)
-        return;
+    if (!pictures) return;
     char name[32];
     std::snprintf(name, sizeof name, "FadeFilter%02d.fil", (filterWord & FilterIndexMask) + 1);
     LoadMask(surface, *pictures, name, filterWord & FilterMirror, filterWord & FilterFlip,
@@ -33,8 +32,7 @@ void FilterFade::Create(TaskParam param) {
 
 void FilterFade::Draw() {
     Surface* screen = Target();
-    if (!screen)
-        return;
+    if (!screen) return;
     FinalFrame();
     const Step s = Shake();
     const Blend b = FadeBlend(kind, progress());

@@ -35,8 +35,7 @@ const RippleTables& RippleTables::Get() {
 }
 
 RippleTables::RippleTables()
-    : ring_(std::size_t(kScreenWidth) * kScreenHeight), cosine_(ring_.size()),
-      sine_(ring_.size()) {
+    : ring_(std::size_t(kScreenWidth) * kScreenHeight), cosine_(ring_.size()), sine_(ring_.size()) {
     for (int row = 0; row < kScreenHeight; ++row) {
         for (int col = 0; col < kScreenWidth; ++col) {
             const std::size_t i = index(col, row);
@@ -56,10 +55,16 @@ RippleWave::RippleWave(int k, int amplitude) : tables_(RippleTables::Get()) {
     }
 }
 
-int RippleLevel(int kind, int t) { return kind == 1 || kind == 2 ? kFullLevel - t : t; }
+int RippleLevel(int kind, int t) {
+    return kind == 1 || kind == 2 ? kFullLevel - t : t;
+}
 
-int RippleAmplitude(int kind, int k) { return kind == 1 || kind == 3 ? k : kFullLevel - k; }
+int RippleAmplitude(int kind, int k) {
+    return kind == 1 || kind == 3 ? k : kFullLevel - k;
+}
 
-bool RippleLightens(int kind) { return kind == 1 || kind == 3; }
+bool RippleLightens(int kind) {
+    return kind == 1 || kind == 3;
+}
 
 } // namespace tavolle

@@ -26,7 +26,7 @@ int RippleDistance(int col, int row);
 int RippleDirection(int col, int row);
 
 class RippleTables {
-public:
+  public:
     // The tables, built on first use (start-up asks for them early, so that no frame waits).
     static const RippleTables& Get();
 
@@ -34,7 +34,7 @@ public:
     int Cosine(int col, int row) const { return cosine_[index(col, row)]; }
     int Sine(int col, int row) const { return sine_[index(col, row)]; }
 
-private:
+  private:
     RippleTables();
     static std::size_t index(int col, int row) {
         return std::size_t(row) * kScreenWidth + std::size_t(col);
@@ -52,7 +52,7 @@ bool RippleLightens(int kind);
 
 // The wave of one frame, at level k with amplitude a.
 class RippleWave {
-public:
+  public:
     RippleWave(int k, int amplitude);
 
     // The displacement of screen pixel (col, row): it shows the capture at
@@ -63,7 +63,7 @@ public:
                 (tables_.Sine(col, row) * strength) >> 24};
     }
 
-private:
+  private:
     const RippleTables& tables_;
     // sine[((ring << 4) - 16k) & 1023] x a for each ring.
     std::array<int, kRippleRings> strength_;

@@ -39,8 +39,7 @@ void RippleTransition::Create(TaskParam param) {
 
 void RippleTransition::Draw() {
     Surface* screen = Target();
-    if (!screen || capture.empty())
-        return;
+    if (!screen || capture.empty()) return;
     FinalFrame();
     const int k = RippleLevel(kind, progress());
     const RippleWave wave(k, RippleAmplitude(kind, k));

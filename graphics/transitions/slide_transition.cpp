@@ -13,8 +13,7 @@ void SlideTransition::Create(TaskParam param) {
 
 void SlideTransition::Draw() {
     Surface* target = Target();
-    if (!target)
-        return;
+    if (!target) return;
     Surface& screen = *target;
     screen.Clear();
     FinalFrame();

@@ -10,7 +10,9 @@ constexpr Pixel kWhite = 0xFFFFFF;
 constexpr int kNormalBrightness = 100;
 constexpr int kBackgroundLayer = 1;
 
-TransitionHost& host() { return activeTransitionHost(); }
+TransitionHost& host() {
+    return activeTransitionHost();
+}
 
 } // namespace
 
@@ -39,14 +41,12 @@ void Transition::begin(int hundredths) {
 
 void Transition::captureScreen(Surface& into, int border) {
     into.Create(kScreenWidth + 2 * border, kScreenHeight + 2 * border, false);
-    if (currentTarget)
-        currentTarget->BlitAll(into, border, border);
+    if (currentTarget) currentTarget->BlitAll(into, border, border);
 }
 
 void Transition::BeginOneImage(int hundredths, int border) {
     begin(hundredths);
-    if (Task* current = host().CurrentTransition())
-        current->Kill();
+    if (Task* current = host().CurrentTransition()) current->Kill();
     if (taskManager) {
         taskManager->FlushPending();
         taskManager->ReapKilled();
@@ -57,18 +57,15 @@ void Transition::BeginOneImage(int hundredths, int border) {
 
 void Transition::BeginTwoImages(int hundredths) {
     begin(hundredths);
-    if (taskManager)
-        taskManager->DrawBackground();
+    if (taskManager) taskManager->DrawBackground();
     host().RecomposeStandingPictures();
     captureScreen(capture, 0);
     if (taskManager) {
         taskManager->FlushPending();
         taskManager->ReapKilled();
     }
-    if (host().HasBackgroundTask())
-        host().SetBackgroundOverride(std::nullopt);
-    if (taskManager)
-        taskManager->DrawBackground();
+    if (host().HasBackgroundTask()) host().SetBackgroundOverride(std::nullopt);
+    if (taskManager) taskManager->DrawBackground();
     captureScreen(incoming, 0);
 }
 
@@ -93,21 +90,21 @@ void Transition::Update() {
 }
 
 bool Transition::FinalFrame() {
-    if (level < duration && !(host().SkipMode() && skippable))
-        return false;
+    if (level < duration && !(host().SkipMode() && skippable)) return false;
     level = duration;
     state = 1;
     return true;
 }
 
 bool Transition::ShowedIncoming(Surface& screen) {
-    if (!FinalFrame())
-        return false;
+    if (!FinalFrame()) return false;
     incoming.BlitAll(screen, 0, 0);
     return true;
 }
 
-Step Transition::Shake() const { return host().SceneShake(); }
+Step Transition::Shake() const {
+    return host().SceneShake();
+}
 
 Rect Transition::ShakenScreen() const {
     const Step s = Shake();
@@ -130,8 +127,7 @@ void Transition::Kill() {
         break;
     case Ending::White:
         h.SetBackgroundOverride(kWhite);
-        if (!h.HasBackgroundTask())
-            h.SetBrightness(kNormalBrightness);
+        if (!h.HasBackgroundTask()) h.SetBrightness(kNormalBrightness);
         break;
     case Ending::BlackIfNothing:
         if (!h.BackgroundOverridden() &&

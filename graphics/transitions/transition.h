@@ -25,7 +25,7 @@ inline constexpr int kTransitionLayer = 7;
 // beside the task manager's ScreenEffects (one CurrentTransition returning Task* serves both);
 // PlainTransitionHost is a plain record of the same values for tests and tools.
 class TransitionHost {
-public:
+  public:
     virtual ~TransitionHost() = default;
 
     virtual bool SkipMode() const = 0;
@@ -51,13 +51,15 @@ public:
 };
 
 class PlainTransitionHost : public TransitionHost {
-public:
+  public:
     bool SkipMode() const override { return skipMode; }
     bool AutoSkip() const override { return autoSkip; }
     Task* CurrentTransition() const override { return currentTransition; }
     void SetCurrentTransition(Task* transition) override { currentTransition = transition; }
     bool BackgroundOverridden() const override { return backgroundOverride.has_value(); }
-    void SetBackgroundOverride(std::optional<Pixel> colour) override { backgroundOverride = colour; }
+    void SetBackgroundOverride(std::optional<Pixel> colour) override {
+        backgroundOverride = colour;
+    }
     int Brightness() const override { return brightness; }
     void SetBrightness(int percent) override { brightness = percent; }
     bool HasBackgroundTask() const override { return hasBackgroundTask; }
@@ -88,7 +90,7 @@ TransitionHost& activeTransitionHost();
 // The common life of every transition: the captures and the current-transition bookkeeping
 // in Create, the frame count in Update, the final-frame test in Draw, and Kill.
 class Transition : public Task {
-public:
+  public:
     // What a transition leaves behind when it ends.
     enum class Ending {
         Nothing,
@@ -106,7 +108,7 @@ public:
     bool skippable = false;
     int kind = 0;
 
-protected:
+  protected:
     // Creation of a one-image transition: layer 7, the current transition ended, the script's
     // scene changes applied and the background captured, `border` pixels in from every side
     // of a capture that much larger than the screen.
@@ -136,7 +138,7 @@ protected:
     Surface capture;  // the one image, or the old one of a cross-fade
     Surface incoming; // the new image of a cross-fade
 
-private:
+  private:
     void begin(int hundredths);
     void captureScreen(Surface& into, int border);
     bool ready_ = false;

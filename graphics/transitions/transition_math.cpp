@@ -22,7 +22,14 @@ constexpr std::array<FadeLaw, 8> kFadeLaws = {{
 }};
 
 constexpr std::array<Step, 8> kDirections = {{
-    {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1},
+    {1, 0},
+    {1, 1},
+    {0, 1},
+    {-1, 1},
+    {-1, 0},
+    {-1, -1},
+    {0, -1},
+    {1, -1},
 }};
 
 // One axis of the zoom rectangle: the span [low, high) of a picture `size` wide, half-size
@@ -43,15 +50,13 @@ void zoomSpan(int size, int centre, int half, int g, int& low, int& high) {
 } // namespace
 
 Blend FadeBlend(int kind, int t) {
-    if (kind < 0 || kind >= int(kFadeLaws.size()))
-        return {ModeCopy, kFullLevel};
+    if (kind < 0 || kind >= int(kFadeLaws.size())) return {ModeCopy, kFullLevel};
     const FadeLaw& law = kFadeLaws[kind];
     return {law.flags, law.rising ? t : kFullLevel - t};
 }
 
 Blend BrightnessBlend(int h) {
-    if (h < 100)
-        return {ModeDarken, h * kFullLevel / 100};
+    if (h < 100) return {ModeDarken, h * kFullLevel / 100};
     return {ModeLighten, (h * kFullLevel - 100 * kFullLevel) / 100};
 }
 
@@ -64,8 +69,7 @@ Rect ZoomRect(int x, int y, int zoom, int g) {
 }
 
 Step DirectionStep(int direction) {
-    if (direction < 0 || direction >= int(kDirections.size()))
-        return {};
+    if (direction < 0 || direction >= int(kDirections.size())) return {};
     return kDirections[direction];
 }
 

@@ -12,13 +12,19 @@ namespace tavolle {
 inline constexpr int kFullLevel = 256;
 
 // Frames of a duration given in hundredths of a second (60 frames a second).
-constexpr int TransitionFrames(int hundredths) { return hundredths * 3 / 5; }
+constexpr int TransitionFrames(int hundredths) {
+    return hundredths * 3 / 5;
+}
 
 // a * b / c in 64 bits, so that no duration or position a script gives can overflow.
-constexpr int MulDiv(long long a, long long b, long long c) { return static_cast<int>(a * b / c); }
+constexpr int MulDiv(long long a, long long b, long long c) {
+    return static_cast<int>(a * b / c);
+}
 
 // The progress t on the 256 scale after `level` frames of `duration` (duration > 0).
-constexpr int Progress(int level, int duration) { return MulDiv(level, kFullLevel, duration); }
+constexpr int Progress(int level, int duration) {
+    return MulDiv(level, kFullLevel, duration);
+}
 
 // A blend word with its level.
 struct Blend {
@@ -47,13 +53,17 @@ constexpr int Brightness(int start, int target, int level, int duration) {
 // Zoom factors are percentages.
 inline constexpr int kNoZoom = 100;
 // A zoom factor of 0 means no zoom: there is no picture a zoom of 0 could show.
-constexpr int EffectiveZoom(int zoom) { return zoom == 0 ? kNoZoom : zoom; }
+constexpr int EffectiveZoom(int zoom) {
+    return zoom == 0 ? kNoZoom : zoom;
+}
 
 // The part of the 800 x 600 picture shown at zoom |z| percent around (x, y), g/256 of the way
 // from the whole picture (g = 0) to the zoomed one (g = 256); kept inside the picture.
 Rect ZoomRect(int x, int y, int zoom, int g);
 // How far a fade of kind 0..3 is zoomed in at progress t: fading in zooms out, fading out in.
-constexpr int FadeZoomAmount(int kind, int t) { return kind <= 1 ? kFullLevel - t : t; }
+constexpr int FadeZoomAmount(int kind, int t) {
+    return kind <= 1 ? kFullLevel - t : t;
+}
 
 // The step of a direction 0..7, clockwise on screen from right: (1, 0), (1, 1), (0, 1), ...
 // Other directions do not move.

@@ -22,17 +22,17 @@ struct FadeRecord {
     int x = 400, y = 300; // zoom centre
     int kind = 0;
     int duration = 0;
-    int zoom = 100;        // percent; 0 counts as 100
-    int brightness = 100;  // kind 8: the percentage reached (0 black, 100 normal, 200 white)
+    int zoom = 100;       // percent; 0 counts as 100
+    int brightness = 100; // kind 8: the percentage reached (0 black, 100 normal, 200 white)
     bool skippable = false;
 };
 
 class FadeTransition final : public Transition {
-public:
+  public:
     void Create(TaskParam param) override;
     void Draw() override;
 
-private:
+  private:
     Ending EndingOf() const override;
     int zoom_ = 100;
     int startBrightness_ = 100;
@@ -48,12 +48,12 @@ struct CurtainRecord {
 };
 
 class CurtainTransition final : public Transition {
-public:
+  public:
     void Create(TaskParam param) override;
     void Destroy() override;
     void Draw() override;
 
-private:
+  private:
     Ending EndingOf() const override { return kind == 2 ? Ending::Black : Ending::Nothing; }
     Surface* tile_ = nullptr; // the curtain picture, from the surface cache
     Surface work_;
@@ -69,11 +69,11 @@ struct ZoomCrossfadeRecord {
 };
 
 class ZoomCrossfade final : public Transition {
-public:
+  public:
     void Create(TaskParam param) override;
     void Draw() override;
 
-private:
+  private:
     int zoom_ = 100;
 };
 
@@ -87,11 +87,11 @@ struct SlideRecord {
 };
 
 class SlideTransition final : public Transition {
-public:
+  public:
     void Create(TaskParam param) override;
     void Draw() override;
 
-private:
+  private:
     Ending EndingOf() const override { return FadeEnding(kind); }
     int direction_ = 0;
 };
@@ -104,11 +104,11 @@ struct PushRecord {
 };
 
 class PushTransition final : public Transition {
-public:
+  public:
     void Create(TaskParam param) override;
     void Draw() override;
 
-private:
+  private:
     int direction_ = 0;
 };
 
@@ -132,11 +132,11 @@ struct FilterFadeRecord {
 };
 
 class FilterFade final : public Transition {
-public:
+  public:
     void Create(TaskParam param) override;
     void Draw() override;
 
-private:
+  private:
     Ending EndingOf() const override { return FadeEnding(kind); }
 };
 
@@ -148,7 +148,7 @@ struct FilterCrossfadeRecord {
 };
 
 class FilterCrossfade final : public Transition {
-public:
+  public:
     void Create(TaskParam param) override;
     void Draw() override;
 };
@@ -162,11 +162,11 @@ struct RippleRecord {
 };
 
 class RippleTransition final : public Transition {
-public:
+  public:
     void Create(TaskParam param) override;
     void Draw() override;
 
-private:
+  private:
     Ending EndingOf() const override { return FadeEnding(kind); }
 };
 

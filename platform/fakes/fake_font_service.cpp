@@ -6,8 +6,7 @@ namespace tavolle::platform {
 
 Glyph FakeFontService::glyph(const FontSpec& spec, std::uint16_t code) {
     requests.push_back({spec, code});
-    if (auto it = glyphs.find(code); it != glyphs.end())
-        return it->second;
+    if (auto it = glyphs.find(code); it != glyphs.end()) return it->second;
     const int height = std::max(1, spec.height);
     const int unit = spec.width > 0 ? spec.width : height;
     Glyph g = makeGlyph(code > 0xFF ? 2 * unit : unit, height, [](int, int) { return 64; });

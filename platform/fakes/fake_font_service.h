@@ -10,7 +10,7 @@
 namespace tavolle::platform {
 
 class FakeFontService final : public FontService {
-public:
+  public:
     struct Request {
         FontSpec spec;
         std::uint16_t code = 0;

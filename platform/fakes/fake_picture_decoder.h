@@ -7,7 +7,7 @@
 namespace tavolle::platform {
 
 class FakePictureDecoder final : public PictureDecoder {
-public:
+  public:
     FakePictureDecoder() { setPictureDecoder(this); }
     ~FakePictureDecoder() override { setPictureDecoder(nullptr); }
     FakePictureDecoder(const FakePictureDecoder&) = delete;

@@ -13,7 +13,7 @@ namespace tavolle {
 inline constexpr int kOneShotEffect = -1;
 
 class EffectTask final : public SoundTask {
-public:
+  public:
     // Updated after the voice's layer and never drawn.
     static constexpr int kLayer = 8;
 
@@ -29,7 +29,7 @@ public:
     // Also ends the script's wait when the script waits for this effect.
     void Kill() override;
 
-private:
+  private:
     friend class SoundChannels;
     void apply() override;
     void release() override { sound_.unload(); }

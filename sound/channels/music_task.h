@@ -9,7 +9,7 @@
 namespace tavolle {
 
 class MusicTask final : public SoundTask {
-public:
+  public:
     // A layer that is updated after the voice's and never drawn.
     static constexpr int kLayer = 10;
 
@@ -22,7 +22,7 @@ public:
 
     void Update() override;
 
-private:
+  private:
     friend class SoundChannels;
     void apply() override;
     void release() override { stream_.unload(); }

@@ -45,8 +45,7 @@ SoundChannels::~SoundChannels() {
     }
 }
 
-template <class T, class... Args>
-T* SoundChannels::addSoundTask(Args&&... args) {
+template <class T, class... Args> T* SoundChannels::addSoundTask(Args&&... args) {
     T* task = AddNewTask<T>(0, *this, std::forward<Args>(args)...);
     if (task) tasks_.push_back(task); // null without a task manager: nothing plays
     return task;

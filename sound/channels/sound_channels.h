@@ -35,7 +35,7 @@ class SoundCache;
 
 // What the channels read and change of the game controller.
 class SoundChannelsHost {
-public:
+  public:
     virtual ~SoundChannelsHost() = default;
     // The skip flag of this frame: fades jump to their end, one-shot effects end and none
     // start, levels change at once.
@@ -51,7 +51,7 @@ public:
 
 // The same as plain values, for tests and tools that run the channels without a controller.
 class PlainSoundChannelsHost final : public SoundChannelsHost {
-public:
+  public:
     bool skipping() const override { return skip; }
     bool waitingForEffect() const override { return effectWait; }
     void endEffectWait() override {
@@ -84,7 +84,7 @@ struct EffectChannelRecord {
 };
 
 class SoundChannels {
-public:
+  public:
     // Music, effects and system sounds come from the main archive set, voices from the voice
     // set; both outlive the channels.
     SoundChannels(const ArchiveSet& main, const ArchiveSet& voice, SoundChannelsHost& host);
@@ -173,7 +173,7 @@ public:
 
     SoundChannelsHost& host() const { return host_; }
 
-private:
+  private:
     friend class SoundTask;
     static constexpr int index(MusicSlot slot) { return static_cast<int>(slot); }
     static bool validChannel(int channel) { return channel >= 0 && channel < kEffectChannelCount; }
@@ -188,8 +188,7 @@ private:
     // A voice became current or stopped being it: the music slots and the effect channels
     // apply their levels again.
     void voiceChanged();
-    template <class T, class... Args>
-    T* addSoundTask(Args&&... args);
+    template <class T, class... Args> T* addSoundTask(Args&&... args);
 
     const ArchiveSet& main_;
     const ArchiveSet& voiceSet_;

@@ -14,7 +14,7 @@ class SoundChannels;
 enum class SoundKind { Music, Effect, Voice };
 
 class SoundTask : public Task {
-public:
+  public:
     SoundKind kind() const { return kind_; }
     // The level in percent (100 = as recorded) and its fade.
     const LevelFade& fade() const { return fade_; }
@@ -24,7 +24,7 @@ public:
     void Create(TaskParam param) override;
     void Kill() override;
 
-protected:
+  protected:
     SoundTask(SoundChannels& owner, SoundKind kind, int layerNumber)
         : owner_(&owner), kind_(kind), layer_(layerNumber) {}
 
@@ -47,7 +47,7 @@ protected:
     SoundChannels* owner_; // null once the channels are gone
     LevelFade fade_;
 
-private:
+  private:
     friend class SoundChannels;
     SoundKind kind_;
     int layer_;

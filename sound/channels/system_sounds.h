@@ -26,7 +26,7 @@ inline constexpr int kSystemVoiceCharacters = 6;
 inline constexpr int kSystemVoiceCues = 99;
 
 class SystemSounds {
-public:
+  public:
     explicit SystemSounds(const ArchiveSet& main) : main_(main) {}
 
     // Fetches the seven effects from the cache, which keeps them, then sets the cache's level
@@ -48,7 +48,7 @@ public:
     // "SystemVoice%02d%02d.ogg" of a character 1..6 and cue 1..99; empty outside them.
     static std::string voiceFileName(int character, int cue);
 
-private:
+  private:
     const ArchiveSet& main_;
     std::array<Sound*, kSystemEffectCount> effects_{}; // owned by the cache
     Sound voice_;

@@ -8,7 +8,7 @@
 namespace tavolle {
 
 class VoiceTask final : public SoundTask {
-public:
+  public:
     // Updated before the effects' and the music's layers, never drawn.
     static constexpr int kLayer = 9;
 
@@ -21,7 +21,7 @@ public:
 
     void Update() override;
 
-private:
+  private:
     friend class SoundChannels;
     void apply() override;
     void release() override { sound_.unload(); }

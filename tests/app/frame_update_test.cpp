@@ -50,10 +50,8 @@ TEST_F(FrameTest, ATimedPauseEndsAfterItsTimeOrEarlierAsItsKindAllows) {
         int frames; // after the frame that started the pause (100 hundredths: 60 frames)
     };
     const Case cases[] = {
-        {"clickable, waited out", 0, false, false, 60},
-        {"clickable, clicked", 0, true, false, 1},
-        {"not clickable, clicked", 1, true, false, 60},
-        {"skipped", 1, false, true, 1},
+        {"clickable, waited out", 0, false, false, 60},   {"clickable, clicked", 0, true, false, 1},
+        {"not clickable, clicked", 1, true, false, 60},   {"skipped", 1, false, true, 1},
         {"hard, skipped and clicked", 2, true, true, 60},
     };
     for (const Case& c : cases) {
@@ -79,7 +77,7 @@ TEST_F(FrameTest, TheEffectWaitsLastAsLongAsTheirEffects) {
         {"wave(20, 64, 100, 1)", 60},
         {"zoom(150, 400, 300, 0, 100, 1)", 60},
         {"zoom(150, 400, 300, 0, 0, 1)", 1}, // no duration: at once
-        {"shake(8, 100, 0, 0)", 0}, // without the wait flag the script runs on at once
+        {"shake(8, 100, 0, 0)", 0},          // without the wait flag the script runs on at once
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);

@@ -11,7 +11,9 @@
 namespace tavolle {
 namespace {
 
-int NoRandom() { return 0; }
+int NoRandom() {
+    return 0;
+}
 
 TEST(Shake, ATimedShakeFadesOutOverItsFramesAndEnds) {
     Shake shake{.amplitude = 10, .duration = 5, .framesLeft = 5, .flags = 4 | ShakeScene};
@@ -75,10 +77,8 @@ TEST(Wave, ThePhaseStaysInItsTurnForAnySpeed) {
         int phase, speed, expected;
     };
     const Case cases[] = {
-        {8000, 300, 108},
-        {100, -300, 7992},
-        {0, -8192 * 3 - 1, 8191},
-        {8191, INT_MAX, static_cast<int>((8191LL + INT_MAX) % 8192)},
+        {8000, 300, 108},         {100, -300, 7992},
+        {0, -8192 * 3 - 1, 8191}, {8191, INT_MAX, static_cast<int>((8191LL + INT_MAX) % 8192)},
         {0, INT_MIN, 0},
     };
     for (const Case& c : cases) {
@@ -101,8 +101,16 @@ TEST(Wave, TheAmplitudeMovesToItsTargetOverTheDuration) {
 }
 
 TEST(Zoom, FactorAndCentreMoveTogether) {
-    Zoom zoom{.factor = 256, .start = 256, .target = 384, .x = 320, .y = 240, .startX = 320,
-              .startY = 240, .targetX = 400, .targetY = 300, .duration = 4};
+    Zoom zoom{.factor = 256,
+              .start = 256,
+              .target = 384,
+              .x = 320,
+              .y = 240,
+              .startX = 320,
+              .startY = 240,
+              .targetX = 400,
+              .targetY = 300,
+              .duration = 4};
     StepZoom(zoom);
     EXPECT_EQ(zoom.factor, 256 + 128 / 4);
     EXPECT_EQ(zoom.x, 320 + 80 / 4);
@@ -115,7 +123,8 @@ TEST(Zoom, FactorAndCentreMoveTogether) {
 
     Zoom far{.start = INT_MIN, .target = INT_MAX, .duration = 2};
     StepZoom(far); // in 64 bits
-    EXPECT_EQ(far.factor, static_cast<int>(INT_MIN + (static_cast<long long>(INT_MAX) - INT_MIN) / 2));
+    EXPECT_EQ(far.factor,
+              static_cast<int>(INT_MIN + (static_cast<long long>(INT_MAX) - INT_MIN) / 2));
 }
 
 } // namespace

@@ -146,7 +146,7 @@ TEST_F(ShellTest, LosingTheFocusInFullScreenMinimisesAndStopsTheGame) {
     const std::uint32_t before = driver->host.clock.now();
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(Step());
-    EXPECT_EQ(window().presentCount(), presents); // no frame at all
+    EXPECT_EQ(window().presentCount(), presents);                  // no frame at all
     EXPECT_EQ(driver->host.clock.now() - before, 16u + 17u + 17u); // asleep a frame's wait per pass
 
     Inject({.type = EventType::Activate, .active = true});

@@ -99,7 +99,7 @@ TEST_F(StartUpTest, TheSavedWindowPlaceIsUsedOnlyWhenTheWindowFitsThere) {
         bool moved;
     };
     const Case cases[] = {
-        {100, 50, true},   {0, 0, true},      {-1, 0, false}, {0, -1, false},
+        {100, 50, true},   {0, 0, true},     {-1, 0, false},  {0, -1, false},
         {1119, 479, true}, {1120, 0, false}, {0, 480, false},
     };
     for (const Case& c : cases) {

@@ -35,7 +35,7 @@ namespace fs = std::filesystem;
 using test::kDemoGame;
 
 class DemoGame : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         sets_ = std::make_unique<ArchiveSets>();
         tables_ = std::make_unique<DataTables>();
@@ -128,14 +128,16 @@ TEST_F(DemoGame, SystemAnimationsLoadWithTheirSheetsAndMasks) {
         const Animation* animation = cache.Get(main(), a.name, a.transparent);
         ASSERT_NE(animation, nullptr);
         ASSERT_GE(animation->motionCount(), int(a.motionTicks.size()));
-        for (std::size_t m = 0; m < a.motionTicks.size(); ++m) EXPECT_GE(animation->tickCount(int(m)), a.motionTicks[m]) << "motion " << m;
+        for (std::size_t m = 0; m < a.motionTicks.size(); ++m)
+            EXPECT_GE(animation->tickCount(int(m)), a.motionTicks[m]) << "motion " << m;
         if (a.mask) {
             // The mask covers the sheet exactly.
             const auto sheetName = Animation::SheetName(bytesOf(main(), a.name));
             ASSERT_TRUE(sheetName);
             Surface* sheet = cache.surfaces().Get(main(), *sheetName, a.transparent);
             ASSERT_NE(sheet, nullptr);
-            EXPECT_EQ(bytesOf(main(), a.mask).size(), std::size_t(sheet->width()) * sheet->height());
+            EXPECT_EQ(bytesOf(main(), a.mask).size(),
+                      std::size_t(sheet->width()) * sheet->height());
             EXPECT_TRUE(LoadMask(*sheet, main(), a.mask, false, false, false));
             cache.surfaces().Release(sheet);
         }
@@ -150,11 +152,14 @@ TEST_F(DemoGame, PicturesOfStartUpAndOfThePermanentScreensLoad) {
         bool masked;
     };
     const Picture pictures[] = {
-        {"Loading.bmp", 0, 0, false},       {"ControlBar.bmp", 552, 30, true}, {"AutoModeBar.bmp", 344, 30, true},
-        {"SaveBar.bmp", 30, 600, true},     {"SystemBar.bmp", 280, 30, true},  {"SoundBar.bmp", 280, 30, true},
-        {"SaveMenu.bmp", 770, 48, true},    {"ConfigMenu.bmp", 770, 0, true},  {"EventSheet.bmp", 770, 0, true},
-        {"CheckWindow1.bmp", 0, 0, true},   {"CheckWindow4.bmp", 0, 0, true},  {"MessageBox.bmp", 0, 0, true},
-        {"TitleBG01.bmp", 1000, 600, false}, {"TitleBG02.bmp", 1000, 600, false}, {"Fake.bmp", 800, 600, false},
+        {"Loading.bmp", 0, 0, false},        {"ControlBar.bmp", 552, 30, true},
+        {"AutoModeBar.bmp", 344, 30, true},  {"SaveBar.bmp", 30, 600, true},
+        {"SystemBar.bmp", 280, 30, true},    {"SoundBar.bmp", 280, 30, true},
+        {"SaveMenu.bmp", 770, 48, true},     {"ConfigMenu.bmp", 770, 0, true},
+        {"EventSheet.bmp", 770, 0, true},    {"CheckWindow1.bmp", 0, 0, true},
+        {"CheckWindow4.bmp", 0, 0, true},    {"MessageBox.bmp", 0, 0, true},
+        {"TitleBG01.bmp", 1000, 600, false}, {"TitleBG02.bmp", 1000, 600, false},
+        {"Fake.bmp", 800, 600, false},
     };
     for (const Picture& p : pictures) {
         SCOPED_TRACE(p.name);
@@ -173,12 +178,14 @@ TEST_F(DemoGame, PicturesOfStartUpAndOfThePermanentScreensLoad) {
     }
     GaijiGlyphs gaiji;
     EXPECT_TRUE(gaiji.Load(main()));
-    for (const auto& map : gaiji.maps) EXPECT_GT(map.height, 0);
+    for (const auto& map : gaiji.maps)
+        EXPECT_GT(map.height, 0);
 }
 
 TEST_F(DemoGame, SystemSoundsDecodeAndMusicLoopsInsideItsTracks) {
-    for (const char* name : {"SystemSE_Cursor.wav", "SystemSE_Select.wav", "SystemSE_Cancel.wav", "SystemSE_Fail.wav",
-                             "SystemSE_Menu.wav", "SystemSE_Save.wav", "SystemSE_Start.wav"}) {
+    for (const char* name :
+         {"SystemSE_Cursor.wav", "SystemSE_Select.wav", "SystemSE_Cancel.wav", "SystemSE_Fail.wav",
+          "SystemSE_Menu.wav", "SystemSE_Save.wav", "SystemSE_Start.wav"}) {
         const auto sound = decodeSoundFile(bytesOf(main(), name), SoundUse::Static);
         ASSERT_TRUE(sound) << name;
         EXPECT_GT(sound->pcm.size(), 0u) << name;
@@ -207,8 +214,10 @@ TEST_F(DemoGame, TablesHaveTheirSizesAndTheirEmptyRecordsReadAsEmpty) {
         EXPECT_EQ(entry->size, file.recordSize * file.capacity) << file.fileName;
     }
     const DataTables& t = *tables_;
-    for (std::int32_t v : t.albums.back().visuals) EXPECT_EQ(v, -1);
-    for (std::int32_t v : t.scenes.back().visuals) EXPECT_EQ(v, -1);
+    for (std::int32_t v : t.albums.back().visuals)
+        EXPECT_EQ(v, -1);
+    for (std::int32_t v : t.scenes.back().visuals)
+        EXPECT_EQ(v, -1);
     EXPECT_LT(t.visuals.back().tintRed, 0);
     EXPECT_EQ(t.stands.back().character, -1);
     EXPECT_LT(t.events.back().firstCharacter, 0);
@@ -237,7 +246,8 @@ TEST_F(DemoGame, StandingPicturesComposeWithinTheirBodies) {
         EXPECT_LE(r.overlayX + ow, b.right);
         EXPECT_LE(r.overlayY + oh, b.bottom);
         // So the composed picture is the body's size, which is the mask's.
-        EXPECT_EQ(bytesOf(sets_->stand, r.mask).size(), std::size_t(b.right - b.left) * (b.bottom - b.top));
+        EXPECT_EQ(bytesOf(sets_->stand, r.mask).size(),
+                  std::size_t(b.right - b.left) * (b.bottom - b.top));
         EXPECT_EQ(pictureSize(sets_->face, r.face), std::make_pair(100, 100));
         EXPECT_FALSE(expressionName(r).empty());
         cache.Release(body);
@@ -285,13 +295,16 @@ std::vector<Command> commandsOf(const std::string& trace, std::string& stop) {
         bool quoted = false;
         for (std::size_t i = open + 1; i < line.size(); ++i) {
             const char ch = line[i];
-            if (ch == '"') quoted = !quoted;
+            if (ch == '"')
+                quoted = !quoted;
             else if (!quoted && (ch == ',' || ch == ')')) {
                 c.args.push_back(arg);
                 arg.clear();
                 if (ch == ')') break;
-                while (i + 1 < line.size() && line[i + 1] == ' ') ++i;
-            } else arg.push_back(ch);
+                while (i + 1 < line.size() && line[i + 1] == ' ')
+                    ++i;
+            } else
+                arg.push_back(ch);
         }
         commands.push_back(std::move(c));
     }
@@ -314,46 +327,78 @@ TEST_F(DemoGame, SystemScriptTracesToTheTitleScreen) {
 
 TEST_F(DemoGame, EverythingTheScriptsAskForExists) {
     // Each script at its entries, down every side of its choices and to every place of a map.
-    std::map<std::string, std::vector<int>> entries = {{"Replay.bin", {1, 2, 3, 4}}, {"System.bin", {0, 1}}};
+    std::map<std::string, std::vector<int>> entries = {{"Replay.bin", {1, 2, 3, 4}},
+                                                       {"System.bin", {0, 1}}};
     std::set<std::string> reached;
     for (const ArchiveEntry& e : sets_->main.entries())
         if (e.name.ends_with(".bin")) entries.emplace(e.name, std::vector<int>{0});
-    ASSERT_NE(main().findEntry(platform::gbk("僾儘儘乕僌.bin")), nullptr) << "the title screen starts the story here";
+    ASSERT_NE(main().findEntry(platform::gbk("僾儘儘乕僌.bin")), nullptr)
+        << "the title screen starts the story here";
 
-    const auto exists = [&](const ArchiveSet& set, const std::string& name) { return set.findEntry(platform::gbk(name)) != nullptr; };
+    const auto exists = [&](const ArchiveSet& set, const std::string& name) {
+        return set.findEntry(platform::gbk(name)) != nullptr;
+    };
     for (const auto& [script, points] : entries) {
         for (int entry : points)
             for (int pick = 0; pick < 4; ++pick) {
-                SCOPED_TRACE(platform::gbkToUtf8(script) + " entry " + std::to_string(entry) + " pick " + std::to_string(pick));
+                SCOPED_TRACE(platform::gbkToUtf8(script) + " entry " + std::to_string(entry) +
+                             " pick " + std::to_string(pick));
                 scriptc::TraceOptions options;
                 options.entry = entry;
                 options.results[14] = {pick % 2}; // choose
                 options.results[12] = {pick};     // mapSelect
                 options.results[87] = {pick};     // getTimeIndex: the place picked on the first map
                 std::ostringstream out;
-                ASSERT_TRUE(scriptc::traceScript(bytesOf(main(), script), options, out)) << out.str();
+                ASSERT_TRUE(scriptc::traceScript(bytesOf(main(), script), options, out))
+                    << out.str();
                 std::string stop;
                 for (const Command& c : commandsOf(out.str(), stop)) {
                     const auto number = [&](std::size_t i) { return std::stoi(c.args.at(i)); };
                     switch (c.number) {
-                    case 30: EXPECT_FALSE(tables_->visuals.at(number(0)).image.empty()) << "visual " << c.args[0]; break;
-                    case 69: EXPECT_FALSE(tables_->stands.at(number(0)).body.empty()) << "stand " << c.args[0]; break;
+                    case 30:
+                        EXPECT_FALSE(tables_->visuals.at(number(0)).image.empty())
+                            << "visual " << c.args[0];
+                        break;
+                    case 69:
+                        EXPECT_FALSE(tables_->stands.at(number(0)).body.empty())
+                            << "stand " << c.args[0];
+                        break;
                     case 77: {
                         if (number(1) >= 0) {
-                            EXPECT_FALSE(tables_->stands.at(number(1)).face.empty()) << "face " << c.args[1];
+                            EXPECT_FALSE(tables_->stands.at(number(1)).face.empty())
+                                << "face " << c.args[1];
                         }
                         const std::string& text = c.args.at(3);
                         if (text.starts_with("@v")) {
                             std::size_t end = 2;
-                            while (end < text.size() && (std::isdigit(text[end]) || std::islower(text[end]))) ++end;
-                            EXPECT_TRUE(exists(sets_->voice, text.substr(2, end - 2) + ".ogg")) << text;
+                            while (end < text.size() &&
+                                   (std::isdigit(text[end]) || std::islower(text[end])))
+                                ++end;
+                            EXPECT_TRUE(exists(sets_->voice, text.substr(2, end - 2) + ".ogg"))
+                                << text;
                         }
                         break;
                     }
-                    case 96: EXPECT_TRUE(exists(main(), c.args[0] + ".ogg") || exists(main(), c.args[0] + ".wav")) << c.args[0]; break;
-                    case 97: case 98: EXPECT_TRUE(exists(main(), c.args[1] + ".ogg") || exists(main(), c.args[1] + ".wav")) << c.args[1]; break;
-                    case 102: case 104: EXPECT_FALSE(tables_->music.at(number(0)).fileName.empty()) << "track " << c.args[0]; break;
-                    case 93: EXPECT_TRUE(exists(main(), c.args[0])) << c.args[0]; reached.insert(c.args[0]); break;
+                    case 96:
+                        EXPECT_TRUE(exists(main(), c.args[0] + ".ogg") ||
+                                    exists(main(), c.args[0] + ".wav"))
+                            << c.args[0];
+                        break;
+                    case 97:
+                    case 98:
+                        EXPECT_TRUE(exists(main(), c.args[1] + ".ogg") ||
+                                    exists(main(), c.args[1] + ".wav"))
+                            << c.args[1];
+                        break;
+                    case 102:
+                    case 104:
+                        EXPECT_FALSE(tables_->music.at(number(0)).fileName.empty())
+                            << "track " << c.args[0];
+                        break;
+                    case 93:
+                        EXPECT_TRUE(exists(main(), c.args[0])) << c.args[0];
+                        reached.insert(c.args[0]);
+                        break;
                     case 94: {
                         const EventRecord& e = tables_->events.at(number(0));
                         EXPECT_GE(e.firstCharacter, 0) << "event " << c.args[0];
@@ -361,15 +406,17 @@ TEST_F(DemoGame, EverythingTheScriptsAskForExists) {
                         reached.insert(platform::gbkToUtf8(e.script));
                         break;
                     }
-                    default: break;
+                    default:
+                        break;
                     }
                 }
                 EXPECT_FALSE(stop.starts_with("10000 commands")) << out.str();
             }
     }
     // Both endings and every event of the map are reached from somewhere.
-    for (const char* script : {"ending_xiaoman.bin", "ending_xingyao.bin", "staffroll.bin", "day2.bin",
-                               "ev_fronthall.bin", "ev_kitchen.bin", "ev_foodcourt.bin", "ev_arcade.bin"})
+    for (const char* script :
+         {"ending_xiaoman.bin", "ending_xingyao.bin", "staffroll.bin", "day2.bin",
+          "ev_fronthall.bin", "ev_kitchen.bin", "ev_foodcourt.bin", "ev_arcade.bin"})
         EXPECT_TRUE(reached.contains(script)) << script;
 }
 

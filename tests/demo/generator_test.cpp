@@ -102,8 +102,9 @@ syllables = 4
 )";
 
 class Generator : public test::ScratchDir {
-protected:
-    demo::GenerationReport generate(const std::string& art, const std::string& sound, const std::string& stage) {
+  protected:
+    demo::GenerationReport generate(const std::string& art, const std::string& sound,
+                                    const std::string& stage) {
         writeFile("recipes/art/a.toml", art);
         writeFile("recipes/sound/s.toml", sound);
         return demo::generateDemo("recipes", stage);
@@ -138,7 +139,8 @@ TEST_F(Generator, MakesWhatTheGameReadsAndTheSameBytesEveryTime) {
     EXPECT_EQ(mask[0], 1) << "empty: as good as transparent";
     EXPECT_GT(mask[30 * 40 + 29], 1) << "the anti-aliased edge, a little over a third covered";
     EXPECT_LT(mask[30 * 40 + 29], 128);
-    EXPECT_EQ(file("one/Thumbnail/Thum_001.bmp").size(), 54u + 400u * 100u) << "133 x 100, rows of 400 bytes";
+    EXPECT_EQ(file("one/Thumbnail/Thum_001.bmp").size(), 54u + 400u * 100u)
+        << "133 x 100, rows of 400 bytes";
 
     // The animation cuts its cels from its sheet, in the motions written.
     Surface sheet;
@@ -155,8 +157,9 @@ TEST_F(Generator, MakesWhatTheGameReadsAndTheSameBytesEveryTime) {
     EXPECT_EQ(*Animation::SheetName(file("one/System/Digits.ani")), "Digits.bmp");
 
     // A standing picture: the body, its mask, an overlay per expression, a face per expression.
-    for (const char* made : {"Stand/GL_BODY.ani", "Stand/GL_BODY.bmp", "Stand/GL_NORMAL.bmp", "Stand/GL_SMILE.bmp",
-                             "Face/FC_GL_SMILE.bmp", "System/GaijiFont02A.bmp", "System/GaijiFont02C.bmp"})
+    for (const char* made :
+         {"Stand/GL_BODY.ani", "Stand/GL_BODY.bmp", "Stand/GL_NORMAL.bmp", "Stand/GL_SMILE.bmp",
+          "Face/FC_GL_SMILE.bmp", "System/GaijiFont02A.bmp", "System/GaijiFont02C.bmp"})
         EXPECT_TRUE(fs::exists(fs::path("one") / made)) << made;
     EXPECT_EQ(file("one/Stand/GL-msk.fil").size(), 120u * 240u);
 
@@ -169,7 +172,8 @@ TEST_F(Generator, MakesWhatTheGameReadsAndTheSameBytesEveryTime) {
         EXPECT_EQ(decoded->pcm.size() / decoded->format.blockSize, 4u * 2 * 22050) << tune;
         EXPECT_EQ(tables::oggTag(file(tune), "LOOPSTART"), "44100");
     }
-    EXPECT_NE(file("one/Bgm/Tune.ogg"), file("one/Bgm/Tune2.ogg")) << "the version has its own voice";
+    EXPECT_NE(file("one/Bgm/Tune.ogg"), file("one/Bgm/Tune2.ogg"))
+        << "the version has its own voice";
 }
 
 TEST_F(Generator, RecipeMistakesAreReportedWhereTheyAre) {
@@ -178,19 +182,28 @@ TEST_F(Generator, RecipeMistakesAreReportedWhereTheyAre) {
     };
     const std::string picture = "[[picture]]\nname = \"P.bmp\"\narchive = \"Bg\"\nsize = [8, 8]\n";
     const Case cases[] = {
-        {picture + "layers = [{ kind = \"box\", colour = \"#12345\" }]\n", "", "a.toml:5:36: '#12345' is not a colour"},
-        {picture + "layers = [{ kind = \"box\", colour = \"@nothing\" }]\n", "", "the palette has no colour 'nothing'"},
+        {picture + "layers = [{ kind = \"box\", colour = \"#12345\" }]\n", "",
+         "a.toml:5:36: '#12345' is not a colour"},
+        {picture + "layers = [{ kind = \"box\", colour = \"@nothing\" }]\n", "",
+         "the palette has no colour 'nothing'"},
         {picture + "layers = [{ kind = \"blob\" }]\n", "", "unknown layer kind 'blob'"},
-        {picture + "layers = [{ kind = \"box\", radious = 3 }]\n", "", "a.toml:5:37: unknown key 'radious' in a layer"},
+        {picture + "layers = [{ kind = \"box\", radious = 3 }]\n", "",
+         "a.toml:5:37: unknown key 'radious' in a layer"},
         {picture + "layers = [{ kind = \"icon\", name = \"moon\" }]\n", "", "unknown icon 'moon'"},
-        {picture + "layers = [{ kind = \"picture\", name = \"Q.bmp\" }]\n", "", "no picture 'Q.bmp' has been made before this one"},
+        {picture + "layers = [{ kind = \"picture\", name = \"Q.bmp\" }]\n", "",
+         "no picture 'Q.bmp' has been made before this one"},
         {"[[animation]]\nname = \"A.ani\"\narchive = \"System\"\nmotions = [\"0-3:1\"]\n"
          "[[animation.cels]]\nsize = [4, 4]\nlayers = []\n",
          "", "the motion '0-3:1' must read CEL:TICKS"},
-        {"", "[[sound]]\nname = \"S.wav\"\narchive = \"Se\"\nnotes = [{ voice = \"kazoo\" }]\n", "voice 'kazoo' is none of"},
-        {"", "[[music]]\nname = \"M.ogg\"\narchive = \"Bgm\"\nchords = [\"C\", \"H7\"]\n[[music.part]]\nvoice = \"pad\"\n",
+        {"", "[[sound]]\nname = \"S.wav\"\narchive = \"Se\"\nnotes = [{ voice = \"kazoo\" }]\n",
+         "voice 'kazoo' is none of"},
+        {"",
+         "[[music]]\nname = \"M.ogg\"\narchive = \"Bgm\"\nchords = [\"C\", "
+         "\"H7\"]\n[[music.part]]\nvoice = \"pad\"\n",
          "unknown chord 'H7'"},
-        {"", "[[music]]\nname = \"M.ogg\"\narchive = \"Bgm\"\nchords = [\"C\", \"C\"]\n[[music.part]]\nmelody = \"C5:1 D5\"\n",
+        {"",
+         "[[music]]\nname = \"M.ogg\"\narchive = \"Bgm\"\nchords = [\"C\", "
+         "\"C\"]\n[[music.part]]\nmelody = \"C5:1 D5\"\n",
          "the melody note 'D5' must read NOTE:BEATS"},
     };
     for (const Case& c : cases) {
@@ -221,7 +234,8 @@ TEST_F(Generator, WhatRingsPastTheEndOfAPieceFlowsIntoItsLoopStart) {
     ASSERT_EQ(track.samples.size(), 2u * 8000 * 8);
     const auto loudness = [&](std::size_t from, std::size_t frames) {
         float peak = 0;
-        for (std::size_t i = from; i < from + frames; ++i) peak = std::max(peak, std::abs(track.samples[2 * i]));
+        for (std::size_t i = from; i < from + frames; ++i)
+            peak = std::max(peak, std::abs(track.samples[2 * i]));
         return peak;
     };
     EXPECT_EQ(loudness(0, track.loopStart), 0.f);

@@ -45,8 +45,7 @@ class DemoPlay : public test::ScratchDir {
     // The back buffer against the expected picture.
     void ExpectScreen(const std::string& golden, test::GoldenTolerance tolerance = {}) {
         ASSERT_NE(backBuffer, nullptr);
-        test::ExpectGolden(golden, kScreenWidth, kScreenHeight, OpaqueRgba(*backBuffer),
-                           tolerance);
+        test::ExpectGolden(golden, kScreenWidth, kScreenHeight, OpaqueRgba(*backBuffer), tolerance);
     }
 
     std::unique_ptr<test::GameDriver> driver;
@@ -77,7 +76,8 @@ TEST_F(DemoPlay, AMissingSystemSoundIsNamedAndEndsTheStart) {
     ASSERT_TRUE(system.addArchive("System.pac"));
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
     for (const ArchiveEntry& entry : system.entries())
-        if (entry.name != "SystemSE_Fail.wav") files.emplace_back(entry.name, system.decodeEntry(entry).value());
+        if (entry.name != "SystemSE_Fail.wav")
+            files.emplace_back(entry.name, system.decodeEntry(entry).value());
     ASSERT_EQ(files.size() + 1, system.entries().size());
     fs::remove("System.pac");
     test::writePac("System.pac", Compression::Stored, files);

@@ -163,8 +163,8 @@ class ScreenWatch {
     // Where the row of pixels shows now (its left end) with its right end in the bottom right
     // quarter of the screen, if anywhere.
     std::optional<std::pair<int, int>> FindBottomRight(const std::vector<Pixel>& row) const {
-        const std::size_t first = std::find_if(row.begin(), row.end(),
-                                               [](Pixel p) { return p != 0; }) - row.begin();
+        const std::size_t first =
+            std::find_if(row.begin(), row.end(), [](Pixel p) { return p != 0; }) - row.begin();
         if (first == row.size()) return std::nullopt;
         const int length = static_cast<int>(row.size());
         const int fromX = std::max(0, width_ / 2 - length) + static_cast<int>(first);
@@ -366,8 +366,9 @@ TEST_F(GameProgramTest, StartsOnTheDemoGameShowsItsFramesAndEndsOnTheCloseQuesti
     // The loading picture's busiest row: found on the screen, it is the loading picture.
     int busiest = 0, most = -1;
     for (int y = 0; y < loading.height(); ++y) {
-        const int count = static_cast<int>(std::count_if(
-            loading.row(y), loading.row(y) + loading.width(), [](Pixel p) { return (p & 0xFFFFFF) > 0x202020; }));
+        const int count =
+            static_cast<int>(std::count_if(loading.row(y), loading.row(y) + loading.width(),
+                                           [](Pixel p) { return (p & 0xFFFFFF) > 0x202020; }));
         if (count > most) {
             most = count;
             busiest = y;

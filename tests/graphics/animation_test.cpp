@@ -49,7 +49,8 @@ TEST(AnimationTest, KeyFramesBecomeOneCelPerTick) {
 
 TEST(AnimationTest, DamagedFilesAreRefused) {
     const Surface sheet(12, 8, true);
-    const Bytes good = EncodeAnimation("sheet.bmp", kSixCels, std::vector<MotionKeys>{{{1, 2}, {2, 3}}});
+    const Bytes good =
+        EncodeAnimation("sheet.bmp", kSixCels, std::vector<MotionKeys>{{{1, 2}, {2, 3}}});
     const std::size_t motionsAt = kAniHeaderSize + 6 * kAniCelRecordSize;
     auto with = [&good](std::size_t at, std::int32_t value) {
         Bytes b = good;
@@ -57,7 +58,7 @@ TEST(AnimationTest, DamagedFilesAreRefused) {
         return b;
     };
     const std::pair<const char*, Bytes> cases[] = {
-        {"bad magic", with(0, 0x4A4E41)},        // "ANJ"
+        {"bad magic", with(0, 0x4A4E41)}, // "ANJ"
         {"negative cel count", with(40, -1)},
         {"negative motion count", with(44, -2)},
         {"more cels than the file holds", with(40, 0x7FFFFFFF)},
@@ -109,7 +110,8 @@ TEST(AnimationTest, DrawsTheCelOfATickAtItsHotSpotAndNothingOutOfRange) {
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x) {
             const bool inside = x >= 9 && x < 13 && y >= 9 && y < 13;
-            ASSERT_EQ(target.at(x, y), inside ? sheet.at(x - 9 + 4, y - 9 + 4) : 0u) << x << "," << y;
+            ASSERT_EQ(target.at(x, y), inside ? sheet.at(x - 9 + 4, y - 9 + 4) : 0u)
+                << x << "," << y;
         }
     target.Clear();
     a.DrawScaled(target, 10, 10, 0, 0, 512, 512); // twice the size about the hot spot

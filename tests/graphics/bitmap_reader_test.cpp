@@ -22,7 +22,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 class BitmapReaderTest : public test::ScratchDir {
-protected:
+  protected:
     void SetUp() override {
         ScratchDir::SetUp();
         // An odd width, so that every depth pads its rows.
@@ -46,8 +46,7 @@ protected:
 int largestDifference(const Surface& ours, const test::RgbPicture& theirs, std::uint32_t mask) {
     EXPECT_EQ(ours.width(), theirs.width);
     EXPECT_EQ(ours.height(), theirs.height);
-    if (ours.width() != theirs.width || ours.height() != theirs.height)
-        return 256;
+    if (ours.width() != theirs.width || ours.height() != theirs.height) return 256;
     int largest = 0;
     const std::uint8_t* p = theirs.rgb.data();
     for (int y = 0; y < ours.height(); ++y)
@@ -87,8 +86,12 @@ TEST_F(BitmapReaderTest, EveryDepthMatchesImageMagick) {
 }
 
 // Helpers that damage or rework a bitmap file in place.
-std::uint32_t u32At(const Bytes& b, std::size_t at) { return platform::loadU32(&b[at]); }
-void putU32(Bytes& b, std::size_t at, std::uint32_t v) { platform::storeU32(&b[at], v); }
+std::uint32_t u32At(const Bytes& b, std::size_t at) {
+    return platform::loadU32(&b[at]);
+}
+void putU32(Bytes& b, std::size_t at, std::uint32_t v) {
+    platform::storeU32(&b[at], v);
+}
 
 // A bottom-up bitmap turned top-down: rows reversed, height negated.
 Bytes topDown(Bytes b) {
@@ -133,9 +136,9 @@ TEST_F(BitmapReaderTest, PaletteCountsReadAtMost256Entries) {
     Bytes unsized = original; // no image size: the file size minus the pixel offset
     putU32(unsized, 34, 0);
 
-    for (const auto& [name, bytes] : {std::pair{"unstated.bmp", unstated},
-                                      std::pair{"oversized.bmp", oversized},
-                                      std::pair{"unsized.bmp", unsized}}) {
+    for (const auto& [name, bytes] :
+         {std::pair{"unstated.bmp", unstated}, std::pair{"oversized.bmp", oversized},
+          std::pair{"unsized.bmp", unsized}}) {
         SCOPED_TRACE(name);
         writeFile(name, bytes);
         const Surface s = load(name);
@@ -158,8 +161,8 @@ TEST_F(BitmapReaderTest, ShortPixelDataLeavesTheMissingRowsZero) {
     for (int y = 0; y < 23; ++y)
         for (int x = 0; x < 37; ++x) {
             const Pixel expected = y >= 13 || (y == 12 && x == 0) ? full.at(x, y)
-                                   : y == 12 && x == 1           ? full.at(x, y) & 0xFFFF
-                                                                 : 0;
+                                   : y == 12 && x == 1            ? full.at(x, y) & 0xFFFF
+                                                                  : 0;
             ASSERT_EQ(s.at(x, y), expected) << x << "," << y;
         }
 }
@@ -199,8 +202,8 @@ TEST_F(BitmapReaderTest, PicturesThatAreNotBitmapsGoThroughTheDecoder) {
     ASSERT_TRUE(test::convert("src.png -quality 95 -sampling-factor 1x1 JPEG:photo.bmp"));
     ASSERT_TRUE(test::convert("src.png -colors 64 GIF:anim.bmp"));
     ASSERT_TRUE(test::convert("src.png PNG24:plain.bmp"));
-    for (const auto& [name, tolerance] : {std::pair{"photo.bmp", 2}, std::pair{"anim.bmp", 0},
-                                          std::pair{"plain.bmp", 0}}) {
+    for (const auto& [name, tolerance] :
+         {std::pair{"photo.bmp", 2}, std::pair{"anim.bmp", 0}, std::pair{"plain.bmp", 0}}) {
         SCOPED_TRACE(name);
         const Surface ours = load(name);
         ASSERT_TRUE(loaded);

@@ -15,7 +15,7 @@ namespace tavolle {
 namespace {
 
 class CacheTest : public test::ScratchDir {
-protected:
+  protected:
     void SetUp() override {
         ScratchDir::SetUp();
         ASSERT_TRUE(test::convert("-size 12x8 xc:'#336699' BMP3:Sheet.bmp"));
@@ -24,7 +24,8 @@ protected:
         writeFile("walk.ani", EncodeAnimation("sheet.BMP", {{{0, 0, 4, 4, 0, 0}}},
                                               std::vector<MotionKeys>{{{0, 3}}}));
         writeFile("orphan.ani", EncodeAnimation("missing.bmp", {{{0, 0, 4, 4, 0, 0}}}, {}));
-        writeFile("broken.ani", EncodeAnimation("Sheet.bmp", {}, std::vector<MotionKeys>{{{0, 3}}}));
+        writeFile("broken.ani",
+                  EncodeAnimation("Sheet.bmp", {}, std::vector<MotionKeys>{{{0, 3}}}));
         for (const char* name : {"Sheet.bmp", "walk.ani", "orphan.ani", "broken.ani"})
             ASSERT_TRUE(main.addFile(name));
         ASSERT_TRUE(second.addFile("other/Sheet.bmp"));
@@ -101,7 +102,10 @@ TEST(FileNamePartTest, TakesWhatFollowsTheLastBackslashOfItsOwn) {
     EXPECT_EQ(fileNamePart("a\\b\\walk.ani"), "walk.ani");
     EXPECT_EQ(fileNamePart("dir\\"), "");
     // 0x81 0x5C is one GBK character whose second byte is a backslash.
-    EXPECT_EQ(fileNamePart("a\\b\x81\x5C" "c.ani"), "b\x81\x5C" "c.ani");
+    EXPECT_EQ(fileNamePart("a\\b\x81\x5C"
+                           "c.ani"),
+              "b\x81\x5C"
+              "c.ani");
 }
 
 } // namespace

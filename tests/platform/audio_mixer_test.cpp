@@ -26,7 +26,8 @@ std::vector<std::uint8_t> bytesOf16(std::initializer_list<std::int16_t> samples)
 // Interleaved stereo frames of a constant sample.
 std::vector<std::int16_t> constant(std::size_t frames, std::int16_t left, std::int16_t right) {
     std::vector<std::int16_t> out;
-    for (std::size_t i = 0; i < frames; ++i) out.insert(out.end(), {left, right});
+    for (std::size_t i = 0; i < frames; ++i)
+        out.insert(out.end(), {left, right});
     return out;
 }
 
@@ -96,10 +97,10 @@ TEST(AudioMixer, VolumeAndPanAttenuateInHundredthsOfADecibel) {
         int left, right; // expected output of a 16000 sample, within 2
     };
     const Case cases[] = {
-        {0, 0, 16000, 16000},          {-602, 0, 8000, 8000},      {-2000, 0, 1600, 1600},
-        {-10000, 0, 0, 0},             {-20000, 0, 0, 0},          {500, 0, 16000, 16000},
-        {0, kPanLeft, 16000, 0},       {0, kPanRight, 0, 16000},   {0, 602, 8000, 16000},
-        {-602, -602, 8000, 4000},      {0, 30000, 0, 16000},
+        {0, 0, 16000, 16000},     {-602, 0, 8000, 8000},    {-2000, 0, 1600, 1600},
+        {-10000, 0, 0, 0},        {-20000, 0, 0, 0},        {500, 0, 16000, 16000},
+        {0, kPanLeft, 16000, 0},  {0, kPanRight, 0, 16000}, {0, 602, 8000, 16000},
+        {-602, -602, 8000, 4000}, {0, 30000, 0, 16000},
     };
     for (const Case& c : cases) {
         auto mixer = Mixer::create();
@@ -118,9 +119,8 @@ TEST(AudioMixer, ResamplesOtherRatesLinearly) {
     auto buffer = mixer->createBuffer({1, 22050, 16}, bytesOf16({0, 1000, 2000, 3000}), false);
     buffer->play(false);
     // Two output frames per source frame; the last frame is held, not blended with silence.
-    const std::vector<std::int16_t> expected{0,    0,    500,  500,  1000, 1000, 1500, 1500,
-                                             2000, 2000, 2500, 2500, 3000, 3000, 3000, 3000,
-                                             0,    0};
+    const std::vector<std::int16_t> expected{0,    0,    500,  500,  1000, 1000, 1500, 1500, 2000,
+                                             2000, 2500, 2500, 3000, 3000, 3000, 3000, 0,    0};
     EXPECT_THAT(mixFrames(*mixer, 9), ElementsAreArray(expected));
 
     buffer->setFrequency(88200); // twice the output rate: every other frame
@@ -206,9 +206,10 @@ TEST(AudioMixer, InactiveApplicationMutesBuffersWithoutGlobalFocus) {
 
 TEST(AudioMixer, RefusesFormatsAndLengthsItCannotPlay) {
     auto mixer = Mixer::create();
-    const PcmFormat invalid[] = {{0, 44100, 16}, {3, 44100, 16}, {2, 44100, 24}, {2, 0, 16},
-                                 {1, 200001, 8}};
-    for (const PcmFormat& format : invalid) EXPECT_FALSE(mixer->createBuffer(format, 64, false));
+    const PcmFormat invalid[] = {
+        {0, 44100, 16}, {3, 44100, 16}, {2, 44100, 24}, {2, 0, 16}, {1, 200001, 8}};
+    for (const PcmFormat& format : invalid)
+        EXPECT_FALSE(mixer->createBuffer(format, 64, false));
     EXPECT_FALSE(mixer->createBuffer({2, 44100, 16}, 3, false));
     EXPECT_FALSE(mixer->createBuffer({2, 44100, 16}, kMaxBufferBytes + 1, false));
     EXPECT_FALSE(mixer->createBuffer({2, 44100, 16}, std::vector<std::uint8_t>{1, 2}, false));

@@ -14,7 +14,7 @@ namespace {
 
 // A scratch folder holding "Data/Sub/Loading.bmp".
 class FilesTest : public tavolle::test::ScratchDir {
-protected:
+  protected:
     void SetUp() override {
         ScratchDir::SetUp();
         writeFile("Data/Sub/Loading.bmp", "picture");
@@ -75,7 +75,8 @@ TEST_F(FilesTest, AtomicWriteReplacesOrKeepsTheOldFile) {
         EXPECT_EQ(readWholeFile("locked\\c.dat"), bytesOf("kept"));
     }
     int leftovers = 0;
-    for (auto& entry : fs::directory_iterator(".")) leftovers += entry.path().string().find(".dat.") != std::string::npos;
+    for (auto& entry : fs::directory_iterator("."))
+        leftovers += entry.path().string().find(".dat.") != std::string::npos;
     EXPECT_EQ(leftovers, 0);
 }
 

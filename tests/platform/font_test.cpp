@@ -15,8 +15,8 @@ using namespace tavolle::platform;
 
 namespace {
 
-constexpr std::uint16_t kAh = 0xB0A1;     // "啊"
-constexpr std::uint16_t kWater = 0xCBAE;  // "水"
+constexpr std::uint16_t kAh = 0xB0A1;    // "啊"
+constexpr std::uint16_t kWater = 0xCBAE; // "水"
 const std::string kMicroHei = gbk("文泉驿微米黑");
 const std::string kMicroHeiMono = gbk("文泉驿等宽微米黑");
 
@@ -36,8 +36,14 @@ TEST(GbkCode, NamesItsCharacter) {
         std::uint16_t code;
         char32_t expected;
     };
-    for (Case c : {Case{kAh, U'啊'}, {0xA3AD, U'－'}, {0x82B4, U'\u505E'}, {'A', U'A'},
-                   {0, 0}, {0x81, 0}, {0x817F, 0}, {0x41B0, 0}})
+    for (Case c : {Case{kAh, U'啊'},
+                   {0xA3AD, U'－'},
+                   {0x82B4, U'\u505E'},
+                   {'A', U'A'},
+                   {0, 0},
+                   {0x81, 0},
+                   {0x817F, 0},
+                   {0x41B0, 0}})
         EXPECT_EQ(gbkCodeToUnicode(c.code), c.expected) << std::hex << c.code;
 }
 
@@ -103,8 +109,8 @@ TEST(FreeTypeFonts, AFaceThatIsNotInstalledIsDrawnWithTheChineseFace) {
 
 TEST(FreeTypeFonts, FamiliesAreListedOnceSortedWithCharsetsAndPitch) {
     const std::vector<FontFamily> list = fonts().families();
-    EXPECT_TRUE(std::is_sorted(list.begin(), list.end(),
-                               [](auto& a, auto& b) { return a.name < b.name; }));
+    EXPECT_TRUE(
+        std::is_sorted(list.begin(), list.end(), [](auto& a, auto& b) { return a.name < b.name; }));
     EXPECT_TRUE(std::adjacent_find(list.begin(), list.end(), [](auto& a, auto& b) {
                     return a.name == b.name;
                 }) == list.end());

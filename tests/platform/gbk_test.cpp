@@ -27,7 +27,9 @@ TEST(Gbk, ReportsWhatItCannotHold) {
 
 TEST(Gbk, CutsOnlyAtCharacterBoundaries) {
     const std::string text = "a\xD6\xD0\xCE\xC4";
-    struct Case { std::size_t max, expected; };
+    struct Case {
+        std::size_t max, expected;
+    };
     for (Case c : {Case{0, 0}, {1, 1}, {2, 1}, {3, 3}, {4, 3}, {5, 5}, {9, 5}})
         EXPECT_EQ(gbkPrefixLength(text, c.max), c.expected) << "max " << c.max;
     // A trailing lead byte counts as one character of its own.

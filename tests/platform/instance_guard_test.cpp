@@ -45,7 +45,8 @@ TEST(InstanceGuard, WithNowhereToLockTheGameRunsUnguarded) {
 TEST(InstanceGuard, TheLockLivesInTheUsersRuntimeFolder) {
     {
         const ScopedEnv runtime("XDG_RUNTIME_DIR", "/run/user/1234");
-        EXPECT_EQ(InstanceGuard::defaultLockFile("tavolle"), fs::path("/run/user/1234/tavolle.lock"));
+        EXPECT_EQ(InstanceGuard::defaultLockFile("tavolle"),
+                  fs::path("/run/user/1234/tavolle.lock"));
     }
     const ScopedEnv none("XDG_RUNTIME_DIR", nullptr);
     EXPECT_EQ(InstanceGuard::defaultLockFile("tavolle").filename(),

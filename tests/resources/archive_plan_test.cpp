@@ -13,18 +13,19 @@ namespace {
 using test::bytesOf;
 
 class ArchivePlanTest : public test::ScratchDir {
-protected:
+  protected:
     void SetUp() override {
         ScratchDir::SetUp();
-        for (const char* name : {"Voice", "Stand", "Face", "Thumbnail", "System", "Script", "Bgm", "Visual",
-                                 "Bg", "Movie", "Se", "Table", "Vestry", "Vestry2"})
+        for (const char* name : {"Voice", "Stand", "Face", "Thumbnail", "System", "Script", "Bgm",
+                                 "Visual", "Bg", "Movie", "Se", "Table", "Vestry", "Vestry2"})
             pac(name, {"common.dat", std::string(name) + ".dat"});
     }
     // An archive "<name>.pac" whose entries hold their archive's name.
     void pac(const std::string& name, std::vector<std::string> entries) {
         const auto text = bytesOf(name);
         std::vector<PacMember> members;
-        for (const auto& entry : entries) members.push_back({entry, text});
+        for (const auto& entry : entries)
+            members.push_back({entry, text});
         test::writePac(name + ".pac", Compression::Lzss, members);
     }
     static std::string from(const ArchiveSet& set, std::string_view name) {
@@ -47,9 +48,11 @@ TEST_F(ArchivePlanTest, AddOnArchivesComeFirstInEverySet) {
 
     // The stand set takes the Vestry archives twice: ahead of Stand and again behind it.
     std::vector<std::string> order;
-    for (const ArchiveEntry& e : sets.stand.entries()) order.push_back(e.path.stem().string());
+    for (const ArchiveEntry& e : sets.stand.entries())
+        order.push_back(e.path.stem().string());
     order.erase(std::unique(order.begin(), order.end()), order.end());
-    EXPECT_THAT(order, ::testing::ElementsAre("Classic", "Vestry", "Vestry2", "Stand", "Vestry", "Vestry2"));
+    EXPECT_THAT(order, ::testing::ElementsAre("Classic", "Vestry", "Vestry2", "Stand", "Vestry",
+                                              "Vestry2"));
 }
 
 TEST_F(ArchivePlanTest, MoviesMayBeAFolderOfLooseFiles) {

@@ -7,8 +7,8 @@
 #include "support/pac_files.h"
 #include "support/scratch_dir.h"
 
-#include <gmock/gmock.h>
 #include <cstring>
+#include <gmock/gmock.h>
 
 namespace tavolle {
 namespace {
@@ -17,11 +17,12 @@ using test::bytesOf;
 using Bytes = std::vector<std::uint8_t>;
 
 class ArchiveSetTest : public test::ScratchDir {
-protected:
+  protected:
     static void writePac(const std::filesystem::path& path, Compression kind,
                          std::initializer_list<std::pair<const char*, const char*>> members) {
         std::vector<std::pair<std::string, Bytes>> files;
-        for (auto [name, text] : members) files.emplace_back(name, bytesOf(text));
+        for (auto [name, text] : members)
+            files.emplace_back(name, bytesOf(text));
         test::writePac(path, kind, files);
     }
 
@@ -30,7 +31,8 @@ protected:
         std::string name;
         std::uint32_t offset, size, stored;
     };
-    static Bytes rawPac(std::uint32_t kind, const Bytes& data, const std::vector<RawRecord>& records,
+    static Bytes rawPac(std::uint32_t kind, const Bytes& data,
+                        const std::vector<RawRecord>& records,
                         std::optional<std::uint32_t> count = {}) {
         Bytes out(kPacHeaderSize + data.size());
         std::memcpy(out.data(), "PAC?", 4);
@@ -46,7 +48,8 @@ protected:
             platform::storeU32(r + 72, records[i].stored);
         }
         Bytes coded = HuffmanCodec::encode(index);
-        for (auto& b : coded) b ^= kPacIndexMask;
+        for (auto& b : coded)
+            b ^= kPacIndexMask;
         out.insert(out.end(), coded.begin(), coded.end());
         out.resize(out.size() + 4);
         platform::storeU32(&out[out.size() - 4], static_cast<std::uint32_t>(coded.size()));
@@ -60,7 +63,8 @@ protected:
 };
 
 TEST_F(ArchiveSetTest, NamesIgnoreAsciiCaseOnlyAndTheFirstEntryWins) {
-    writePac("one.pac", Compression::Stored, {{"bg01.bmp", "first"}, {"\xB1\xB3\xBE\xB0.bmp", "gbk"}});
+    writePac("one.pac", Compression::Stored,
+             {{"bg01.bmp", "first"}, {"\xB1\xB3\xBE\xB0.bmp", "gbk"}});
     writePac("two.pac", Compression::Lzss, {{"BG01.BMP", "second"}, {"only.txt", "two"}});
     ArchiveSet set;
     ASSERT_TRUE(set.addArchive("ONE.PAC"));
@@ -72,9 +76,15 @@ TEST_F(ArchiveSetTest, NamesIgnoreAsciiCaseOnlyAndTheFirstEntryWins) {
     EXPECT_EQ(set.findEntry("\xB1\xB3\xBE\xD0.bmp"), nullptr) << "GBK bytes must match exactly";
     EXPECT_EQ(set.findEntry("bg01.bm"), nullptr);
     // The second byte of a GBK character is not a letter, even where it looks like one.
-    EXPECT_TRUE(namesEqual("\x81\x41" "Ab", "\x81\x41" "aB"));
+    EXPECT_TRUE(namesEqual("\x81\x41"
+                           "Ab",
+                           "\x81\x41"
+                           "aB"));
     EXPECT_FALSE(namesEqual("\x81\x41", "\x81\x61"));
-    EXPECT_EQ(foldedName("\x81\x41" "Ab.BMP"), "\x81\x41" "ab.bmp");
+    EXPECT_EQ(foldedName("\x81\x41"
+                         "Ab.BMP"),
+              "\x81\x41"
+              "ab.bmp");
     EXPECT_EQ(nameHash("BG01.BMP"), nameHash("bg01.bmp"));
     EXPECT_EQ(nameHash("a"), ('a' * 8) & 1023u);
     set.clear();
@@ -113,7 +123,8 @@ TEST_F(ArchiveSetTest, FoldersAddTheirTreeAndPassOverWhatTheyMust) {
     ArchiveSet set;
     ASSERT_TRUE(set.addFolder("Movie"));
     std::vector<std::string> names;
-    for (const ArchiveEntry& e : set.entries()) names.push_back(e.name);
+    for (const ArchiveEntry& e : set.entries())
+        names.push_back(e.name);
     EXPECT_THAT(names, ::testing::ElementsAre("a.mpg", "b.mpg", "near.mpg"));
     EXPECT_EQ(contents(set, "b.mpg"), bytesOf("b"));
     EXPECT_FALSE(set.addFolder("NoSuchFolder"));

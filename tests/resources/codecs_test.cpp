@@ -16,7 +16,8 @@ using test::bytesOf;
 using test::Sample;
 using Bytes = std::vector<std::uint8_t>;
 
-const Sample kSamples[] = {Sample::Random, Sample::Skewed, Sample::Text, Sample::Picture, Sample::Runs};
+const Sample kSamples[] = {Sample::Random, Sample::Skewed, Sample::Text, Sample::Picture,
+                           Sample::Runs};
 
 Bytes huffmanDecode(const Bytes& coded, std::size_t n) {
     Bytes out(n, 0xAA);
@@ -64,7 +65,8 @@ TEST(HuffmanCodec, RoundTripsAndKeepsOnlyWhatFitsTheOutput) {
 
 TEST(HuffmanCodec, EveryByteValueEquallyOftenGivesTheLongestStream) {
     Bytes input(256 * 40);
-    for (std::size_t i = 0; i < input.size(); ++i) input[i] = static_cast<std::uint8_t>(i);
+    for (std::size_t i = 0; i < input.size(); ++i)
+        input[i] = static_cast<std::uint8_t>(i);
     const Bytes coded = HuffmanCodec::encode(input);
     EXPECT_EQ(coded.size(), HuffmanCodec::maxEncodedSize(input.size()));
     EXPECT_EQ(huffmanDecode(coded, input.size()), input);
@@ -82,7 +84,8 @@ TEST(HuffmanCodec, DamagedInputDecodesLikeTheReferenceWithoutReadingOutside) {
     EXPECT_EQ(huffmanDecode(cut, 500), huffmanDecode(padded, 500));
     // Random streams, short and long codes, valid and broken trees: fast equals reference.
     for (unsigned seed = 0; seed < 300; ++seed) {
-        const Bytes garbage = test::sample(seed % 2 ? Sample::Random : Sample::Runs, seed * 7 % 400, seed);
+        const Bytes garbage =
+            test::sample(seed % 2 ? Sample::Random : Sample::Runs, seed * 7 % 400, seed);
         Bytes expected(seed * 13 % 700), actual(expected.size());
         reference::huffmanDecode(expected, garbage);
         HuffmanCodec::decode(actual, garbage);
@@ -126,7 +129,8 @@ TEST(LzssDecoder, FollowsTheRing) {
 TEST(LzssDecoder, MatchesTheReferenceOnAnyStream) {
     for (unsigned seed = 0; seed < 300; ++seed) {
         // Streams long enough to wrap the ring several times, and references of every kind.
-        const Bytes stream = test::sample(seed % 3 ? Sample::Random : Sample::Skewed, seed * 97 % 9000, seed);
+        const Bytes stream =
+            test::sample(seed % 3 ? Sample::Random : Sample::Skewed, seed * 97 % 9000, seed);
         const std::size_t capacity = seed % 5 ? 80000 : seed * 31 % 3000;
         Bytes expected(capacity), actual(capacity);
         expected.resize(reference::lzssDecode(expected, stream));
@@ -140,8 +144,11 @@ TEST(LzssEncoder, RoundTripsAndReallyCompresses) {
         Sample kind;
         double worstRatio; // stored size / input size
     };
-    const Case cases[] = {{Sample::Random, 1.13}, {Sample::Skewed, 1.13}, {Sample::Text, 0.5},
-                          {Sample::Picture, 0.9}, {Sample::Runs, 0.2}};
+    const Case cases[] = {{Sample::Random, 1.13},
+                          {Sample::Skewed, 1.13},
+                          {Sample::Text, 0.5},
+                          {Sample::Picture, 0.9},
+                          {Sample::Runs, 0.2}};
     for (const Case& c : cases)
         for (std::size_t size : {0u, 1u, 5u, 4096u, 200000u}) {
             SCOPED_TRACE(::testing::Message() << static_cast<int>(c.kind) << " " << size);
@@ -215,7 +222,8 @@ TEST(EntryCodec, ACutLzssEntryEndsInZeros) {
     Bytes coded;
     for (int group = 0; group < 513; ++group) {
         coded.push_back(0xFF);
-        for (int i = 0; i < 8; ++i) coded.push_back(static_cast<std::uint8_t>('a' + (group + i) % 26));
+        for (int i = 0; i < 8; ++i)
+            coded.push_back(static_cast<std::uint8_t>('a' + (group + i) % 26));
     }
     coded.push_back(0x7F);
     coded.insert(coded.end(), 7, 'x');

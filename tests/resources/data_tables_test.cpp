@@ -8,8 +8,8 @@
 #include "support/pac_files.h"
 #include "support/scratch_dir.h"
 
-#include <gmock/gmock.h>
 #include <cstring>
+#include <gmock/gmock.h>
 #include <map>
 
 namespace tavolle {
@@ -18,10 +18,12 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 class DataTablesTest : public test::ScratchDir {
-protected:
+  protected:
     // Records of `size` bytes; the fields that matter are set by the caller.
     static Bytes records(std::size_t count, std::size_t size) { return Bytes(count * size, 0); }
-    static void text(Bytes& b, std::size_t at, std::string_view s) { std::memcpy(&b[at], s.data(), s.size()); }
+    static void text(Bytes& b, std::size_t at, std::string_view s) {
+        std::memcpy(&b[at], s.data(), s.size());
+    }
     static void i32(Bytes& b, std::size_t at, std::int32_t v) { platform::storeI32(&b[at], v); }
 
     void writeTables(const std::map<std::string, Bytes>& files) {
@@ -31,7 +33,8 @@ protected:
     }
     std::map<std::string, Bytes> allTables() {
         std::map<std::string, Bytes> files;
-        for (const DataTableFile& f : dataTableFiles) files[std::string(f.fileName)] = records(1, f.recordSize);
+        for (const DataTableFile& f : dataTableFiles)
+            files[std::string(f.fileName)] = records(1, f.recordSize);
         return files;
     }
 
@@ -86,11 +89,13 @@ TEST_F(DataTablesTest, ReadsEveryFieldAndZeroesWhatTheFileLacks) {
     EXPECT_EQ(tables->music[0].loopPoint, -1);
     EXPECT_EQ(tables->music[0].volume, 80);
     EXPECT_EQ(tables->music[2].fileName, std::string(63, 'A'));
-    EXPECT_EQ(tables->music[2].title, std::string(36, 'A')) << "the first 100 bytes of the next record";
+    EXPECT_EQ(tables->music[2].title, std::string(36, 'A'))
+        << "the first 100 bytes of the next record";
     EXPECT_EQ(tables->music[2].loopPoint, 0);
 
     EXPECT_EQ(tables->stands[0].character, 7);
-    EXPECT_EQ(tables->stands[0].mask, std::string(63, 'm')) << "text fields are cut before their last byte";
+    EXPECT_EQ(tables->stands[0].mask, std::string(63, 'm'))
+        << "text fields are cut before their last byte";
     EXPECT_EQ(tables->stands[0].face, "");
     EXPECT_EQ(tables->stands[0].overlayY, -20);
     EXPECT_EQ(tables->visuals[0].tintRed, -1);
@@ -126,7 +131,8 @@ TEST_F(DataTablesTest, AMissingTableStopsTheLoadWithItsMessage) {
     files.erase("BGMInfo.dat");
     writeTables(files);
     EXPECT_EQ(platform::gbkToUtf8(loadDataTables(set, *tables)->message), "BGM信息桌面初始化失败");
-    EXPECT_EQ(platform::gbkToUtf8(platform::gbk(dataTableFiles[2].message)), "ｖｉｓｕａｌ信息桌面初始化失败");
+    EXPECT_EQ(platform::gbkToUtf8(platform::gbk(dataTableFiles[2].message)),
+              "ｖｉｓｕａｌ信息桌面初始化失败");
 }
 
 TEST(ExpressionName, ComesFromTheFaceTheOverlayOrTheBody) {
@@ -144,7 +150,10 @@ TEST(ExpressionName, ComesFromTheFaceTheOverlayOrTheBody) {
         {"", "noexpression.ani", "", ""},
         {"", "ak_plain", "", "plain"},
         // "\x81\x5F" is one GBK character whose second byte is '_'.
-        {"", "\x81\x5F" "a_b.ani", "", "b"},
+        {"",
+         "\x81\x5F"
+         "a_b.ani",
+         "", "b"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);

@@ -126,7 +126,7 @@ TEST_F(FileStreamTest, UnboundedMemoryNeverCuts) {
 }
 
 class EntryStreamTest : public test::ScratchDir {
-protected:
+  protected:
     void makeArchive(Compression kind) {
         const PacMember members[] = {{"first.bin", first}, {"second.bin", second}};
         test::writePac("Test.pac", kind, members);

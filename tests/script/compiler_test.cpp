@@ -381,24 +381,29 @@ TEST(Compiler, KeepsGoingAfterAnErrorAndReportsTheNextOnes) {
 
 TEST(Compiler, RefusesNestingThatWouldExhaustTheStack) {
     std::string ifs;
-    for (int i = 0; i < 300; ++i) ifs += "if 1 {\n";
-    for (int i = 0; i < 300; ++i) ifs += "}\n";
+    for (int i = 0; i < 300; ++i)
+        ifs += "if 1 {\n";
+    for (int i = 0; i < 300; ++i)
+        ifs += "}\n";
     struct Case {
         std::string source;
         std::string expected;
     };
     const Case cases[] = {
-        {"game[1] = " + std::string(300, '(') + "1" + std::string(300, ')'), "the expression is nested too deeply"},
+        {"game[1] = " + std::string(300, '(') + "1" + std::string(300, ')'),
+         "the expression is nested too deeply"},
         {"game[1] = " + std::string(100000, '-') + "1", "the expression is nested too deeply"},
         {[] {
              std::string sum = "game[1] = 1";
-             for (int i = 0; i < 1200; ++i) sum += " + 1";
+             for (int i = 0; i < 1200; ++i)
+                 sum += " + 1";
              return sum;
          }(),
          "the expression is too long; split it"},
         {ifs, "blocks are nested too deeply"},
     };
-    for (const Case& c : cases) EXPECT_THAT(errorsOf(compileText(c.source)), HasSubstr(c.expected));
+    for (const Case& c : cases)
+        EXPECT_THAT(errorsOf(compileText(c.source)), HasSubstr(c.expected));
 }
 
 TEST(Compiler, ChoiceItemsAreLimitedToTheMenusSlots) {

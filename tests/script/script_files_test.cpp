@@ -19,7 +19,7 @@ void PrintTo(const ReadFlagRecord& record, std::ostream* out) {
 namespace {
 
 class QuietVM : public ScriptVM {
-public:
+  public:
     std::int32_t ExecuteCommand(int, Arguments) override { return 0; }
 };
 
@@ -44,7 +44,7 @@ std::vector<std::int32_t> flagsOf(const ScriptVM& vm) {
 }
 
 class ScriptFiles : public test::ScratchDir {
-protected:
+  protected:
     void SetUp() override {
         ScratchDir::SetUp();
         std::filesystem::create_directory("Save");

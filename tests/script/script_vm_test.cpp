@@ -20,7 +20,7 @@ struct CallRecord {
 
 // Records every command and answers with a fixed result.
 class RecordingVM : public ScriptVM {
-public:
+  public:
     std::int32_t ExecuteCommand(int command, Arguments args) override {
         CallRecord record{command, {}, {}};
         for (int i = 0; i < argumentCount(); ++i) {

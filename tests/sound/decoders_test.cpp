@@ -33,7 +33,7 @@ Kind kindOf(const AudioDecoder& decoder) {
 
 struct ForeignFile {
     const char* what;
-    const char* make;      // writes in.* in the scratch folder
+    const char* make; // writes in.* in the scratch folder
     const char* file;
     Kind kind;
     platform::PcmFormat format;
@@ -44,24 +44,62 @@ class DecodersAgainstOtherPrograms : public test::SoundFiles {};
 
 TEST_F(DecodersAgainstOtherPrograms, DecodeWhatSoxAndFfmpegDecode) {
     const ForeignFile files[] = {
-        {"sox 16-bit stereo", "sox -n -r 44100 -c 2 -b 16 in.wav synth 0.4 sine 440 sine 550", "in.wav",
-         Kind::Wav, {2, 44100, 16}, "ffmpeg -nostdin -y -i in.wav -f s16le reference.raw"},
-        {"sox 8-bit mono", "sox -n -r 11025 -c 1 -b 8 in.wav synth 0.5 sine 300", "in.wav", Kind::Wav,
-         {1, 11025, 8}, "ffmpeg -nostdin -y -i in.wav -f u8 reference.raw"},
-        {"ffmpeg 8-bit stereo with LIST", "ffmpeg -nostdin -y -f lavfi -i sine=f=500:d=0.3:r=22050 -ac 2 -c:a pcm_u8 in.wav",
-         "in.wav", Kind::Wav, {2, 22050, 8}, "sox -D in.wav -t raw reference.raw"},
-        {"ffmpeg 16-bit mono", "ffmpeg -nostdin -y -f lavfi -i sine=f=700:d=0.3:r=32000 -c:a pcm_s16le in.wav", "in.wav",
-         Kind::Wav, {1, 32000, 16}, "sox -D in.wav -t raw reference.raw"},
-        {"sox MS-ADPCM mono", "sox -n -r 22050 -c 1 -e ms-adpcm in.wav synth 0.3 sine 440 sine 660", "in.wav",
-         Kind::Adpcm, {1, 22050, 16}, "sox -D in.wav -t raw -e signed -b 16 -L reference.raw"},
-        {"sox MS-ADPCM stereo", "sox -n -r 44100 -c 2 -e ms-adpcm in.wav synth 0.3 pinknoise vol 0.5", "in.wav",
-         Kind::Adpcm, {2, 44100, 16}, "sox -D in.wav -t raw -e signed -b 16 -L reference.raw"},
-        {"ffmpeg MS-ADPCM stereo", "ffmpeg -nostdin -y -f lavfi -i sine=f=900:d=0.4:r=22050 -ac 2 -c:a adpcm_ms in.wav",
-         "in.wav", Kind::Adpcm, {2, 22050, 16}, "sox -D in.wav -t raw -e signed -b 16 -L reference.raw"},
-        {"oggenc stereo", "sox -n -r 44100 -c 2 -b 16 src.wav synth 0.7 sine 440 sine 330 && oggenc -Q -o in.ogg src.wav",
-         "in.ogg", Kind::Ogg, {2, 44100, 16}, "sox -D in.ogg -t raw -e signed -b 16 -L reference.raw"},
-        {"oggenc mono", "sox -n -r 22050 -c 1 -b 16 src.wav synth 0.5 pluck 220 && oggenc -Q -q 1 -o in.ogg src.wav",
-         "in.ogg", Kind::Ogg, {1, 22050, 16}, "sox -D in.ogg -t raw -e signed -b 16 -L reference.raw"},
+        {"sox 16-bit stereo",
+         "sox -n -r 44100 -c 2 -b 16 in.wav synth 0.4 sine 440 sine 550",
+         "in.wav",
+         Kind::Wav,
+         {2, 44100, 16},
+         "ffmpeg -nostdin -y -i in.wav -f s16le reference.raw"},
+        {"sox 8-bit mono",
+         "sox -n -r 11025 -c 1 -b 8 in.wav synth 0.5 sine 300",
+         "in.wav",
+         Kind::Wav,
+         {1, 11025, 8},
+         "ffmpeg -nostdin -y -i in.wav -f u8 reference.raw"},
+        {"ffmpeg 8-bit stereo with LIST",
+         "ffmpeg -nostdin -y -f lavfi -i sine=f=500:d=0.3:r=22050 -ac 2 -c:a pcm_u8 in.wav",
+         "in.wav",
+         Kind::Wav,
+         {2, 22050, 8},
+         "sox -D in.wav -t raw reference.raw"},
+        {"ffmpeg 16-bit mono",
+         "ffmpeg -nostdin -y -f lavfi -i sine=f=700:d=0.3:r=32000 -c:a pcm_s16le in.wav",
+         "in.wav",
+         Kind::Wav,
+         {1, 32000, 16},
+         "sox -D in.wav -t raw reference.raw"},
+        {"sox MS-ADPCM mono",
+         "sox -n -r 22050 -c 1 -e ms-adpcm in.wav synth 0.3 sine 440 sine 660",
+         "in.wav",
+         Kind::Adpcm,
+         {1, 22050, 16},
+         "sox -D in.wav -t raw -e signed -b 16 -L reference.raw"},
+        {"sox MS-ADPCM stereo",
+         "sox -n -r 44100 -c 2 -e ms-adpcm in.wav synth 0.3 pinknoise vol 0.5",
+         "in.wav",
+         Kind::Adpcm,
+         {2, 44100, 16},
+         "sox -D in.wav -t raw -e signed -b 16 -L reference.raw"},
+        {"ffmpeg MS-ADPCM stereo",
+         "ffmpeg -nostdin -y -f lavfi -i sine=f=900:d=0.4:r=22050 -ac 2 -c:a adpcm_ms in.wav",
+         "in.wav",
+         Kind::Adpcm,
+         {2, 22050, 16},
+         "sox -D in.wav -t raw -e signed -b 16 -L reference.raw"},
+        {"oggenc stereo",
+         "sox -n -r 44100 -c 2 -b 16 src.wav synth 0.7 sine 440 sine 330 && oggenc -Q -o in.ogg "
+         "src.wav",
+         "in.ogg",
+         Kind::Ogg,
+         {2, 44100, 16},
+         "sox -D in.ogg -t raw -e signed -b 16 -L reference.raw"},
+        {"oggenc mono",
+         "sox -n -r 22050 -c 1 -b 16 src.wav synth 0.5 pluck 220 && oggenc -Q -q 1 -o in.ogg "
+         "src.wav",
+         "in.ogg",
+         Kind::Ogg,
+         {1, 22050, 16},
+         "sox -D in.ogg -t raw -e signed -b 16 -L reference.raw"},
     };
     for (const ForeignFile& f : files) {
         SCOPED_TRACE(f.what);
@@ -83,7 +121,8 @@ TEST_F(DecodersAgainstOtherPrograms, DecodeWhatSoxAndFfmpegDecode) {
         EXPECT_EQ(decoder->format().bytesPerSecond, f.format.bytesPerSecond());
         EXPECT_GE(decoder->decodedLength(), reference.size());
         const auto pcm = decodeAll(*decoder);
-        EXPECT_TRUE(pcm == reference) << pcm.size() << " bytes decoded, " << reference.size() << " expected";
+        EXPECT_TRUE(pcm == reference)
+            << pcm.size() << " bytes decoded, " << reference.size() << " expected";
 
         // The streamed probe takes the same files, except MS-ADPCM.
         ASSERT_TRUE(stream.seek(0, FileStream::Origin::Start));
@@ -142,7 +181,8 @@ std::vector<std::uint8_t> chunk(const char (&id)[5], std::vector<std::uint8_t> b
 
 std::vector<std::uint8_t> riffWave(std::initializer_list<std::vector<std::uint8_t>> chunks) {
     std::vector<std::uint8_t> body = bytesOf("WAVE");
-    for (const auto& c : chunks) body.insert(body.end(), c.begin(), c.end());
+    for (const auto& c : chunks)
+        body.insert(body.end(), c.begin(), c.end());
     return chunk("RIFF", body);
 }
 
@@ -161,15 +201,17 @@ std::vector<std::uint8_t> fmtBody(WaveFormat f, std::size_t size = 16) {
 
 constexpr WaveFormat kStereo16{1, 2, 22050, 88200, 4, 16, 0};
 
-std::unique_ptr<AudioDecoder> probe(const std::vector<std::uint8_t>& file, SoundUse use, FileStream& stream) {
+std::unique_ptr<AudioDecoder> probe(const std::vector<std::uint8_t>& file, SoundUse use,
+                                    FileStream& stream) {
     stream.openBytes(file);
     return openDecoder(stream, use);
 }
 
 TEST(WavProbe, FindsChunksPastOthersAndCutsDataToTheFile) {
     const std::vector<std::uint8_t> samples = {1, 0, 2, 0, 3, 0, 4, 0};
-    const auto file = riffWave({chunk("LIST", bytesOf("INFOISFTabc")), chunk("fmt ", fmtBody(kStereo16)),
-                                chunk("LIST", bytesOf("xy")), chunk("data", samples), chunk("LIST", bytesOf("tail"))});
+    const auto file = riffWave({chunk("LIST", bytesOf("INFOISFTabc")),
+                                chunk("fmt ", fmtBody(kStereo16)), chunk("LIST", bytesOf("xy")),
+                                chunk("data", samples), chunk("LIST", bytesOf("tail"))});
     FileStream stream;
     auto decoder = probe(file, SoundUse::Streamed, stream);
     ASSERT_TRUE(decoder);
@@ -205,7 +247,8 @@ TEST(WavProbe, RefusesFormatsThatAreNotPlainPcm) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto file = riffWave({chunk("fmt ", fmtBody(c.format, c.fmtSize)), chunk("data", {0, 0, 0, 0})});
+        const auto file =
+            riffWave({chunk("fmt ", fmtBody(c.format, c.fmtSize)), chunk("data", {0, 0, 0, 0})});
         FileStream stream;
         stream.openBytes(file);
         WavDecoder wav;
@@ -220,8 +263,8 @@ TEST(WavProbe, RefusesBrokenRiffLayouts) {
     const std::vector<std::uint8_t> cases[] = {
         {},
         bytesOf("RIFF\x10\0\0\0WAVX"),
-        riffWave({fmt}),                                  // no data chunk
-        riffWave({chunk("data", {0, 0}), fmt}),           // data before fmt
+        riffWave({fmt}),                        // no data chunk
+        riffWave({chunk("data", {0, 0}), fmt}), // data before fmt
         past,
         std::vector<std::uint8_t>(fmt.begin(), fmt.end()), // no RIFF header
     };
@@ -234,7 +277,8 @@ TEST(WavProbe, RefusesBrokenRiffLayouts) {
 // An MS-ADPCM file: the 50-byte fmt chunk of the standard coefficients.
 std::vector<std::uint8_t> adpcmFile(std::uint16_t channels, std::uint16_t samplesPerBlock,
                                     const std::vector<std::uint8_t>& data) {
-    std::vector<std::uint8_t> fmt = fmtBody({2, channels, 22050, 11155, static_cast<std::uint16_t>(256 * channels), 4, 32}, 18);
+    std::vector<std::uint8_t> fmt =
+        fmtBody({2, channels, 22050, 11155, static_cast<std::uint16_t>(256 * channels), 4, 32}, 18);
     std::vector<std::uint8_t> extra(32);
     platform::storeU16(&extra[0], samplesPerBlock);
     platform::storeU16(&extra[2], 7);
@@ -242,8 +286,8 @@ std::vector<std::uint8_t> adpcmFile(std::uint16_t channels, std::uint16_t sample
     return riffWave({chunk("fmt ", fmt), chunk("LIST", bytesOf("note")), chunk("data", data)});
 }
 
-std::vector<std::uint8_t> adpcmBlockHeader(std::initializer_list<std::int16_t> values, std::uint8_t predictor,
-                                           unsigned channels) {
+std::vector<std::uint8_t> adpcmBlockHeader(std::initializer_list<std::int16_t> values,
+                                           std::uint8_t predictor, unsigned channels) {
     std::vector<std::uint8_t> out(channels, predictor);
     for (std::int16_t v : values) {
         out.push_back(static_cast<std::uint8_t>(v));
@@ -254,7 +298,8 @@ std::vector<std::uint8_t> adpcmBlockHeader(std::initializer_list<std::int16_t> v
 
 std::vector<std::int16_t> samplesOf(const std::vector<std::uint8_t>& pcm) {
     std::vector<std::int16_t> out(pcm.size() / 2);
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] = platform::loadI16(&pcm[2 * i]);
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = platform::loadI16(&pcm[2 * i]);
     return out;
 }
 
@@ -274,8 +319,8 @@ TEST(AdpcmProbe, OnlyStaticSoundsOpenItAndABlockOf500SamplesGives500Frames) {
     // The second header sample comes first; then predictor 0 (256/0) adds code × delta.
     EXPECT_EQ(samples[0], 50);
     EXPECT_EQ(samples[1], 100);
-    EXPECT_EQ(samples[2], 100 + 1 * 16);          // code 1, delta 16
-    EXPECT_EQ(samples[3], 116 + 2 * 16);          // code 2, delta max(16 * 230 >> 8, 16)
+    EXPECT_EQ(samples[2], 100 + 1 * 16); // code 1, delta 16
+    EXPECT_EQ(samples[3], 116 + 2 * 16); // code 2, delta max(16 * 230 >> 8, 16)
 }
 
 TEST(AdpcmProbe, RefusesMoreThanTwoChannelsAndOtherTags) {
@@ -294,7 +339,7 @@ TEST(AdpcmDecode, StopsAtABadPredictorOrWhereTheDataEnds) {
     auto stereo = adpcmBlockHeader({20, 30, 1000, -1000, 7, -7}, 1, 2);
     stereo.push_back(0x00); // frame 2: both codes 0
     auto badSecond = stereo;
-    badSecond.push_back(0x00);                                 // the rest of block 1 (spb 4)
+    badSecond.push_back(0x00);                                  // the rest of block 1 (spb 4)
     auto second = adpcmBlockHeader({16, 16, 0, 0, 0, 0}, 7, 2); // predictor 7
     badSecond.insert(badSecond.end(), second.begin(), second.end());
 
@@ -307,7 +352,8 @@ TEST(AdpcmDecode, StopsAtABadPredictorOrWhereTheDataEnds) {
     // Saturation: far beyond the 16-bit range clamps.
     auto loud = adpcmBlockHeader({32767, 32767, 32767}, 1, 1);
     loud.push_back(0x77);
-    EXPECT_EQ(samplesOf(decodeMsAdpcm(loud, 1, 4)), (std::vector<std::int16_t>{32767, 32767, 32767, 32767}));
+    EXPECT_EQ(samplesOf(decodeMsAdpcm(loud, 1, 4)),
+              (std::vector<std::int16_t>{32767, 32767, 32767, 32767}));
 }
 
 TEST(WavWriter, WritesWhatTheWavDecoderReadsBack) {

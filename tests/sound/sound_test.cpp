@@ -16,9 +16,11 @@ namespace tavolle {
 namespace {
 
 TEST(VolumeLaw, TurnsLevelsIntoHundredthsOfADecibel) {
-    const std::pair<int, std::int32_t> cases[] = {{0, -10000}, {-5, -10000}, {256, 0},   {128, -602},
-                                                  {64, -1204}, {1, -4816},   {300, 137}, {255, -3}};
-    for (const auto& [level, volume] : cases) EXPECT_EQ(volumeForLevel(level), volume) << level;
+    const std::pair<int, std::int32_t> cases[] = {{0, -10000}, {-5, -10000}, {256, 0},
+                                                  {128, -602}, {64, -1204},  {1, -4816},
+                                                  {300, 137},  {255, -3}};
+    for (const auto& [level, volume] : cases)
+        EXPECT_EQ(volumeForLevel(level), volume) << level;
 }
 
 class SoundTest : public test::SoundObjects {};
@@ -30,21 +32,26 @@ TEST_F(SoundTest, PlaysTheDecodedSamplesOnceOrLooped) {
     EXPECT_EQ(sound.level(), 256);
     sound.playOnce();
     EXPECT_TRUE(sound.isPlaying());
-    EXPECT_EQ(firstMismatch(render(1200), [](std::size_t i) -> std::optional<std::uint32_t> {
-                  if (i < 1000) return static_cast<std::uint32_t>(i);
-                  return std::nullopt;
-              }),
+    EXPECT_EQ(firstMismatch(render(1200),
+                            [](std::size_t i) -> std::optional<std::uint32_t> {
+                                if (i < 1000) return static_cast<std::uint32_t>(i);
+                                return std::nullopt;
+                            }),
               -1);
     EXPECT_FALSE(sound.isPlaying());
 
     sound.playLooped();
     EXPECT_TRUE(sound.isLooping());
-    EXPECT_EQ(firstMismatch(render(2500), [](std::size_t i) { return std::optional<std::uint32_t>(i % 1000); }), -1);
+    EXPECT_EQ(firstMismatch(render(2500),
+                            [](std::size_t i) { return std::optional<std::uint32_t>(i % 1000); }),
+              -1);
     sound.pause();
     EXPECT_FALSE(sound.isPlaying());
     sound.resume(); // on from frame 500, still looped
-    EXPECT_EQ(firstMismatch(render(600), [](std::size_t i) { return std::optional<std::uint32_t>((500 + i) % 1000); }),
-              -1);
+    EXPECT_EQ(
+        firstMismatch(render(600),
+                      [](std::size_t i) { return std::optional<std::uint32_t>((500 + i) % 1000); }),
+        -1);
     EXPECT_TRUE(sound.isLooping());
     sound.stop();
     EXPECT_FALSE(sound.isPlaying());
@@ -61,7 +68,8 @@ TEST_F(SoundTest, LevelAndPositionInMilliseconds) {
     EXPECT_EQ(sound.level(), 128);
     sound.playOnce();
     const auto half = render(2000);
-    for (std::size_t i = 0; i < full.size(); i += 97) EXPECT_NEAR(half[i], full[i] / 2, 2) << i;
+    for (std::size_t i = 0; i < full.size(); i += 97)
+        EXPECT_NEAR(half[i], full[i] / 2, 2) << i;
 
     sound.seekMs(1500);
     EXPECT_EQ(sound.positionMs(), 1500u);
@@ -72,7 +80,8 @@ TEST_F(SoundTest, LevelAndPositionInMilliseconds) {
     EXPECT_EQ(sound.positionMs(), 1600u);
     sound.setLevel(0);
     sound.playOnce();
-    for (std::int16_t s : render(500)) ASSERT_EQ(s, 0);
+    for (std::int16_t s : render(500))
+        ASSERT_EQ(s, 0);
 }
 
 TEST_F(SoundTest, LoadFailsForMissingOrUndecodableEntries) {

@@ -42,7 +42,9 @@ TEST_F(StreamedSoundTest, LoopedTrackGoesOnSeamlesslyFromItsLoopPoint) {
         EXPECT_EQ(music.state(), StreamState::Playing);
         EXPECT_TRUE(music.isLooping()); // the buffer always loops
         const auto out = render(6 * 44100);
-        EXPECT_EQ(firstMismatch(out, [&](std::size_t i) { return trackFrame(i, c.length, c.loopStart); }), -1);
+        EXPECT_EQ(
+            firstMismatch(out, [&](std::size_t i) { return trackFrame(i, c.length, c.loopStart); }),
+            -1);
         EXPECT_EQ(music.state(), StreamState::Playing);
         music.stop();
         EXPECT_EQ(music.state(), StreamState::Stopped);
@@ -56,7 +58,8 @@ TEST_F(StreamedSoundTest, OnceThroughTrackDrainsIntoSilence) {
     ASSERT_TRUE(music.open(set_, "Once.wav"));
     music.play(0);
     const auto out = render(5 * 44100);
-    EXPECT_EQ(firstMismatch(out, [](std::size_t i) { return trackFrame(i, 66150, std::nullopt); }), -1);
+    EXPECT_EQ(firstMismatch(out, [](std::size_t i) { return trackFrame(i, 66150, std::nullopt); }),
+              -1);
     // The buffer still plays (silence) until the track is stopped.
     EXPECT_EQ(music.state(), StreamState::Draining);
     EXPECT_TRUE(music.isPlaying());
@@ -76,11 +79,13 @@ TEST_F(StreamedSoundTest, StartsBeyondTheEnd) {
     music.playFromLoop(10000, 40000); // starts at the loop point instead
     EXPECT_EQ(music.state(), StreamState::Playing);
     auto out = render(2 * 44100);
-    EXPECT_EQ(firstMismatch(out, [](std::size_t i) { return trackFrame(i, 30000, 10000, 10000); }), -1);
+    EXPECT_EQ(firstMismatch(out, [](std::size_t i) { return trackFrame(i, 30000, 10000, 10000); }),
+              -1);
 
     music.playFromLoop(30000, 0); // a loop point beyond the data: plays once
     out = render(2 * 44100);
-    EXPECT_EQ(firstMismatch(out, [](std::size_t i) { return trackFrame(i, 30000, std::nullopt); }), -1);
+    EXPECT_EQ(firstMismatch(out, [](std::size_t i) { return trackFrame(i, 30000, std::nullopt); }),
+              -1);
     EXPECT_EQ(music.state(), StreamState::Draining);
 
     music.stop();
@@ -107,14 +112,16 @@ TEST_F(StreamedSoundTest, PauseRemembersTheAudibleFrame) {
     EXPECT_EQ(music.pausedAt(), 50000u);
     EXPECT_FALSE(music.isPlaying());
     EXPECT_EQ(music.playPositionMs(), 0u);
-    for (std::int16_t s : render(1000)) ASSERT_EQ(s, 0);
+    for (std::int16_t s : render(1000))
+        ASSERT_EQ(s, 0);
     music.pause();
     EXPECT_EQ(music.state(), StreamState::Paused);
 
     // Resuming as the music channel does: from the saved frame.
     music.playFromLoop(music.loopStart(), music.pausedAt());
     auto out = render(44100);
-    EXPECT_EQ(firstMismatch(out, [](std::size_t i) { return trackFrame(i, 200000, 1000, 50000); }), -1);
+    EXPECT_EQ(firstMismatch(out, [](std::size_t i) { return trackFrame(i, 200000, 1000, 50000); }),
+              -1);
 
     // Past a loop the decoder has gone back to the loop point while the ear is still in
     // the last lap, and then the ear follows.
@@ -130,7 +137,8 @@ TEST_F(StreamedSoundTest, PauseRemembersTheAudibleFrame) {
 }
 
 TEST_F(StreamedSoundTest, OggTrackLoopsOnTheSamplesOfItsLoopPoint) {
-    run("sox -n -r 44100 -c 2 -b 16 src.wav synth 1.5 sine 300-900 && oggenc -Q -o Theme.ogg src.wav");
+    run("sox -n -r 44100 -c 2 -b 16 src.wav synth 1.5 sine 300-900 && oggenc -Q -o Theme.ogg "
+        "src.wav");
     addFile("Theme.ogg");
     const auto reference = soxDecode("Theme.ogg");
     const std::size_t frames = reference.size() / 4;
@@ -144,7 +152,8 @@ TEST_F(StreamedSoundTest, OggTrackLoopsOnTheSamplesOfItsLoopPoint) {
     for (std::size_t i = 0; i < out.size() / 2; ++i) {
         const std::size_t frame = *trackFrame(i, static_cast<std::uint32_t>(frames), loopStart);
         ASSERT_EQ(out[2 * i], platform::loadI16(&reference[4 * frame])) << "output frame " << i;
-        ASSERT_EQ(out[2 * i + 1], platform::loadI16(&reference[4 * frame + 2])) << "output frame " << i;
+        ASSERT_EQ(out[2 * i + 1], platform::loadI16(&reference[4 * frame + 2]))
+            << "output frame " << i;
     }
 }
 

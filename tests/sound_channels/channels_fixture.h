@@ -22,7 +22,7 @@ namespace tavolle::test {
 inline constexpr std::size_t kFrameAudio = 44100 / 60;
 
 class ChannelsTest : public SoundObjects {
-protected:
+  protected:
     // Rows of the music table: a looping track, a once-through jingle, a track at 50 %.
     static constexpr int kTheme = 3, kJingle = 4, kQuiet = 5;
     static constexpr int kThemeLoop = 1000;

@@ -13,7 +13,7 @@ namespace tavolle {
 namespace {
 
 class EffectsTest : public test::ChannelsTest {
-protected:
+  protected:
     void SetUp() override {
         ChannelsTest::SetUp();
         writeSound(set_, "Chime.wav", 200);

@@ -9,7 +9,7 @@ namespace tavolle {
 namespace {
 
 class LifetimeTest : public test::ChannelsTest {
-protected:
+  protected:
     void SetUp() override {
         ChannelsTest::SetUp();
         writeSound(set_, "Rain.wav", 1000);

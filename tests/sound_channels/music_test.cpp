@@ -17,7 +17,7 @@ namespace {
 using test::ChannelsTest;
 
 class MusicTest : public ChannelsTest {
-protected:
+  protected:
     static void clearHeard() {
         std::fill(std::begin(config.musicHeard), std::end(config.musicHeard), 0);
     }

@@ -13,7 +13,7 @@ namespace tavolle {
 namespace {
 
 class SystemSoundsTest : public test::ChannelsTest {
-protected:
+  protected:
     void writeSystemEffects(std::string_view except = {}) {
         for (const std::string_view file : kSystemEffectFiles)
             if (file != except) writeSound(set_, std::string(file), 100);

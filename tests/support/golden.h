@@ -49,9 +49,9 @@ inline void ExpectGolden(const std::string& name, int width, int height,
         GTEST_SKIP() << "blessed " << golden;
     }
 
-    const std::optional<platform::DecodedPicture> expected = platform::pictureDecoder().decode(readFile(golden));
-    ASSERT_TRUE(expected) << "no expected picture at " << golden
-                          << " (TAVOLLE_BLESS=1 makes it)";
+    const std::optional<platform::DecodedPicture> expected =
+        platform::pictureDecoder().decode(readFile(golden));
+    ASSERT_TRUE(expected) << "no expected picture at " << golden << " (TAVOLLE_BLESS=1 makes it)";
     ASSERT_EQ(expected->width, width) << golden;
     ASSERT_EQ(expected->height, height) << golden;
 
@@ -72,10 +72,10 @@ inline void ExpectGolden(const std::string& name, int width, int height,
         writePng(build / (name + "-actual.png"), actual);
         writePng(build / (name + "-difference.png"), difference);
     }
-    EXPECT_LE(mismatches, allowed) << name << ": " << mismatches << " of " << width * height
-                                   << " pixels differ by more than " << tolerance.channel
-                                   << " (largest " << largest << "); actual and difference "
-                                   << "written to " TAVOLLE_BINARY_DIR;
+    EXPECT_LE(mismatches, allowed)
+        << name << ": " << mismatches << " of " << width * height << " pixels differ by more than "
+        << tolerance.channel << " (largest " << largest << "); actual and difference "
+        << "written to " TAVOLLE_BINARY_DIR;
 }
 
 } // namespace tavolle::test

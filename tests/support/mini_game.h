@@ -73,7 +73,8 @@ struct MiniGame {
             const std::vector<MotionKeys> motions = {{{0, 1}}};
             system[std::string(file.name)] = EncodeAnimation(base + ".bmp", cels, motions);
             system[base + ".bmp"] = Bitmap(4, 4, 0x808080);
-            if (!file.mask.empty()) system[std::string(file.mask)] = std::vector<std::uint8_t>(16, 0);
+            if (!file.mask.empty())
+                system[std::string(file.mask)] = std::vector<std::uint8_t>(16, 0);
         }
         system["Loading.bmp"] = Bitmap(loadingWidth, loadingHeight, loadingColour);
         system["Fake.bmp"] = Bitmap(800, 600, coverColour);

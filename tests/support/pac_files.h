@@ -17,7 +17,8 @@ namespace tavolle::test {
 template <class Files>
 void writePac(const std::filesystem::path& path, Compression kind, const Files& files) {
     std::vector<PacMember> members;
-    for (const auto& [name, data] : files) members.push_back({name, data});
+    for (const auto& [name, data] : files)
+        members.push_back({name, data});
     const auto pac = buildPac(kind, members);
     ASSERT_TRUE(pac) << path;
     ASSERT_TRUE(writeFile(path, *pac)) << path;

@@ -7,8 +7,10 @@
 namespace tavolle::test {
 
 class ScopedFontService {
-public:
-    explicit ScopedFontService(platform::FontService& service) { platform::setFontService(&service); }
+  public:
+    explicit ScopedFontService(platform::FontService& service) {
+        platform::setFontService(&service);
+    }
     ~ScopedFontService() { platform::setFontService(nullptr); }
     ScopedFontService(const ScopedFontService&) = delete;
     ScopedFontService& operator=(const ScopedFontService&) = delete;

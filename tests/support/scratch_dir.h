@@ -18,7 +18,7 @@
 namespace tavolle::test {
 
 class ScratchDir : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         static std::atomic<int> serial{0};
         previous_ = std::filesystem::current_path();
@@ -37,12 +37,16 @@ protected:
     static bool writeFile(const std::filesystem::path& path, std::span<const std::uint8_t> data) {
         return test::writeFile(path, data);
     }
-    static bool writeFile(const std::filesystem::path& path, std::string_view text) { return test::writeFile(path, text); }
-    static std::vector<std::uint8_t> readFile(const std::filesystem::path& path) { return test::readFile(path); }
+    static bool writeFile(const std::filesystem::path& path, std::string_view text) {
+        return test::writeFile(path, text);
+    }
+    static std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
+        return test::readFile(path);
+    }
 
     const std::filesystem::path& dir() const { return dir_; }
 
-private:
+  private:
     std::filesystem::path dir_, previous_;
 };
 

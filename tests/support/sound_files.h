@@ -12,7 +12,7 @@
 namespace tavolle::test {
 
 class SoundFiles : public ScratchDir {
-protected:
+  protected:
     // Runs a shell command in the scratch folder, quietly; fails the test, with what the
     // command printed, if it fails.
     static void run(const std::string& command) {
@@ -22,7 +22,8 @@ protected:
     // Decodes with sox into raw samples: 16-bit signed little-endian, or the file's own
     // encoding when `keepEncoding` (8-bit WAVs stay unsigned 8-bit). No dither.
     static std::vector<std::uint8_t> soxDecode(const std::string& file, bool keepEncoding = false) {
-        run("sox -D " + file + " -t raw " + (keepEncoding ? "" : "-e signed -b 16 -L ") + "reference.raw");
+        run("sox -D " + file + " -t raw " + (keepEncoding ? "" : "-e signed -b 16 -L ") +
+            "reference.raw");
         return readFile("reference.raw");
     }
 };

@@ -18,11 +18,15 @@ namespace tavolle::test {
 
 // Frame i of a numbered track: left = i mod 2^15, right = i / 2^15, so no two frames of
 // up to 2^30 are alike.
-inline std::int16_t numberedLeft(std::uint32_t frame) { return static_cast<std::int16_t>(frame & 0x7FFF); }
-inline std::int16_t numberedRight(std::uint32_t frame) { return static_cast<std::int16_t>(frame >> 15); }
+inline std::int16_t numberedLeft(std::uint32_t frame) {
+    return static_cast<std::int16_t>(frame & 0x7FFF);
+}
+inline std::int16_t numberedRight(std::uint32_t frame) {
+    return static_cast<std::int16_t>(frame >> 15);
+}
 
 class SoundObjects : public SoundFiles {
-protected:
+  protected:
     void SetUp() override {
         SoundFiles::SetUp();
         auto output = std::make_unique<platform::OfflineAudioOutput>();
@@ -50,8 +54,9 @@ protected:
 
     // The first output frame that differs from expected(i), where expected gives a
     // stereo pair or nullopt for silence; -1 when all match.
-    static long firstMismatch(const std::vector<std::int16_t>& out,
-                              const std::function<std::optional<std::uint32_t>(std::size_t)>& sourceFrame) {
+    static long
+    firstMismatch(const std::vector<std::int16_t>& out,
+                  const std::function<std::optional<std::uint32_t>(std::size_t)>& sourceFrame) {
         for (std::size_t i = 0; i < out.size() / 2; ++i) {
             const auto frame = sourceFrame(i);
             const std::int16_t left = frame ? numberedLeft(*frame) : 0;

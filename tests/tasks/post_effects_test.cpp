@@ -16,7 +16,7 @@ namespace {
 
 // A background task that fills the screen with the pixel a function gives for (x, y).
 class Background : public Task {
-public:
+  public:
     explicit Background(Pixel (*pixel)(int, int)) : pixel_(pixel) {}
     void Create(TaskParam) override { layer = 1; }
     void Draw() override {
@@ -25,7 +25,7 @@ public:
                 currentTarget->at(x, y) = pixel_(x, y);
     }
 
-private:
+  private:
     Pixel (*pixel_)(int, int);
 };
 
@@ -52,11 +52,11 @@ TEST(WaveTest, RowStartsSwingWithTheSineAndAnyPhaseIsAValidIndex) {
         int amplitude, phase, y, start;
     } cases[] = {
         {100, 0, 0, 100},
-        {100, 0, 256, 199},  // 100 + 1023 * 100 / 1024
+        {100, 0, 256, 199},     // 100 + 1023 * 100 / 1024
         {100, 8 * 256, 0, 199}, // the phase counts in eighths of a row
-        {500, 0, 768, 1},    // the amplitude held to 399: 399 - 398 (division toward zero)
+        {500, 0, 768, 1},       // the amplitude held to 399: 399 - 398 (division toward zero)
         {100, -8, 0, 100 + sineTable()[1023] * 100 / 1024},
-        {100, -8 * 1025, 1, 100},   // index -1024 is entry 0
+        {100, -8 * 1025, 1, 100},                                 // index -1024 is entry 0
         {100, -2147483647, 0, 100 + sineTable()[1] * 100 / 1024}, // index -268435455
     };
     for (const Case& c : cases)

@@ -24,7 +24,7 @@ using Log = std::vector<std::string>;
 // A task that writes what happens to it into a shared log, draws a marker pixel, and runs an
 // optional hook in its Update or Draw.
 class LoggingTask : public Task {
-public:
+  public:
     LoggingTask(Log& log, std::string name, int layerNumber, Pixel marker = 0)
         : log_(log), name_(std::move(name)), layer_(layerNumber), marker_(marker) {}
     ~LoggingTask() override { note("deleted"); }
@@ -37,15 +37,12 @@ public:
     void Destroy() override { note("destroyed"); }
     void Update() override {
         note("updated");
-        if (onUpdate)
-            onUpdate();
+        if (onUpdate) onUpdate();
     }
     void Draw() override {
         note("drawn");
-        if (marker_ && currentTarget)
-            currentTarget->FillRect(0, 0, 1, 1, marker_);
-        if (onDraw)
-            onDraw();
+        if (marker_ && currentTarget) currentTarget->FillRect(0, 0, 1, 1, marker_);
+        if (onDraw) onDraw();
     }
     void Kill() override {
         note("killed");
@@ -54,7 +51,7 @@ public:
 
     std::function<void()> onUpdate, onDraw;
 
-private:
+  private:
     void note(const char* what) {
         std::string line = name_;
         line += ' ';
@@ -69,7 +66,7 @@ private:
 };
 
 class TaskManagerTest : public ::testing::Test {
-protected:
+  protected:
     LoggingTask* add(const std::string& name, int layerNumber, Pixel marker = 0) {
         return static_cast<LoggingTask*>(
             AddTask(new LoggingTask(log, name, layerNumber, marker), 0));
@@ -142,9 +139,9 @@ TEST_F(TaskManagerTest, ATransitionFreezesAndReplacesTheBackground) {
     effects.currentTransition = nullptr;
     fade->Kill();
     frame();
-    EXPECT_THAT(taken(), ElementsAre("fade killed", "fade updated", "menu updated",
-                                     "fade destroyed", "fade deleted", "background drawn",
-                                     "picture drawn", "menu drawn"));
+    EXPECT_THAT(taken(),
+                ElementsAre("fade killed", "fade updated", "menu updated", "fade destroyed",
+                            "fade deleted", "background drawn", "picture drawn", "menu drawn"));
     frame();
     EXPECT_THAT(taken(), ElementsAre("background updated", "picture updated", "menu updated",
                                      "background drawn", "picture drawn", "menu drawn"));
@@ -159,9 +156,11 @@ TEST_F(TaskManagerTest, AddedTasksAreDrawnAtOnceAndUpdatedFromTheNextFrame) {
     };
     taken();
     frame();
-    EXPECT_THAT(taken(), ElementsAre("parent updated", "child created", "parent drawn", "child drawn"));
+    EXPECT_THAT(taken(),
+                ElementsAre("parent updated", "child created", "parent drawn", "child drawn"));
     frame();
-    EXPECT_THAT(taken(), ElementsAre("parent updated", "child updated", "parent drawn", "child drawn"));
+    EXPECT_THAT(taken(),
+                ElementsAre("parent updated", "child updated", "parent drawn", "child drawn"));
 }
 
 TEST_F(TaskManagerTest, KilledInUpdateIsGoneBeforeTheDrawKilledInDrawIsDrawnOnce) {
@@ -172,9 +171,9 @@ TEST_F(TaskManagerTest, KilledInUpdateIsGoneBeforeTheDrawKilledInDrawIsDrawnOnce
     late->onDraw = [late] { late->Kill(); };
     taken();
     frame();
-    EXPECT_THAT(taken(), ElementsAre("early updated", "early killed", "late updated",
-                                     "early destroyed", "early deleted", "late drawn",
-                                     "late killed"));
+    EXPECT_THAT(taken(),
+                ElementsAre("early updated", "early killed", "late updated", "early destroyed",
+                            "early deleted", "late drawn", "late killed"));
     frame();
     EXPECT_THAT(taken(), ElementsAre("late updated", "late destroyed", "late deleted"));
     EXPECT_TRUE(manager.Layer(5).empty());
@@ -216,8 +215,7 @@ TEST_F(TaskManagerTest, TheBackgroundIsFilledWhenLayerOneIsEmptyOrOverridden) {
         PlainScreenEffects caseEffects;
         caseEffects.backgroundOverride = c.override;
         TaskManager caseManager(caseEffects); // taskManager stays the fixture's
-        if (c.background)
-            caseManager.Add(new LoggingTask(caseLog, "background", 1, 0x123456), 0);
+        if (c.background) caseManager.Add(new LoggingTask(caseLog, "background", 1, 0x123456), 0);
         caseManager.Add(new LoggingTask(caseLog, "window", 3), 0);
         caseManager.FlushPending();
         screen.Fill(nullptr, 0xDEADBE);
@@ -272,9 +270,9 @@ TEST_F(TaskManagerTest, ShuttingDownKillsThenDeletesEveryTaskAlsoPendingOnes) {
         own.Add(new LoggingTask(shutdownLog, "pending", 5), 0);
         shutdownLog.clear();
     }
-    EXPECT_THAT(shutdownLog, ElementsAre("a killed", "b killed", "a destroyed", "a deleted",
-                                         "b destroyed", "b deleted", "pending killed",
-                                         "pending destroyed", "pending deleted"));
+    EXPECT_THAT(shutdownLog,
+                ElementsAre("a killed", "b killed", "a destroyed", "a deleted", "b destroyed",
+                            "b deleted", "pending killed", "pending destroyed", "pending deleted"));
 }
 
 TEST_F(TaskManagerTest, AddTaskGoesToTheFirstManagerAndWithoutOneDeletesTheTask) {
@@ -297,9 +295,9 @@ TEST(TaskTest, HitTestsUseTheCelsPixelsOrTheSurfacesRectangle) {
     sheet.at(5, 1) = 0; // a transparent pixel of cel 0
     Animation walk;
     const CelRecord cels[] = {{4, 0, 4, 4, 1, 1}, {6, 0, 4, 4, 0, 0}}; // cel 1 overhangs
-    ASSERT_TRUE(walk.Parse(EncodeAnimation("sheet.bmp", cels,
-                                           std::vector<MotionKeys>{{{0, 1}}, {{1, 1}}}),
-                           &sheet, "walk.ani"));
+    ASSERT_TRUE(
+        walk.Parse(EncodeAnimation("sheet.bmp", cels, std::vector<MotionKeys>{{{0, 1}}, {{1, 1}}}),
+                   &sheet, "walk.ani"));
     Task t;
     t.animation = &walk;
     t.SetPosition(100, 50);
@@ -307,13 +305,11 @@ TEST(TaskTest, HitTestsUseTheCelsPixelsOrTheSurfacesRectangle) {
         int motion, px, py;
         bool hit;
     } cases[] = {
-        {0, 99, 49, true},   // the cel's top left, at the hot spot's offset
-        {0, 100, 50, false}, // the transparent pixel
-        {0, 102, 52, true},
-        {0, 103, 52, false}, // right edge, exclusive
-        {0, 102, 53, false}, // bottom edge, exclusive
-        {0, 98, 49, false},
-        {1, 101, 50, true},
+        {0, 99, 49, true},                        // the cel's top left, at the hot spot's offset
+        {0, 100, 50, false},                      // the transparent pixel
+        {0, 102, 52, true},  {0, 103, 52, false}, // right edge, exclusive
+        {0, 102, 53, false},                      // bottom edge, exclusive
+        {0, 98, 49, false},  {1, 101, 50, true},
         {1, 102, 50, false}, // inside the cel but past the sheet
         {2, 100, 50, false}, // no such motion
     };

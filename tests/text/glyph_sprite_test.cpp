@@ -25,7 +25,7 @@ constexpr std::string_view kAh = "\xB0\xA1"; // a Chinese character
 constexpr std::uint16_t kAhCode = 0xB0A1;
 
 class GlyphTest : public test::ScratchDir {
-protected:
+  protected:
     void SetUp() override {
         ScratchDir::SetUp();
         SetConfigDefaults(config);
@@ -52,8 +52,7 @@ protected:
     }
 
     GlyphSprite& Make(GlyphRecord r) {
-        if (r.text.empty())
-            r.text = kAh;
+        if (r.text.empty()) r.text = kAh;
         r.owner = &owner;
         glyphs.push_back(std::make_unique<GlyphSprite>());
         GlyphSprite& g = *glyphs.back();
@@ -80,7 +79,8 @@ protected:
 };
 
 TEST_F(GlyphTest, RendersItsCoverageAtItsPlaceInTheOwnersSurface) {
-    GlyphSprite& g = Make({.x = 110, .y = 205, .cellSize = 20, .fontHeight = 30, .colour = 0x123456});
+    GlyphSprite& g =
+        Make({.x = 110, .y = 205, .cellSize = 20, .fontHeight = 30, .colour = 0x123456});
     g.Render();
     ASSERT_NE(g.cel(), nullptr);
     // Full coverage is the opaque colour, half coverage alpha 128.
@@ -132,7 +132,8 @@ TEST_F(GlyphTest, ACelIsCutToItsRenderSurface) {
         EXPECT_EQ(g.cel()->celWidth(), width) << slot;
         // What is left of the glyph is drawn where it was.
         if (width > 0) {
-            EXPECT_EQ(g.cel()->ScreenRect(g.screenX, g.screenY).left, g.screenX + std::max(0, -slot))
+            EXPECT_EQ(g.cel()->ScreenRect(g.screenX, g.screenY).left,
+                      g.screenX + std::max(0, -slot))
                 << slot;
         }
     }
@@ -163,15 +164,30 @@ TEST_F(GlyphTest, FadesRunThroughTheirStates) {
     };
     const Step steps[] = {
         {nullptr, 1, 0}, // rendered, starts appearing
-        {nullptr, 1, 1}, {nullptr, 1, 2}, {nullptr, 2, 3}, {nullptr, 2, 3},
+        {nullptr, 1, 1},
+        {nullptr, 1, 2},
+        {nullptr, 2, 3},
+        {nullptr, 2, 3},
         {&GlyphSprite::Action3, 4, 6}, // hide over 6 frames
-        {nullptr, 4, 5}, {nullptr, 4, 4}, {nullptr, 4, 3}, {nullptr, 4, 2}, {nullptr, 4, 1},
-        {nullptr, 5, 0}, {nullptr, 5, 0},
+        {nullptr, 4, 5},
+        {nullptr, 4, 4},
+        {nullptr, 4, 3},
+        {nullptr, 4, 2},
+        {nullptr, 4, 1},
+        {nullptr, 5, 0},
+        {nullptr, 5, 0},
         {&GlyphSprite::Action2, 6, 0}, // re-appear over 6
-        {nullptr, 6, 1}, {nullptr, 6, 2}, {nullptr, 6, 3}, {nullptr, 6, 4}, {nullptr, 6, 5},
+        {nullptr, 6, 1},
+        {nullptr, 6, 2},
+        {nullptr, 6, 3},
+        {nullptr, 6, 4},
+        {nullptr, 6, 5},
         {nullptr, 2, 6},
         {&GlyphSprite::Action1, 3, 3}, // fade out over the creation's fade length
-        {nullptr, 3, 2}, {nullptr, 3, 1}, {nullptr, 7, 0}, {nullptr, 7, 0},
+        {nullptr, 3, 2},
+        {nullptr, 3, 1},
+        {nullptr, 7, 0},
+        {nullptr, 7, 0},
     };
     GlyphSprite& g = Make({.x = 100, .y = 200, .fadeFrames = 3});
     int i = 0;
@@ -237,8 +253,8 @@ TEST_F(GlyphTest, WaitsForStandingPicturesToBeStillWhenAsked) {
         int pictureState;
         bool waits;
     };
-    for (Case c : {Case{-1, false}, {1, false}, {0, true}, {2, true}, {4, true}, {5, false},
-                   {6, false}}) {
+    for (Case c :
+         {Case{-1, false}, {1, false}, {0, true}, {2, true}, {4, true}, {5, false}, {6, false}}) {
         host.standingPictures[3] = c.pictureState;
         EXPECT_EQ(GlyphSprite::SpritesBusy(), c.waits) << c.pictureState;
         GlyphSprite& g = Make({.x = 100, .y = 200, .mode = GlyphWaitForStill, .delay = 16});
@@ -291,7 +307,7 @@ TEST_F(GlyphTest, RenderToCopiesTheGlyphIntoAnotherSurface) {
 }
 
 class GaijiTest : public test::ScratchDir {
-protected:
+  protected:
     // Writes the nine pictures, each as wide as its cell and `height` high, red = 4 x value.
     void WritePictures(int height, int wrongSet = -1) {
         for (int set = 0; set < kGaijiSets; ++set) {
@@ -358,8 +374,13 @@ TEST_F(GaijiTest, AGaijiGlyphIsDrawnFromItsMap) {
     const test::ScopedFontService installed(fonts);
     Surface surface(40, 40, false);
     GlyphSprite g;
-    GlyphRecord r{.x = 2, .y = 3, .cellSize = 28, .fontHeight = 28, .colour = 0x0000FF,
-                  .gaiji = true, .text = "\x82\xED"};
+    GlyphRecord r{.x = 2,
+                  .y = 3,
+                  .cellSize = 28,
+                  .fontHeight = 28,
+                  .colour = 0x0000FF,
+                  .gaiji = true,
+                  .text = "\x82\xED"};
     g.Create(paramOf(&r));
     g.surface = &surface;
     g.Render();

@@ -27,8 +27,12 @@ TEST(RowColour, TheGradientRunsFromLighterToDarkerRows) {
         int row;
         Pixel expected;
     };
-    for (Case c : {Case{0xFFFFFF, 0, 0xFFFFFF}, {0xFFFFFF, 15, 0xC3C3C3}, {0x000000, 0, 0x404040},
-                   {0x000000, 8, 0x202020}, {0x20F080, 0, 0x60FFC0}, {0x20F080, 8, 0x30D880},
+    for (Case c : {Case{0xFFFFFF, 0, 0xFFFFFF},
+                   {0xFFFFFF, 15, 0xC3C3C3},
+                   {0x000000, 0, 0x404040},
+                   {0x000000, 8, 0x202020},
+                   {0x20F080, 0, 0x60FFC0},
+                   {0x20F080, 8, 0x30D880},
                    {0x20F080, 15, 0x06B548}})
         EXPECT_EQ(RowColour(c.colour, c.row, 16, true), c.expected)
             << std::hex << c.colour << " row " << std::dec << c.row;
@@ -77,9 +81,8 @@ std::vector<Pixel> renderRow(const std::vector<std::uint8_t>& row, bool bold) {
 
 TEST(RenderCoverage, BoldAddsTheLeftNeighbourAndOneMorePixel) {
     const std::vector<std::uint8_t> row = {10, 0, 40, 40, 0};
-    EXPECT_EQ(renderRow(row, false),
-              (std::vector<Pixel>{0, GlyphPixel(10, 1), 0, GlyphPixel(40, 1), GlyphPixel(40, 1), 0,
-                                  0, 0}));
+    EXPECT_EQ(renderRow(row, false), (std::vector<Pixel>{0, GlyphPixel(10, 1), 0, GlyphPixel(40, 1),
+                                                         GlyphPixel(40, 1), 0, 0, 0}));
     EXPECT_EQ(renderRow(row, true),
               (std::vector<Pixel>{0, GlyphPixel(10, 1), GlyphPixel(10, 1), GlyphPixel(40, 1),
                                   GlyphPixel(64, 1), GlyphPixel(40, 1), 0, 0}));

@@ -8,8 +8,8 @@
 namespace tavolle {
 namespace {
 
-using ::testing::HasSubstr;
 using test::kit;
+using ::testing::HasSubstr;
 
 class AudioToolTest : public test::SoundFiles {};
 

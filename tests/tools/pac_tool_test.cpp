@@ -8,18 +8,17 @@
 
 #include <gmock/gmock.h>
 
-
 namespace tavolle {
 namespace {
 
-using ::testing::HasSubstr;
 using test::bytesOf;
 using test::kit;
 using test::KitRun;
+using ::testing::HasSubstr;
 using Bytes = std::vector<std::uint8_t>;
 
 class PacToolTest : public test::ScratchDir {
-protected:
+  protected:
     void SetUp() override {
         ScratchDir::SetUp();
         writeFile("src/script.txt", std::string(3000, 'a') + "Message 1\r\nWait 20\r\n");
@@ -46,7 +45,8 @@ TEST_F(PacToolTest, RoundTripsEveryKindThroughTheGame) {
             names.push_back(e.name);
             EXPECT_EQ(static_cast<int>(e.compression), kind);
         }
-        EXPECT_THAT(names, ::testing::ElementsAre("empty.dat", "\xB1\xB3\xBE\xB0.bmp", "script.txt", "loose.ogg"));
+        EXPECT_THAT(names, ::testing::ElementsAre("empty.dat", "\xB1\xB3\xBE\xB0.bmp", "script.txt",
+                                                  "loose.ogg"));
         EXPECT_EQ(*set.decodeEntry(*set.findEntry("SCRIPT.TXT")), readFile("src/script.txt"));
         EXPECT_EQ(*set.decodeEntry(*set.findEntry("\xB1\xB3\xBE\xB0.bmp")), Bytes(5000, 0x40));
         EXPECT_EQ(set.findEntry("empty.dat")->size, 0u);
@@ -99,8 +99,11 @@ TEST_F(PacToolTest, ErrorsSayWhatIsWrongAndFail) {
 
 TEST_F(PacToolTest, ExtractWritesOnlyInsideItsFolder) {
     const Bytes data = bytesOf("data");
-    const PacMember members[] = {{"../escape.txt", data}, {"..", data}, {"sub\\x.txt", data},
-                                 {"good.txt", data},      {"GOOD.txt", data}};
+    const PacMember members[] = {{"../escape.txt", data},
+                                 {"..", data},
+                                 {"sub\\x.txt", data},
+                                 {"good.txt", data},
+                                 {"GOOD.txt", data}};
     test::writePac("odd.pac", Compression::Stored, members);
     const KitRun run = kit("pac extract odd.pac out");
     EXPECT_EQ(run.status, 1);
@@ -108,7 +111,8 @@ TEST_F(PacToolTest, ExtractWritesOnlyInsideItsFolder) {
     EXPECT_THAT(run.output, HasSubstr("'GOOD.txt' is hidden by the earlier 'good.txt'"));
     EXPECT_FALSE(std::filesystem::exists("escape.txt"));
     std::vector<std::string> written;
-    for (const auto& item : std::filesystem::directory_iterator("out")) written.push_back(item.path().filename());
+    for (const auto& item : std::filesystem::directory_iterator("out"))
+        written.push_back(item.path().filename());
     EXPECT_THAT(written, ::testing::ElementsAre("good.txt"));
 
     const Bytes text(1000, 'z');

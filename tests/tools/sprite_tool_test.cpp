@@ -16,13 +16,13 @@
 namespace tavolle {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::HasSubstr;
 using test::kit;
 using test::KitRun;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 
 class SpriteToolTest : public test::ScratchDir {
-protected:
+  protected:
     void SetUp() override {
         ScratchDir::SetUp();
         // Columns 0-9 opaque orange, 10-19 opaque black, 20-29 half-transparent blue,
@@ -90,11 +90,13 @@ TEST_F(SpriteToolTest, ShowWritesWhatTheGameDecoded) {
     EXPECT_THAT(pixel(35, 0), ElementsAre(0, 0, 0, 0));
 
     // Our reader and ImageMagick's agree through the tool on a palette bitmap, top-down too.
-    ASSERT_TRUE(test::convert("-size 17x9 -seed 4 plasma:fractal -type Palette -compress none BMP3:p8.bmp"));
+    ASSERT_TRUE(test::convert(
+        "-size 17x9 -seed 4 plasma:fractal -type Palette -compress none BMP3:p8.bmp"));
     run = kit("sprite show p8.bmp --png p8.png");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_THAT(run.output, HasSubstr("picture 17 x 9, 8-bit bitmap"));
-    EXPECT_EQ(test::decodeWithImageMagick("p8.png")->rgb, test::decodeWithImageMagick("p8.bmp")->rgb);
+    EXPECT_EQ(test::decodeWithImageMagick("p8.png")->rgb,
+              test::decodeWithImageMagick("p8.bmp")->rgb);
 
     run = kit("sprite show Button-msk.fil");
     EXPECT_THAT(run.output, HasSubstr("mask 40 x 20, 800 bytes"));
@@ -160,13 +162,15 @@ TEST_F(SpriteToolTest, MistakesGetAMessageAndAStatus) {
         {"sprite image sheet.png -o x.bmp --shiny", 2, "unknown option '--shiny'"},
         {"sprite image missing.png -o x.bmp", 1, "cannot read 'missing.png'"},
         {"sprite image notes.txt -o x.bmp", 1, "is not a PNG, JPEG or GIF picture"},
-        {"sprite ani sheet.png outside.txt -o x.ani", 1, "cel 0 (35 0 10 10) reaches outside the sheet, which is 40 x 20"},
+        {"sprite ani sheet.png outside.txt -o x.ani", 1,
+         "cel 0 (35 0 10 10) reaches outside the sheet, which is 40 x 20"},
         {"sprite ani sheet.png nocel.txt -o x.ani", 1, "nocel.txt: line 2: there is no cel 1"},
         {"sprite ani sheet.png typo.txt -o x.ani", 1, "line 2: unknown statement 'motoin'"},
         {"sprite ani sheet.png ticks.txt -o x.ani", 1, "fewer than 0 ticks"},
         {"sprite ani sheet.png backwards.txt -o x.ani", 1, "runs backwards"},
         {"sprite ani sheet.png longname.txt -o x.ani", 1, "must fit 31 bytes"},
-        {"sprite filter sheet.png -o x.fil", 1, "is 40 x 20; a fade filter covers the screen, 800 x 600"},
+        {"sprite filter sheet.png -o x.fil", 1,
+         "is 40 x 20; a fade filter covers the screen, 800 x 600"},
         {"sprite show missing.bmp", 1, "cannot read 'missing.bmp'"},
         {"sprite show notes.txt", 1, "is not a picture the game can read"},
     };

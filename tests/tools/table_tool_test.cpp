@@ -18,16 +18,17 @@
 namespace tavolle {
 namespace {
 
-using ::testing::HasSubstr;
 using test::kit;
 using test::KitRun;
+using ::testing::HasSubstr;
 
 class TableToolTest : public test::ScratchDir {
-protected:
+  protected:
     // The table file read back as the game reads it.
     std::unique_ptr<DataTables> readBack(const std::string& path, std::size_t table) {
         const auto bytes = readFile(path);
-        EXPECT_EQ(bytes.size(), dataTableFiles[table].recordSize * dataTableFiles[table].capacity) << path;
+        EXPECT_EQ(bytes.size(), dataTableFiles[table].recordSize * dataTableFiles[table].capacity)
+            << path;
         FileStream stream;
         stream.openBytes(bytes);
         auto tables = std::make_unique<DataTables>();
@@ -37,10 +38,13 @@ protected:
 
     // A game folder with every archive the loading plan requires; `main` goes into System.pac
     // and `stand` into Stand.pac.
-    void makeGame(const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& main,
-                  const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& stand = {}) {
-        for (const char* name : {"Voice", "Face", "Thumbnail", "Script", "Bgm", "Visual", "Bg", "Movie", "Se", "Vestry", "Vestry2"})
-            test::writePac(std::string("game/") + name + ".pac", Compression::Stored, std::vector<PacMember>{});
+    void
+    makeGame(const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& main,
+             const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& stand = {}) {
+        for (const char* name : {"Voice", "Face", "Thumbnail", "Script", "Bgm", "Visual", "Bg",
+                                 "Movie", "Se", "Vestry", "Vestry2"})
+            test::writePac(std::string("game/") + name + ".pac", Compression::Stored,
+                           std::vector<PacMember>{});
         test::writePac("game/System.pac", Compression::Stored, main);
         test::writePac("game/Stand.pac", Compression::Stored, stand);
     }
@@ -55,7 +59,8 @@ TEST_F(TableToolTest, EachTableIsBuiltWithItsEmptyRecordsReadingAsEmpty) {
     };
     const Case cases[] = {
         {"music.toml", 0,
-         "table = \"BGMInfo.dat\"\n[[track]]\nnumber = 5\nfile = \"Theme.ogg\"\ntitle = \"主题\"\nloop = 88200\n"
+         "table = \"BGMInfo.dat\"\n[[track]]\nnumber = 5\nfile = \"Theme.ogg\"\ntitle = "
+         "\"主题\"\nloop = 88200\n"
          "arranged = { file = \"Theme2.ogg\", volume = 80 }\n",
          [](const DataTables& t) {
              EXPECT_EQ(t.music[5].fileName, "Theme.ogg");
@@ -76,7 +81,8 @@ TEST_F(TableToolTest, EachTableIsBuiltWithItsEmptyRecordsReadingAsEmpty) {
              EXPECT_EQ(t.albums[0].visuals[0], -1);
          }},
         {"visuals.toml", 2,
-         "table = \"VisualInfo.dat\"\n[[visual]]\nnumber = 3\nimage = \"BG.bmp\"\ntint = [255, 128, 0]\n"
+         "table = \"VisualInfo.dat\"\n[[visual]]\nnumber = 3\nimage = \"BG.bmp\"\ntint = [255, "
+         "128, 0]\n"
          "overlay = \"Cat.bmp\"\noverlay_at = [10, -20]\n",
          [](const DataTables& t) {
              EXPECT_EQ(t.visuals[3].image, "BG.bmp");
@@ -90,21 +96,25 @@ TEST_F(TableToolTest, EachTableIsBuiltWithItsEmptyRecordsReadingAsEmpty) {
              EXPECT_EQ(t.scenes[16].visuals[0], -1);
          }},
         {"stands.toml", 4,
-         "table = \"StandInfo.dat\"\n[[character]]\nnumber = 2\nfirst = 4\nbody = \"B.ani\"\nmask = \"B-msk.fil\"\n"
+         "table = \"StandInfo.dat\"\n[[character]]\nnumber = 2\nfirst = 4\nbody = \"B.ani\"\nmask "
+         "= \"B-msk.fil\"\n"
          "[[character.expression]]\noverlay = \"B_SMILE.bmp\"\nface = \"F1.bmp\"\n"
          "[[character.expression]]\nbody = \"C.ani\"\nface = \"F2.bmp\"\n",
          [](const DataTables& t) {
              EXPECT_EQ(t.stands[4].character, 2);
              EXPECT_EQ(t.stands[4].mask, "B-msk.fil");
              EXPECT_EQ(expressionName(t.stands[4]), "SMILE");
-             EXPECT_EQ(t.stands[5].body, "C.ani") << "an expression replaces what its character shares";
+             EXPECT_EQ(t.stands[5].body, "C.ani")
+                 << "an expression replaces what its character shares";
              EXPECT_EQ(t.stands[5].mask, "B-msk.fil");
              EXPECT_EQ(t.stands[3].character, -1);
              EXPECT_EQ(t.stands[6].character, -1);
          }},
         {"events.toml", 5,
-         "table = \"EventInfo.dat\"\n[[block]]\nnumber = 1\ndate = [10, 6]\n[[event]]\nnumber = 6\ncharacters = [1, 2]\n"
-         "title = \"灯\"\nscript = \"ev.bin\"\ncounted = false\nendings = [{ kind = 0, character = 1 }]\n"
+         "table = \"EventInfo.dat\"\n[[block]]\nnumber = 1\ndate = [10, 6]\n[[event]]\nnumber = "
+         "6\ncharacters = [1, 2]\n"
+         "title = \"灯\"\nscript = \"ev.bin\"\ncounted = false\nendings = [{ kind = 0, character = "
+         "1 }]\n"
          "conditions = [{ type = 5, value = 9 }]\n",
          [](const DataTables& t) {
              EXPECT_EQ(t.events[6].month, 10) << "the date of its block";
@@ -128,7 +138,8 @@ TEST_F(TableToolTest, EachTableIsBuiltWithItsEmptyRecordsReadingAsEmpty) {
         EXPECT_THAT(built.output, HasSubstr(std::string(dataTableFiles[c.table].fileName)));
         c.check(*readBack(out, c.table));
     }
-    EXPECT_THAT(kit("table show albums.toml.dat --table CGInfo.dat").output, HasSubstr("2: [10, 11]"));
+    EXPECT_THAT(kit("table show albums.toml.dat --table CGInfo.dat").output,
+                HasSubstr("2: [10, 11]"));
 }
 
 TEST_F(TableToolTest, ProblemsNameTheirPlaceAndNothingIsWritten) {
@@ -138,19 +149,28 @@ TEST_F(TableToolTest, ProblemsNameTheirPlaceAndNothingIsWritten) {
     };
     const Case cases[] = {
         {"[[visual]]\nnumber = 1\nimage = \"a.bmp\"\n", "the source must name its table"},
-        {"table = \"VisualInfo.dat\"\n[[visual]]\nnumber = 1\nimage = \"a.bmp\"\nimgae = \"b\"\n", "t.toml:5:9: unknown key 'imgae'"},
-        {"table = \"VisualInfo.dat\"\n[[visual]]\nnumber = 1\nimage = \"a\"\n[[visual]]\nnumber = 1\nimage = \"b\"\n",
+        {"table = \"VisualInfo.dat\"\n[[visual]]\nnumber = 1\nimage = \"a.bmp\"\nimgae = \"b\"\n",
+         "t.toml:5:9: unknown key 'imgae'"},
+        {"table = \"VisualInfo.dat\"\n[[visual]]\nnumber = 1\nimage = \"a\"\n[[visual]]\nnumber = "
+         "1\nimage = \"b\"\n",
          "visual 1 is given twice"},
-        {"table = \"VisualInfo.dat\"\n[[visual]]\nnumber = 544\nimage = \"a\"\n", "it must lie in 0..543"},
-        {"table = \"VisualInfo.dat\"\n[[visual]]\nnumber = 1\nimage = \"三十二个汉字三十二个汉字三十二个汉字三十二个汉字三十二个汉字三十二个汉字\"\n",
+        {"table = \"VisualInfo.dat\"\n[[visual]]\nnumber = 544\nimage = \"a\"\n",
+         "it must lie in 0..543"},
+        {"table = \"VisualInfo.dat\"\n[[visual]]\nnumber = 1\nimage = "
+         "\"三十二个汉字三十二个汉字三十二个汉字三十二个汉字三十二个汉字三十二个汉字\"\n",
          "bytes in GBK; the field holds 63"},
-        {"table = \"VisualInfo.dat\"\n[[visual]]\nnumber = 1\nimage = \"😀.bmp\"\n", "GBK cannot write"},
-        {"table = \"VisualInfo.dat\"\n[[visual]]\nnumber = \"one\"\nimage = \"a\"\n", "number must be a whole number"},
+        {"table = \"VisualInfo.dat\"\n[[visual]]\nnumber = 1\nimage = \"😀.bmp\"\n",
+         "GBK cannot write"},
+        {"table = \"VisualInfo.dat\"\n[[visual]]\nnumber = \"one\"\nimage = \"a\"\n",
+         "number must be a whole number"},
         {"table = \"VisualInfo.dat\"\n[[visual]\n", "t.toml:2:"},
         {"table = \"BGMInfo.dat\"\n[[track]]\nnumber = 1\n", "a track needs its file"},
-        {"table = \"StandInfo.dat\"\n[[character]]\nnumber = 1\nbody = \"a.ani\"\n", "at least one [[character.expression]]"},
-        {"table = \"EventInfo.dat\"\n[[event]]\nnumber = 1\nscript = \"a.bin\"\n", "an event needs its characters"},
-        {"table = \"BGMInfo.dat\"\n[[track]]\nnumber = 1\nfile = \"a.ogg\"\nloop = \"LOOPSTART\"\n", "need --game"},
+        {"table = \"StandInfo.dat\"\n[[character]]\nnumber = 1\nbody = \"a.ani\"\n",
+         "at least one [[character.expression]]"},
+        {"table = \"EventInfo.dat\"\n[[event]]\nnumber = 1\nscript = \"a.bin\"\n",
+         "an event needs its characters"},
+        {"table = \"BGMInfo.dat\"\n[[track]]\nnumber = 1\nfile = \"a.ogg\"\nloop = \"LOOPSTART\"\n",
+         "need --game"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
@@ -166,7 +186,8 @@ TEST_F(TableToolTest, ProblemsNameTheirPlaceAndNothingIsWritten) {
 TEST_F(TableToolTest, NamesAreLookedForInTheArchivesOfTheirSet) {
     // A second of a tone, with its loop start in its comments.
     std::vector<float> samples(2 * 22050);
-    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = 0.3f * std::sin(float(i) * 0.05f);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = 0.3f * std::sin(float(i) * 0.05f);
     const auto ogg = demo::encodeOgg(samples, 2, 22050, 0.2f, {{"LOOPSTART", "4410"}});
     ASSERT_FALSE(ogg.empty());
     const std::vector<std::uint8_t> picture(60, 1);
@@ -177,33 +198,45 @@ TEST_F(TableToolTest, NamesAreLookedForInTheArchivesOfTheirSet) {
     makeGame({{"BG.bmp", picture}, {"Song.ogg", ogg}},
              {{"Body.ani", ani}, {"Body-msk.fil", picture}, {"Bad.ani", unterminated}});
 
-    writeFile("visuals.toml", "table = \"VisualInfo.dat\"\n[[visual]]\nnumber = 0\nimage = \"BG.bmp\"\n"
-                              "[[visual]]\nnumber = 1\nimage = \"Gone.bmp\"\n");
+    writeFile("visuals.toml",
+              "table = \"VisualInfo.dat\"\n[[visual]]\nnumber = 0\nimage = \"BG.bmp\"\n"
+              "[[visual]]\nnumber = 1\nimage = \"Gone.bmp\"\n");
     KitRun built = kit("table build visuals.toml -o v.dat --game game");
     EXPECT_EQ(built.status, 1);
-    EXPECT_THAT(built.output, HasSubstr("record 1: the picture 'Gone.bmp' is not in the archives of the main set"));
+    EXPECT_THAT(
+        built.output,
+        HasSubstr("record 1: the picture 'Gone.bmp' is not in the archives of the main set"));
     EXPECT_THAT(built.output, ::testing::Not(HasSubstr("record 0")));
 
-    writeFile("stands.toml", "table = \"StandInfo.dat\"\n[[character]]\nnumber = 1\nbody = \"Body.ani\"\n"
-                             "mask = \"Body-msk.fil\"\n[[character.expression]]\nface = \"Face.bmp\"\n");
+    writeFile("stands.toml",
+              "table = \"StandInfo.dat\"\n[[character]]\nnumber = 1\nbody = \"Body.ani\"\n"
+              "mask = \"Body-msk.fil\"\n[[character.expression]]\nface = \"Face.bmp\"\n");
     built = kit("table build stands.toml -o s.dat --game game");
     EXPECT_EQ(built.status, 1);
-    EXPECT_THAT(built.output, HasSubstr("the face 'Face.bmp' is not in the archives of the face set"));
-    EXPECT_THAT(built.output, HasSubstr("the sheet of its body 'Body.bmp' is not in the archives of the stand set"));
-    writeFile("stands.toml", "table = \"StandInfo.dat\"\n[[character]]\nnumber = 1\nbody = \"Bad.ani\"\n"
-                             "[[character.expression]]\nface = \"Face.bmp\"\n");
+    EXPECT_THAT(built.output,
+                HasSubstr("the face 'Face.bmp' is not in the archives of the face set"));
+    EXPECT_THAT(
+        built.output,
+        HasSubstr("the sheet of its body 'Body.bmp' is not in the archives of the stand set"));
+    writeFile("stands.toml",
+              "table = \"StandInfo.dat\"\n[[character]]\nnumber = 1\nbody = \"Bad.ani\"\n"
+              "[[character.expression]]\nface = \"Face.bmp\"\n");
     built = kit("table build stands.toml -o s.dat --game game");
     EXPECT_EQ(built.status, 1);
     EXPECT_THAT(built.output, HasSubstr("the body 'Bad.ani' is not an animation"));
 
-    writeFile("music.toml", "table = \"BGMInfo.dat\"\n[[track]]\nnumber = 0\nfile = \"Song.ogg\"\nloop = \"LOOPSTART\"\n");
+    writeFile("music.toml", "table = \"BGMInfo.dat\"\n[[track]]\nnumber = 0\nfile = "
+                            "\"Song.ogg\"\nloop = \"LOOPSTART\"\n");
     built = kit("table build music.toml -o m.dat --game game");
     ASSERT_EQ(built.status, 0) << built.output;
     EXPECT_EQ(readBack("m.dat", 0)->music[0].loopPoint, 4410) << "read from the track's comment";
-    writeFile("music.toml", "table = \"BGMInfo.dat\"\n[[track]]\nnumber = 0\nfile = \"Song.ogg\"\nloop = 22050\n");
+    writeFile(
+        "music.toml",
+        "table = \"BGMInfo.dat\"\n[[track]]\nnumber = 0\nfile = \"Song.ogg\"\nloop = 22050\n");
     built = kit("table build music.toml -o m.dat --game game");
     EXPECT_EQ(built.status, 1);
-    EXPECT_THAT(built.output, HasSubstr("the loop point 22050 lies beyond the end of 'Song.ogg' (22050 frames)"));
+    EXPECT_THAT(built.output,
+                HasSubstr("the loop point 22050 lies beyond the end of 'Song.ogg' (22050 frames)"));
 }
 
 } // namespace

@@ -10,8 +10,8 @@
 namespace tavolle {
 namespace {
 
-using ::testing::HasSubstr;
 using test::kit;
+using ::testing::HasSubstr;
 
 class TextToolTest : public test::ScratchDir {};
 
@@ -19,7 +19,8 @@ TEST_F(TextToolTest, RendersALineAsAPngAndNamesTheFaceThatDrewIt) {
     const auto run = kit("text render '春眠不觉晓 Ab' --size 28 --style shadow,flat,bold "
                          "--colour FFE080 --background 304060 -o line.png");
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_THAT(run.output, HasSubstr("line.png: 198 x 44, face 文泉驿微米黑 standing in for ＭＳ ゴシック"));
+    EXPECT_THAT(run.output,
+                HasSubstr("line.png: 198 x 44, face 文泉驿微米黑 standing in for ＭＳ ゴシック"));
     const auto picture = platform::pictureDecoder().decode(readFile("line.png"));
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->width, 198); // 8 + 5 x 28 + 3 x 14 + 8: a single byte takes half a cell

@@ -8,8 +8,13 @@ TEST(TransitionMath, ProgressRisesLinearlyToTheFullLevel) {
     struct Case {
         int level, duration, t;
     };
-    for (Case c : {Case{0, 60, 0}, {1, 60, 4}, {30, 60, 128}, {59, 60, 251}, {60, 60, 256},
-                   {1, 7, 36}, {1, 1, 256}})
+    for (Case c : {Case{0, 60, 0},
+                   {1, 60, 4},
+                   {30, 60, 128},
+                   {59, 60, 251},
+                   {60, 60, 256},
+                   {1, 7, 36},
+                   {1, 1, 256}})
         EXPECT_EQ(Progress(c.level, c.duration), c.t) << c.level << "/" << c.duration;
     // Durations come in hundredths of a second.
     EXPECT_EQ(TransitionFrames(100), 60);
@@ -20,9 +25,14 @@ TEST(TransitionMath, ProgressRisesLinearlyToTheFullLevel) {
 TEST(TransitionMath, FadeKindsPickModeAndDirection) {
     const int t = 64;
     const Blend expected[] = {
-        {ModeDarken, 64},  {ModeLighten, 192}, {ModeDarken, 192}, {ModeLighten, 64},
-        {FlagMosaic | ModeDarken, 64},  {FlagMosaic | ModeDarken, 192},
-        {FlagMosaic | ModeLighten, 192}, {FlagMosaic | ModeLighten, 64},
+        {ModeDarken, 64},
+        {ModeLighten, 192},
+        {ModeDarken, 192},
+        {ModeLighten, 64},
+        {FlagMosaic | ModeDarken, 64},
+        {FlagMosaic | ModeDarken, 192},
+        {FlagMosaic | ModeLighten, 192},
+        {FlagMosaic | ModeLighten, 64},
     };
     for (int kind = 0; kind < 8; ++kind)
         EXPECT_EQ(FadeBlend(kind, t), expected[kind]) << kind;
@@ -39,9 +49,12 @@ TEST(TransitionMath, BrightnessRunsFromBlackThroughNormalToWhite) {
         Blend blend;
     };
     // From 100 % to 150 % and to 0 % over 60 frames.
-    for (Case c : {Case{100, 150, 0, {ModeLighten, 0}}, {100, 150, 30, {ModeLighten, 64}},
-                   {100, 150, 60, {ModeLighten, 128}}, {100, 0, 30, {ModeDarken, 128}},
-                   {100, 0, 60, {ModeDarken, 0}}, {200, 200, 60, {ModeLighten, 256}}})
+    for (Case c : {Case{100, 150, 0, {ModeLighten, 0}},
+                   {100, 150, 30, {ModeLighten, 64}},
+                   {100, 150, 60, {ModeLighten, 128}},
+                   {100, 0, 30, {ModeDarken, 128}},
+                   {100, 0, 60, {ModeDarken, 0}},
+                   {200, 200, 60, {ModeLighten, 256}}})
         EXPECT_EQ(BrightnessBlend(Brightness(c.start, c.target, c.level, 60)), c.blend)
             << c.start << " -> " << c.target << " at " << c.level;
 }
@@ -54,10 +67,10 @@ TEST(TransitionMath, ZoomRectangleClosesOnTheCentreAndStaysInsideThePicture) {
     for (Case c : {Case{400, 300, 200, 256, {200, 150, 600, 450}},
                    {400, 300, 200, 0, {0, 0, 800, 600}},
                    {400, 300, 200, 128, {100, 75, 700, 525}},
-                   {100, 100, 200, 256, {0, 0, 400, 300}},   // pushed right and down
-                   {750, 580, 200, 256, {400, 300, 800, 600}}, // pushed left and up
+                   {100, 100, 200, 256, {0, 0, 400, 300}},      // pushed right and down
+                   {750, 580, 200, 256, {400, 300, 800, 600}},  // pushed left and up
                    {400, 300, -200, 256, {200, 150, 600, 450}}, // the size of a negative zoom
-                   {400, 300, 0, 256, {0, 0, 800, 600}}})      // 0 is no zoom
+                   {400, 300, 0, 256, {0, 0, 800, 600}}})       // 0 is no zoom
         EXPECT_EQ(ZoomRect(c.x, c.y, c.zoom, c.g), c.expected)
             << c.x << "," << c.y << " zoom " << c.zoom << " g " << c.g;
     EXPECT_EQ(EffectiveZoom(0), 100);

@@ -19,7 +19,7 @@ namespace tavolle::test {
 
 // The controller's state, read by the task manager's draw pass and by the transitions.
 class RigController final : public ScreenEffects, public PlainTransitionHost {
-public:
+  public:
     const Task* ExclusiveOwner() const override { return nullptr; }
     Task* CurrentTransition() const override { return currentTransition; }
     std::optional<Pixel> BackgroundOverride() const override { return backgroundOverride; }
@@ -27,14 +27,13 @@ public:
     void MarkWholeScreenChanged() override { PlainTransitionHost::MarkWholeScreenChanged(); }
     void ClearSceneShake() override { sceneShake = {}; }
     void Forget(const Task* task) override {
-        if (currentTransition == task)
-            currentTransition = nullptr;
+        if (currentTransition == task) currentTransition = nullptr;
     }
 };
 
 // A background in layer 1: a screen-sized picture whose pixel (x, y) is picture(x, y).
 class PictureTask final : public Task {
-public:
+  public:
     explicit PictureTask(const std::function<Pixel(int, int)>& picture)
         : picture_(kScreenWidth, kScreenHeight, false) {
         for (int y = 0; y < kScreenHeight; ++y)
@@ -47,12 +46,12 @@ public:
     void Create(TaskParam) override { layer = 1; }
     void Draw() override { picture_.BlitAll(*currentTarget, 0, 0); }
 
-private:
+  private:
     Surface picture_;
 };
 
 class TransitionRig : public ScratchDir {
-protected:
+  protected:
     void SetUp() override {
         ScratchDir::SetUp();
         currentTarget = &screen;
@@ -71,8 +70,7 @@ protected:
     // Replaces the background with a new picture (the old one is killed, the new one waits
     // to be filed, as after a script's scene change).
     template <class Picture> void ShowBackground(const Picture& picture) {
-        if (background)
-            background->Kill();
+        if (background) background->Kill();
         background = AddTask(new PictureTask(picture));
         controller.hasBackgroundTask = true;
     }

@@ -30,7 +30,7 @@ Pixel Coordinates(int x, int y) {
 }
 
 class TransitionTest : public test::TransitionRig {
-protected:
+  protected:
     // Shows `old`, then changes the scene to `next` (not yet filed, as a script leaves it).
     void ChangeScene(Pixel old, Pixel next) {
         ShowColour(old);
@@ -81,15 +81,43 @@ TEST_F(TransitionTest, NoDurationOrSkippingShowsTheFinalFrameFirst) {
         std::function<void(int duration, bool skippable)> start;
     };
     const Case classes[] = {
-        {"fade", [this](int d, bool s) { Start<FadeTransition>(FadeRecord{.kind = 0, .duration = d, .skippable = s}); }},
-        {"zoomed fade", [this](int d, bool s) { Start<FadeTransition>(FadeRecord{.kind = 1, .duration = d, .zoom = 300, .skippable = s}); }},
-        {"curtain", [this](int d, bool s) { Start<CurtainTransition>(CurtainRecord{0, d, s}); }},
-        {"zoom cross-fade", [this](int d, bool s) { Start<ZoomCrossfade>(ZoomCrossfadeRecord{400, 300, d, 150, s}); }},
-        {"slide", [this](int d, bool s) { Start<SlideTransition>(SlideRecord{3, 1, d, s}); }},
-        {"push", [this](int d, bool s) { Start<PushTransition>(PushRecord{6, d, s}); }},
-        {"filtered fade", [this](int d, bool s) { Start<FilterFade>(FilterFadeRecord{0, 0, d, s}); }},
-        {"filtered cross-fade", [this](int d, bool s) { Start<FilterCrossfade>(FilterCrossfadeRecord{0, d, s}); }},
-        {"ripple", [this](int d, bool s) { Start<RippleTransition>(RippleRecord{1, d, s}); }},
+        {"fade",
+         [this](int d, bool s) {
+             Start<FadeTransition>(FadeRecord{.kind = 0, .duration = d, .skippable = s});
+         }},
+        {"zoomed fade",
+         [this](int d, bool s) {
+             Start<FadeTransition>(
+                 FadeRecord{.kind = 1, .duration = d, .zoom = 300, .skippable = s});
+         }},
+        {"curtain",
+         [this](int d, bool s) {
+             Start<CurtainTransition>(CurtainRecord{0, d, s});
+         }},
+        {"zoom cross-fade",
+         [this](int d, bool s) {
+             Start<ZoomCrossfade>(ZoomCrossfadeRecord{400, 300, d, 150, s});
+         }},
+        {"slide",
+         [this](int d, bool s) {
+             Start<SlideTransition>(SlideRecord{3, 1, d, s});
+         }},
+        {"push",
+         [this](int d, bool s) {
+             Start<PushTransition>(PushRecord{6, d, s});
+         }},
+        {"filtered fade",
+         [this](int d, bool s) {
+             Start<FilterFade>(FilterFadeRecord{0, 0, d, s});
+         }},
+        {"filtered cross-fade",
+         [this](int d, bool s) {
+             Start<FilterCrossfade>(FilterCrossfadeRecord{0, d, s});
+         }},
+        {"ripple",
+         [this](int d, bool s) {
+             Start<RippleTransition>(RippleRecord{1, d, s});
+         }},
     };
     struct Way {
         const char* name;
@@ -127,15 +155,16 @@ TEST_F(TransitionTest, FadesOutToBlackOrWhiteLeaveTheScreenThatColour) {
         std::optional<Pixel> override;
         int brightness; // after the end, starting from 60
     };
-    for (Case c : {Case{2, true, 0x000000, 60}, {5, true, 0x000000, 60}, {3, true, 0xFFFFFF, 60},
-                   {3, false, 0xFFFFFF, 100}, {0, true, std::nullopt, 60},
+    for (Case c : {Case{2, true, 0x000000, 60},
+                   {5, true, 0x000000, 60},
+                   {3, true, 0xFFFFFF, 60},
+                   {3, false, 0xFFFFFF, 100},
+                   {0, true, std::nullopt, 60},
                    {0, false, 0x000000, 60}}) {
         SCOPED_TRACE(c.kind);
-        if (background)
-            background->Kill();
+        if (background) background->Kill();
         background = nullptr;
-        if (c.background)
-            ShowColour(kNew);
+        if (c.background) ShowColour(kNew);
         controller.hasBackgroundTask = c.background;
         controller.backgroundOverride.reset();
         controller.brightness = 60;
@@ -174,7 +203,8 @@ TEST_F(TransitionTest, AZoomedFadeShowsTheZoomRectangleStretchedOverTheScreen) {
     ShowBackground(Coordinates);
     // Out to black, zooming in on the centre at 200 %: half way the rectangle is
     // (100, 75)-(700, 525), at level 128.
-    Start<FadeTransition>(FadeRecord{.x = 400, .y = 300, .kind = 2, .duration = kShort, .zoom = 200});
+    Start<FadeTransition>(
+        FadeRecord{.x = 400, .y = 300, .kind = 2, .duration = kShort, .zoom = 200});
     HalfWay();
     EXPECT_EQ(screen.at(0, 0), scale(Coordinates(100, 75), 128));
     EXPECT_EQ(screen.at(799, 599), scale(Coordinates(699, 524), 128));
@@ -308,9 +338,14 @@ TEST(RippleWave, DisplacesEachPixelAlongItsDirectionByTheRingWave) {
     auto expected = [](int col, int row, int k, int amplitude) {
         const int u = 400 - col, v = 300 - row;
         const int r = static_cast<int>(std::sqrt(double(u * u + v * v)) * 1024);
-        const int a = static_cast<int>(std::atan2(double(-v), double(u)) * 1024 / 6.28318 + 1024) % 1024;
-        auto sine = [](int i) { return static_cast<int>(std::trunc(std::sin(i * 6.28318 / 1024) * 1024)); };
-        auto cosine = [](int i) { return static_cast<int>(std::trunc(std::cos(i * 6.28318 / 1024) * 1024)); };
+        const int a =
+            static_cast<int>(std::atan2(double(-v), double(u)) * 1024 / 6.28318 + 1024) % 1024;
+        auto sine = [](int i) {
+            return static_cast<int>(std::trunc(std::sin(i * 6.28318 / 1024) * 1024));
+        };
+        auto cosine = [](int i) {
+            return static_cast<int>(std::trunc(std::cos(i * 6.28318 / 1024) * 1024));
+        };
         const int q = (((r >> 6) & ~15) - 16 * k) & 1023;
         const int s = sine(q) * amplitude;
         return Step{(cosine(a) * s) >> 24, (sine(a) * s) >> 24};

@@ -20,9 +20,10 @@ struct ArtContext {
 
 // A colour of a recipe: "#RRGGBB", "#RRGGBBAA" or "@name" from the palette; reported and
 // nullopt when it is neither.
-std::optional<Rgba> colourOf(toml_reader::Fields& fields, std::string_view key, const ArtContext& context);
-std::optional<Rgba> colourFrom(const std::string& text, const toml::node& where, toml_reader::Problems& problems,
-                               const ArtContext& context);
+std::optional<Rgba> colourOf(toml_reader::Fields& fields, std::string_view key,
+                             const ArtContext& context);
+std::optional<Rgba> colourFrom(const std::string& text, const toml::node& where,
+                               toml_reader::Problems& problems, const ArtContext& context);
 
 // Paints a list of layers (the "layers" key of a recipe) onto the canvas.
 void paintLayers(Canvas& canvas, toml_reader::Fields& recipe, ArtContext& context);

@@ -14,6 +14,7 @@ namespace tavolle::demo {
 // Paints everything the files describe. The palettes and figures of all files are known to
 // every file; the rest is made file by file, in the order given. False when a recipe has
 // problems (they are appended) or a file cannot be written.
-bool makeArt(const std::vector<RecipeFile>& files, Stage& stage, std::vector<std::string>& problems);
+bool makeArt(const std::vector<RecipeFile>& files, Stage& stage,
+             std::vector<std::string>& problems);
 
 } // namespace tavolle::demo

@@ -6,16 +6,20 @@
 namespace tavolle::demo {
 
 Canvas::Canvas(int width, int height, Rgba fill)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)), pixels_(std::size_t(width_) * height_, fill) {}
+    : width_(std::max(width, 0)), height_(std::max(height, 0)),
+      pixels_(std::size_t(width_) * height_, fill) {}
 
 void Canvas::draw(const Canvas& source, int x, int y, float opacity, Blend blend) {
     const int x0 = std::max(0, x), y0 = std::max(0, y);
-    const int x1 = std::min(width_, x + source.width()), y1 = std::min(height_, y + source.height());
+    const int x1 = std::min(width_, x + source.width()),
+              y1 = std::min(height_, y + source.height());
     for (int py = y0; py < y1; ++py)
-        for (int px = x0; px < x1; ++px) put(px, py, source.at(px - x, py - y), opacity, blend);
+        for (int px = x0; px < x1; ++px)
+            put(px, py, source.at(px - x, py - y), opacity, blend);
 }
 
-void Canvas::drawScaled(const Canvas& source, int left, int top, int width, int height, float opacity) {
+void Canvas::drawScaled(const Canvas& source, int left, int top, int width, int height,
+                        float opacity) {
     if (width <= 0 || height <= 0 || source.width() == 0 || source.height() == 0) return;
     const float sx = float(source.width()) / width, sy = float(source.height()) / height;
     for (int y = 0; y < height; ++y) {
@@ -27,10 +31,14 @@ void Canvas::drawScaled(const Canvas& source, int left, int top, int width, int 
             // The average of the source area under the pixel (at least one source pixel).
             Rgba sum;
             float weight = 0;
-            for (int v = int(v0); v < std::max(int(std::ceil(v1)), int(v0) + 1) && v < source.height(); ++v) {
-                const float wy = std::min<float>(v + 1, std::max(v1, v0 + 1)) - std::max<float>(v, v0);
-                for (int u = int(u0); u < std::max(int(std::ceil(u1)), int(u0) + 1) && u < source.width(); ++u) {
-                    const float wx = std::min<float>(u + 1, std::max(u1, u0 + 1)) - std::max<float>(u, u0);
+            for (int v = int(v0);
+                 v < std::max(int(std::ceil(v1)), int(v0) + 1) && v < source.height(); ++v) {
+                const float wy =
+                    std::min<float>(v + 1, std::max(v1, v0 + 1)) - std::max<float>(v, v0);
+                for (int u = int(u0);
+                     u < std::max(int(std::ceil(u1)), int(u0) + 1) && u < source.width(); ++u) {
+                    const float wx =
+                        std::min<float>(u + 1, std::max(u1, u0 + 1)) - std::max<float>(u, u0);
                     sum = sum + source.at(u, v) * (wx * wy);
                     weight += wx * wy;
                 }
@@ -48,7 +56,9 @@ Canvas Canvas::crop(int x, int y, int width, int height) const {
     return out;
 }
 
-void Canvas::fill(Rgba colour) { std::fill(pixels_.begin(), pixels_.end(), colour); }
+void Canvas::fill(Rgba colour) {
+    std::fill(pixels_.begin(), pixels_.end(), colour);
+}
 
 namespace {
 
@@ -58,9 +68,11 @@ void boxPass(std::vector<float>& values, int count, int lines, int stride, int s
     const float scale = 1.f / float(2 * radius + 1);
     for (int l = 0; l < lines; ++l) {
         float* start = values.data() + std::size_t(l) * stride;
-        for (int i = 0; i < count; ++i) line[i] = start[std::size_t(i) * step];
+        for (int i = 0; i < count; ++i)
+            line[i] = start[std::size_t(i) * step];
         float sum = 0;
-        for (int i = -radius; i <= radius; ++i) sum += (i >= 0 && i < count) ? line[i] : 0;
+        for (int i = -radius; i <= radius; ++i)
+            sum += (i >= 0 && i < count) ? line[i] : 0;
         for (int i = 0; i < count; ++i) {
             start[std::size_t(i) * step] = sum * scale;
             const int out = i - radius, in = i + radius + 1;
@@ -77,7 +89,8 @@ Mask Mask::blurred(int radius) const {
     const int grow = 3 * r + 1;
     Mask out(width_ + 2 * grow, height_ + 2 * grow);
     for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) out.at(x + grow, y + grow) = at(x, y);
+        for (int x = 0; x < width_; ++x)
+            out.at(x + grow, y + grow) = at(x, y);
     for (int pass = 0; pass < 3; ++pass) {
         boxPass(out.values_, out.width_, out.height_, out.width_, 1, r);
         boxPass(out.values_, out.height_, out.width_, 1, out.width_, r);

@@ -23,7 +23,7 @@ enum class Blend {
 };
 
 class Canvas {
-public:
+  public:
     Canvas() = default;
     Canvas(int width, int height, Rgba fill = {});
 
@@ -40,9 +40,15 @@ public:
         Rgba& d = at(x, y);
         const Rgba c = colour * cover;
         switch (blend) {
-        case Blend::Over: d = c + d * (1 - c.a); break;
-        case Blend::Add: d = {d.r + c.r, d.g + c.g, d.b + c.b, std::min(1.f, d.a + c.a)}; break;
-        case Blend::Erase: d = d * (1 - c.a); break;
+        case Blend::Over:
+            d = c + d * (1 - c.a);
+            break;
+        case Blend::Add:
+            d = {d.r + c.r, d.g + c.g, d.b + c.b, std::min(1.f, d.a + c.a)};
+            break;
+        case Blend::Erase:
+            d = d * (1 - c.a);
+            break;
         case Blend::Multiply: {
             // Toward d × colour by the colour's weight.
             const float k = c.a, ca = colour.a > 0 ? 1 / colour.a : 0;
@@ -56,25 +62,29 @@ public:
     // Another canvas with its top-left corner at (x, y).
     void draw(const Canvas& source, int x, int y, float opacity = 1, Blend blend = Blend::Over);
     // Another canvas scaled into the rectangle (area-averaged when it shrinks).
-    void drawScaled(const Canvas& source, int left, int top, int width, int height, float opacity = 1);
+    void drawScaled(const Canvas& source, int left, int top, int width, int height,
+                    float opacity = 1);
     Canvas crop(int x, int y, int width, int height) const;
     void fill(Rgba colour);
 
-private:
+  private:
     int width_ = 0, height_ = 0;
     std::vector<Rgba> pixels_;
 };
 
 // Coverage 0..1 per pixel.
 class Mask {
-public:
+  public:
     Mask() = default;
-    Mask(int width, int height) : width_(width), height_(height), values_(std::size_t(width) * height, 0.f) {}
+    Mask(int width, int height)
+        : width_(width), height_(height), values_(std::size_t(width) * height, 0.f) {}
     int width() const { return width_; }
     int height() const { return height_; }
     float& at(int x, int y) { return values_[std::size_t(y) * width_ + x]; }
     float at(int x, int y) const { return values_[std::size_t(y) * width_ + x]; }
-    float sample(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_ ? at(x, y) : 0.f; }
+    float sample(int x, int y) const {
+        return x >= 0 && y >= 0 && x < width_ && y < height_ ? at(x, y) : 0.f;
+    }
 
     // A soft copy: three box blurs, about a Gaussian of that radius, grown on every side so
     // nothing is cut off (by offset() pixels).
@@ -85,7 +95,7 @@ public:
     // How far a blurred or dilated mask reaches up and left of the one it was made from.
     int offset() const { return offset_; }
 
-private:
+  private:
     int width_ = 0, height_ = 0, offset_ = 0;
     std::vector<float> values_;
 };

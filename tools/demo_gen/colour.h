@@ -17,14 +17,19 @@ struct Rgba {
 };
 
 // A straight (not premultiplied) colour.
-inline Rgba straight(float r, float g, float b, float a = 1) { return {r * a, g * a, b * a, a}; }
+inline Rgba straight(float r, float g, float b, float a = 1) {
+    return {r * a, g * a, b * a, a};
+}
 // 0xRRGGBB, opaque.
 inline Rgba rgb(unsigned value) {
-    return straight(((value >> 16) & 255) / 255.f, ((value >> 8) & 255) / 255.f, (value & 255) / 255.f);
+    return straight(((value >> 16) & 255) / 255.f, ((value >> 8) & 255) / 255.f,
+                    (value & 255) / 255.f);
 }
 
 // p moved toward q by t (0..1).
-inline Rgba mix(Rgba p, Rgba q, float t) { return p * (1 - t) + q * t; }
+inline Rgba mix(Rgba p, Rgba q, float t) {
+    return p * (1 - t) + q * t;
+}
 // The same colour at another opacity (1 keeps it).
 inline Rgba withAlpha(Rgba c, float alpha) {
     if (c.a <= 0) return {};

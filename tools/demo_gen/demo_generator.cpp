@@ -10,7 +10,8 @@ namespace tavolle::demo {
 namespace {
 
 // The recipe files of a folder, in name order.
-std::vector<RecipeFile> recipesIn(const std::filesystem::path& folder, std::vector<std::string>& problems) {
+std::vector<RecipeFile> recipesIn(const std::filesystem::path& folder,
+                                  std::vector<std::string>& problems) {
     std::vector<std::filesystem::path> paths;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error))
@@ -29,7 +30,8 @@ std::vector<RecipeFile> recipesIn(const std::filesystem::path& folder, std::vect
 
 } // namespace
 
-GenerationReport generateDemo(const std::filesystem::path& sources, const std::filesystem::path& stage) {
+GenerationReport generateDemo(const std::filesystem::path& sources,
+                              const std::filesystem::path& stage) {
     GenerationReport report;
     Stage out(stage);
     const auto art = recipesIn(sources / "art", report.problems);

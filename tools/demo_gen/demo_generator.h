@@ -15,6 +15,7 @@ struct GenerationReport {
 
 // Reads <sources>/art/*.toml and <sources>/sound/*.toml (each in name order) and writes what
 // they describe below `stage`.
-GenerationReport generateDemo(const std::filesystem::path& sources, const std::filesystem::path& stage);
+GenerationReport generateDemo(const std::filesystem::path& sources,
+                              const std::filesystem::path& stage);
 
 } // namespace tavolle::demo

@@ -23,10 +23,10 @@ struct FigureStyle {
     Rgba skin = rgb(0xFFE4D2);
     Rgba hair = rgb(0x5A3A2E);
     Rgba eyes = rgb(0x4A6FA0);
-    Rgba top = rgb(0xF4F1EA);      // blouse or shirt, and the sleeves
-    Rgba accent = rgb(0xE88FA0);   // apron, jacket or ribbon
-    Rgba bottom = rgb(0x7D5A4A);   // skirt
-    Rgba legs = rgb(0xFFE4D2);     // stockings, or the skin
+    Rgba top = rgb(0xF4F1EA);    // blouse or shirt, and the sleeves
+    Rgba accent = rgb(0xE88FA0); // apron, jacket or ribbon
+    Rgba bottom = rgb(0x7D5A4A); // skirt
+    Rgba legs = rgb(0xFFE4D2);   // stockings, or the skin
     Rgba shoes = rgb(0x5A4038);
     Rgba ornament = rgb(0xFFD36E); // the hair ornament
     HairStyle hairStyle = HairStyle::Long;
@@ -34,7 +34,8 @@ struct FigureStyle {
 };
 
 // The figure with its feet centred on `foot`, `height` pixels tall.
-void paintFigure(Canvas& canvas, const FigureStyle& style, Expression expression, Point foot, float height);
+void paintFigure(Canvas& canvas, const FigureStyle& style, Expression expression, Point foot,
+                 float height);
 
 // The square around the face of a figure placed as above: where expressions differ, and what a
 // portrait shows.

@@ -19,12 +19,16 @@ using toml_reader::Problems;
 std::optional<Rgba> colourFrom(const std::string& text, const toml::node& where, Problems& problems,
                                const ArtContext& context) {
     if (text.starts_with('@')) {
-        if (auto it = context.palette.find(std::string_view(text).substr(1)); it != context.palette.end()) return it->second;
+        if (auto it = context.palette.find(std::string_view(text).substr(1));
+            it != context.palette.end())
+            return it->second;
         problems.at(where, "the palette has no colour '" + text.substr(1) + "'");
         return std::nullopt;
     }
     if (auto c = parseColour(text)) return c;
-    problems.at(where, "'" + text + "' is not a colour: \"#RRGGBB\", \"#RRGGBBAA\" or \"@name\" of the palette");
+    problems.at(where,
+                "'" + text +
+                    "' is not a colour: \"#RRGGBB\", \"#RRGGBBAA\" or \"@name\" of the palette");
     return std::nullopt;
 }
 
@@ -38,22 +42,25 @@ std::optional<Rgba> colourOf(Fields& fields, std::string_view key, const ArtCont
 namespace {
 
 std::optional<Blend> blendNamed(std::string_view name) {
-    static constexpr std::pair<std::string_view, Blend> kBlends[] = {
-        {"over", Blend::Over}, {"add", Blend::Add}, {"erase", Blend::Erase}, {"multiply", Blend::Multiply}};
+    static constexpr std::pair<std::string_view, Blend> kBlends[] = {{"over", Blend::Over},
+                                                                     {"add", Blend::Add},
+                                                                     {"erase", Blend::Erase},
+                                                                     {"multiply", Blend::Multiply}};
     return byName(kBlends, name);
 }
 
 // Paints the layers of one recipe: the canvas, the shared context, and the offset that
 // groups add to every position inside them.
 class LayerPainter {
-public:
+  public:
     LayerPainter(Canvas& canvas, ArtContext& context) : canvas_(canvas), context_(context) {}
 
     void layers(Fields& owner) {
-        for (const toml::table* layer : owner.tables("layers")) paint(*layer, owner.problems(), owner.substitute());
+        for (const toml::table* layer : owner.tables("layers"))
+            paint(*layer, owner.problems(), owner.substitute());
     }
 
-private:
+  private:
     using Kind = void (LayerPainter::*)(Fields&);
 
     void paint(const toml::table& layer, Problems& problems, const std::string& substitute) {
@@ -81,9 +88,11 @@ private:
                 return;
             }
         }
-        problems.at(layer, "unknown layer kind '" + *kind +
-                               "' (box, circle, ellipse, polygon, line, curve, ring, icon, text, stars, clouds, "
-                               "hills, skyline, noise, rays, picture, figure, group)");
+        problems.at(
+            layer,
+            "unknown layer kind '" + *kind +
+                "' (box, circle, ellipse, polygon, line, curve, ring, icon, text, stars, clouds, "
+                "hills, skyline, noise, rays, picture, figure, group)");
     }
 
     // --- reading ---
@@ -94,7 +103,9 @@ private:
     }
     Box box(Fields& f, std::string_view key) {
         auto v = f.numbers(key, 4, 4, -1e5, 1e5);
-        if (!v) return {offset_.x, offset_.y, offset_.x + canvas_.width(), offset_.y + canvas_.height()};
+        if (!v)
+            return {offset_.x, offset_.y, offset_.x + canvas_.width(),
+                    offset_.y + canvas_.height()};
         return {float((*v)[0]) + offset_.x, float((*v)[1]) + offset_.y, float((*v)[2]) + offset_.x,
                 float((*v)[3]) + offset_.y};
     }
@@ -103,7 +114,8 @@ private:
         const toml::node* n = f.node(key);
         const toml::array* list = n ? n->as_array() : nullptr;
         if (!list) {
-            f.problems().at(n ? *n : static_cast<const toml::node&>(f.table()), "a " + kind_ + " needs its " + std::string(key) + " = [[x, y], ...]");
+            f.problems().at(n ? *n : static_cast<const toml::node&>(f.table()),
+                            "a " + kind_ + " needs its " + std::string(key) + " = [[x, y], ...]");
             return out;
         }
         for (const toml::node& item : *list) {
@@ -112,17 +124,20 @@ private:
                 f.problems().at(item, "each point must be [x, y]");
                 return {};
             }
-            const auto x = f.numberOf((*pair)[0], "x", -1e5, 1e5), y = f.numberOf((*pair)[1], "y", -1e5, 1e5);
+            const auto x = f.numberOf((*pair)[0], "x", -1e5, 1e5),
+                       y = f.numberOf((*pair)[1], "y", -1e5, 1e5);
             if (!x || !y) return {};
             out.push_back({float(*x) + offset_.x, float(*y) + offset_.y});
         }
         return out;
     }
-    std::vector<Stop> stops(Fields& f, const toml::node& where, const std::vector<std::string>& colours) {
+    std::vector<Stop> stops(Fields& f, const toml::node& where,
+                            const std::vector<std::string>& colours) {
         std::vector<Stop> out;
         for (std::size_t i = 0; i < colours.size(); ++i)
             if (auto c = colourFrom(colours[i], where, f.problems(), context_))
-                out.push_back({colours.size() > 1 ? float(i) / float(colours.size() - 1) : 0.f, *c});
+                out.push_back(
+                    {colours.size() > 1 ? float(i) / float(colours.size() - 1) : 0.f, *c});
         return out;
     }
     // colour = "...", gradient = [...] or { direction, stops }, or radial = { at, radius, stops }.
@@ -143,7 +158,8 @@ private:
             if (direction == "up") std::swap(from, to);
             if (direction == "right") to = {bounds.right, bounds.top};
             if (direction == "left") from = {bounds.right, bounds.top}, to = a;
-            if (direction != "down" && direction != "up" && direction != "right" && direction != "left")
+            if (direction != "down" && direction != "up" && direction != "right" &&
+                direction != "left")
                 f.problems().at(*n, "a gradient runs down, up, right or left");
             auto s = stops(f, *n, colours);
             if (s.empty()) f.problems().at(*n, "a gradient needs its stops = [\"#...\", ...]");
@@ -151,8 +167,10 @@ private:
         }
         if (const toml::table* t = f.subtable("radial")) {
             Fields r(*t, "a radial gradient", f.problems(), f.substitute());
-            const Point c = point(r, "at", {(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2});
-            const float radius = float(r.number("radius", std::max(bounds.width(), bounds.height()) / 2, 0.1, 1e5));
+            const Point c = point(
+                r, "at", {(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2});
+            const float radius =
+                float(r.number("radius", std::max(bounds.width(), bounds.height()) / 2, 0.1, 1e5));
             auto s = stops(f, *t, r.texts("stops").value_or(std::vector<std::string>{}));
             if (s.empty()) f.problems().at(*t, "a radial gradient needs its stops");
             return Paint::radial(c, radius, std::move(s));
@@ -163,7 +181,8 @@ private:
         FillStyle s;
         s.softness = float(f.number("soft", 1, 0, 1000));
         s.opacity = float(f.number("opacity", 1, 0, 1));
-        if (auto blend = named(f, "blend", blendNamed, "over, add, erase or multiply")) s.blend = *blend;
+        if (auto blend = named(f, "blend", blendNamed, "over, add, erase or multiply"))
+            s.blend = *blend;
         return s;
     }
 
@@ -189,7 +208,8 @@ private:
         if (const toml::table* t = f.subtable("shadow")) {
             Fields s(*t, "a shadow", f.problems(), f.substitute());
             e.shadowColour = colourOf(s, "colour", context_).value_or(straight(0, 0, 0, 0.45f));
-            if (auto o = s.numbers("offset", 2, 2, -1000, 1000)) e.shadowOffset = {float((*o)[0]), float((*o)[1])};
+            if (auto o = s.numbers("offset", 2, 2, -1000, 1000))
+                e.shadowOffset = {float((*o)[0]), float((*o)[1])};
             e.shadowSoft = float(s.number("soft", 6, 0, 1000));
         }
         if (const toml::table* t = f.subtable("border")) {
@@ -204,13 +224,15 @@ private:
 
     std::optional<ShapePtr> shapeOf(Fields& f) {
         if (kind_ == "box") return roundBox(box(f, "box"), float(f.number("radius", 0, 0, 1e4)));
-        if (kind_ == "circle") return circle(point(f, "at", {}), float(f.number("radius", 10, 0, 1e5)));
+        if (kind_ == "circle")
+            return circle(point(f, "at", {}), float(f.number("radius", 10, 0, 1e5)));
         if (kind_ == "ellipse") {
             auto r = f.numbers("radii", 2, 2, 0, 1e5).value_or(std::vector<double>{10, 10});
             return ellipse(point(f, "at", {}), float(r[0]), float(r[1]));
         }
         if (kind_ == "ring")
-            return outline(circle(point(f, "at", {}), float(f.number("radius", 10, 0, 1e5))), float(f.number("width", 2, 0, 1e4)));
+            return outline(circle(point(f, "at", {}), float(f.number("radius", 10, 0, 1e5))),
+                           float(f.number("width", 2, 0, 1e4)));
         if (kind_ == "polygon") {
             auto p = points(f, "points");
             if (p.size() < 3) return std::nullopt;
@@ -241,7 +263,9 @@ private:
         // icon
         const auto name = f.text("name").value_or("");
         auto shape = icon(name, point(f, "at", {}), float(f.number("size", 16, 0, 1e4)));
-        if (!shape) f.problems().at(f.table(), "unknown icon '" + name + "' (" + std::string(iconNames()) + ")");
+        if (!shape)
+            f.problems().at(f.table(),
+                            "unknown icon '" + name + "' (" + std::string(iconNames()) + ")");
         return shape;
     }
 
@@ -253,25 +277,30 @@ private:
         auto count = f.integers("repeat", 2, 2, 1, 1000).value_or(std::vector<long long>{1, 1});
         auto step = f.numbers("step", 2, 2, -1e5, 1e5).value_or(std::vector<double>{0, 0});
         if (!made) { // reported already; the rest of the layer does not matter
-            for (const auto& [key, value] : f.table()) f.accept(key.str());
+            for (const auto& [key, value] : f.table())
+                f.accept(key.str());
             return;
         }
         const Paint p = paint(f, (*made)->bounds());
         for (long long j = 0; j < count[1]; ++j)
             for (long long i = 0; i < count[0]; ++i) {
-                ShapePtr shape = (i || j) ? moved(*made, float(i * step[0]), float(j * step[1])) : *made;
+                ShapePtr shape =
+                    (i || j) ? moved(*made, float(i * step[0]), float(j * step[1])) : *made;
                 const Box b = shape->bounds();
                 const Paint placed = (i || j) ? paint(f, b) : p;
                 if (e.shadowColour)
-                    fill(canvas_, *moved(shape, e.shadowOffset.x, e.shadowOffset.y), Paint::solid(*e.shadowColour),
-                         {e.shadowSoft, Blend::Over, 1});
-                if (e.glowColour) glow(canvas_, *shape, *e.glowColour, e.glowSize, e.glowStrength, e.glowOutside);
+                    fill(canvas_, *moved(shape, e.shadowOffset.x, e.shadowOffset.y),
+                         Paint::solid(*e.shadowColour), {e.shadowSoft, Blend::Over, 1});
+                if (e.glowColour)
+                    glow(canvas_, *shape, *e.glowColour, e.glowSize, e.glowStrength, e.glowOutside);
                 fill(canvas_, *shape, (i || j) ? placed : p, s);
                 if (highlight) // a glassy sheen over the upper part, fading downward
                     fill(canvas_, *shape,
                          Paint::linear({b.left, b.top}, {b.left, b.top + b.height() * 0.45f},
                                        {{0, *highlight}, {1, withAlpha(*highlight, 0)}}));
-                if (e.borderColour) fill(canvas_, *outline(shape, e.borderWidth), Paint::solid(*e.borderColour), {1, s.blend, s.opacity});
+                if (e.borderColour)
+                    fill(canvas_, *outline(shape, e.borderWidth), Paint::solid(*e.borderColour),
+                         {1, s.blend, s.opacity});
             }
     }
 
@@ -284,7 +313,8 @@ private:
         ls.weight = int(f.integer("weight", 700, 100, 900));
         ls.spacing = int(f.integer("spacing", 0, -100, 400));
         const Point at = point(f, "at", {offset_.x, offset_.y});
-        const std::string align = f.text("align").value_or("left"), valign = f.text("valign").value_or("top");
+        const std::string align = f.text("align").value_or("left"),
+                          valign = f.text("valign").value_or("top");
         const Effects e = effects(f);
         FillStyle s = style(f);
         Rgba outlineColour;
@@ -295,33 +325,42 @@ private:
             outlineWidth = float(o.number("width", 2, 0, 50));
         }
         if (text.empty()) { // an empty part of a repeated recipe: nothing to write
-            for (const auto& [key, value] : f.table()) f.accept(key.str());
+            for (const auto& [key, value] : f.table())
+                f.accept(key.str());
             return;
         }
         const Lettering l = letter(text, ls);
         float x = at.x, y = at.y;
-        if (align == "centre") x -= l.width / 2.f;
-        else if (align == "right") x -= float(l.width);
-        else if (align != "left") f.problems().at(f.table(), "align is left, centre or right");
-        if (valign == "middle") y -= l.height / 2.f;
-        else if (valign == "bottom") y -= float(l.height);
-        else if (valign != "top") f.problems().at(f.table(), "valign is top, middle or bottom");
+        if (align == "centre")
+            x -= l.width / 2.f;
+        else if (align == "right")
+            x -= float(l.width);
+        else if (align != "left")
+            f.problems().at(f.table(), "align is left, centre or right");
+        if (valign == "middle")
+            y -= l.height / 2.f;
+        else if (valign == "bottom")
+            y -= float(l.height);
+        else if (valign != "top")
+            f.problems().at(f.table(), "valign is top, middle or bottom");
         const int left = int(std::lround(x)) - l.pad, top = int(std::lround(y)) - l.pad;
         const Box bounds{x, y, x + l.width, y + l.height};
         const Paint p = paint(f, bounds);
         if (e.shadowColour) {
             const Mask soft = l.mask.blurred(int(e.shadowSoft));
-            fill(canvas_, soft, left - soft.offset() + int(e.shadowOffset.x), top - soft.offset() + int(e.shadowOffset.y),
-                 Paint::solid(*e.shadowColour));
+            fill(canvas_, soft, left - soft.offset() + int(e.shadowOffset.x),
+                 top - soft.offset() + int(e.shadowOffset.y), Paint::solid(*e.shadowColour));
         }
         if (e.glowColour) {
             const Mask soft = l.mask.blurred(int(e.glowSize));
             const Mask strong = scaled(soft, e.glowStrength * 2.5f);
-            fill(canvas_, strong, left - soft.offset(), top - soft.offset(), Paint::solid(*e.glowColour), {1, Blend::Add, 1});
+            fill(canvas_, strong, left - soft.offset(), top - soft.offset(),
+                 Paint::solid(*e.glowColour), {1, Blend::Add, 1});
         }
         if (outlineWidth > 0) {
             const Mask thick = l.mask.dilated(int(std::ceil(outlineWidth)));
-            fill(canvas_, thick, left - thick.offset(), top - thick.offset(), Paint::solid(outlineColour), {1, s.blend, s.opacity});
+            fill(canvas_, thick, left - thick.offset(), top - thick.offset(),
+                 Paint::solid(outlineColour), {1, s.blend, s.opacity});
         }
         fill(canvas_, l.mask, left, top, p, s);
     }
@@ -329,7 +368,8 @@ private:
     static Mask scaled(const Mask& m, float k) {
         Mask out = m;
         for (int y = 0; y < out.height(); ++y)
-            for (int x = 0; x < out.width(); ++x) out.at(x, y) = std::min(1.f, out.at(x, y) * k);
+            for (int x = 0; x < out.width(); ++x)
+                out.at(x, y) = std::min(1.f, out.at(x, y) * k);
         return out;
     }
 
@@ -340,7 +380,8 @@ private:
         s.area = box(f, "box");
         s.count = int(f.integer("count", s.count, 0, 10000));
         s.seed = std::uint32_t(f.integer("seed", 1, 0, 1 << 30));
-        if (auto r = f.numbers("size", 2, 2, 0, 1000)) s.minSize = float((*r)[0]), s.maxSize = float((*r)[1]);
+        if (auto r = f.numbers("size", 2, 2, 0, 1000))
+            s.minSize = float((*r)[0]), s.maxSize = float((*r)[1]);
         s.colour = colourOf(f, "colour", context_).value_or(s.colour);
     }
     void starsLayer(Fields& f) {
@@ -372,8 +413,10 @@ private:
         Skyline s;
         s.base = float(f.number("base", 450, -1e4, 1e4)) + offset_.y;
         s.seed = std::uint32_t(f.integer("seed", 1, 0, 1 << 30));
-        if (auto w = f.numbers("widths", 2, 2, 4, 1e4)) s.minWidth = float((*w)[0]), s.maxWidth = float((*w)[1]);
-        if (auto h = f.numbers("heights", 2, 2, 1, 1e4)) s.minHeight = float((*h)[0]), s.maxHeight = float((*h)[1]);
+        if (auto w = f.numbers("widths", 2, 2, 4, 1e4))
+            s.minWidth = float((*w)[0]), s.maxWidth = float((*w)[1]);
+        if (auto h = f.numbers("heights", 2, 2, 1, 1e4))
+            s.minHeight = float((*h)[0]), s.maxHeight = float((*h)[1]);
         s.colour = colourOf(f, "colour", context_).value_or(rgb(0x303850));
         s.windows = colourOf(f, "windows", context_);
         s.lit = float(f.number("lit", 0.3, 0, 1));
@@ -394,7 +437,8 @@ private:
         r.origin = point(f, "at", {});
         r.count = int(f.integer("count", 6, 0, 200));
         r.length = float(f.number("length", 600, 1, 1e4));
-        if (auto a = f.numbers("angles", 2, 2, -360, 360)) r.fromAngle = float((*a)[0]), r.toAngle = float((*a)[1]);
+        if (auto a = f.numbers("angles", 2, 2, -360, 360))
+            r.fromAngle = float((*a)[0]), r.toAngle = float((*a)[1]);
         r.width = float(f.number("width", 40, 1, 1e4));
         r.colour = colourOf(f, "colour", context_).value_or(straight(1, 1, 0.9f, 0.2f));
         r.seed = std::uint32_t(f.integer("seed", 1, 0, 1 << 30));
@@ -414,7 +458,8 @@ private:
             return;
         }
         if (size)
-            canvas_.drawScaled(it->second, int(at.x), int(at.y), int((*size)[0]), int((*size)[1]), opacity);
+            canvas_.drawScaled(it->second, int(at.x), int(at.y), int((*size)[0]), int((*size)[1]),
+                               opacity);
         else
             canvas_.draw(it->second, int(at.x), int(at.y), opacity);
     }

@@ -9,9 +9,9 @@
 namespace tavolle::demo {
 
 struct LetterStyle {
-    int size = 20;       // the cell of a Chinese character, in pixels
-    int weight = 700;    // 100..900
-    int spacing = 0;     // extra pixels between characters
+    int size = 20;    // the cell of a Chinese character, in pixels
+    int weight = 700; // 100..900
+    int spacing = 0;  // extra pixels between characters
 };
 
 // A line of text as coverage. The mask's (0, 0) is the top-left of the line's cell box,

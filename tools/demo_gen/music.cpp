@@ -29,9 +29,9 @@ std::optional<std::vector<int>> chordNotes(std::string_view symbol, int octave) 
     const auto root = noteNumber(std::string(symbol.substr(0, at)) + std::to_string(octave));
     if (!root) return std::nullopt;
     static const std::pair<std::string_view, std::vector<int>> kQualities[] = {
-        {"", {0, 4, 7}},          {"m", {0, 3, 7}},          {"7", {0, 4, 7, 10}},   {"maj7", {0, 4, 7, 11}},
-        {"m7", {0, 3, 7, 10}},    {"sus4", {0, 5, 7}},       {"sus2", {0, 2, 7}},    {"add9", {0, 4, 7, 14}},
-        {"dim", {0, 3, 6}},       {"6", {0, 4, 7, 9}},       {"m6", {0, 3, 7, 9}},
+        {"", {0, 4, 7}},       {"m", {0, 3, 7}},    {"7", {0, 4, 7, 10}}, {"maj7", {0, 4, 7, 11}},
+        {"m7", {0, 3, 7, 10}}, {"sus4", {0, 5, 7}}, {"sus2", {0, 2, 7}},  {"add9", {0, 4, 7, 14}},
+        {"dim", {0, 3, 6}},    {"6", {0, 4, 7, 9}}, {"m6", {0, 3, 7, 9}},
     };
     const std::string_view quality = symbol.substr(at);
     for (const auto& [name, steps] : kQualities) {
@@ -42,7 +42,8 @@ std::optional<std::vector<int>> chordNotes(std::string_view symbol, int octave) 
             if (!b) return std::nullopt;
             notes.push_back(*b);
         }
-        for (int step : steps) notes.push_back(*root + step);
+        for (int step : steps)
+            notes.push_back(*root + step);
         return notes;
     }
     return std::nullopt;
@@ -60,8 +61,10 @@ std::optional<MelodyNote> melodyNote(std::string_view word) {
     if (colon == std::string_view::npos) return std::nullopt;
     MelodyNote m;
     const std::string_view pitch = word.substr(0, colon), length = word.substr(colon + 1);
-    const auto [end, error] = std::from_chars(length.data(), length.data() + length.size(), m.beats);
-    if (error != std::errc() || end != length.data() + length.size() || m.beats <= 0) return std::nullopt;
+    const auto [end, error] =
+        std::from_chars(length.data(), length.data() + length.size(), m.beats);
+    if (error != std::errc() || end != length.data() + length.size() || m.beats <= 0)
+        return std::nullopt;
     if (pitch != "r") {
         m.note = noteNumber(pitch);
         if (!m.note) return std::nullopt;
@@ -70,8 +73,9 @@ std::optional<MelodyNote> melodyNote(std::string_view word) {
 }
 
 class Renderer {
-public:
-    Renderer(const Piece& piece, Mix& mix, std::uint32_t seed) : piece_(piece), mix_(mix), seed_(seed) {}
+  public:
+    Renderer(const Piece& piece, Mix& mix, std::uint32_t seed)
+        : piece_(piece), mix_(mix), seed_(seed) {}
 
     double beat() const { return 60.0 / piece_.tempo; }
     double bar() const { return beat() * piece_.beatsPerBar; }
@@ -93,25 +97,29 @@ public:
         switch (part.pattern) {
         case Pattern::Held:
             for (std::size_t i = 0; i < chord.size(); ++i)
-                note(part, t0, bar() * 0.98, chord[i], level / std::sqrt(float(chord.size())), (i % 2 ? 0.2f : -0.2f));
+                note(part, t0, bar() * 0.98, chord[i], level / std::sqrt(float(chord.size())),
+                     (i % 2 ? 0.2f : -0.2f));
             break;
         case Pattern::Arpeggio:
             for (int e = 0; e < 2 * beats; ++e) {
                 const std::size_t k = std::size_t(e) % (chord.size() + 1);
                 const int n = k < chord.size() ? chord[k] : chord[0] + 12;
-                note(part, t0 + e * b / 2, b * 0.9, n, level * (e % 2 ? 0.8f : 1.f), (e % 2 ? 0.25f : -0.25f));
+                note(part, t0 + e * b / 2, b * 0.9, n, level * (e % 2 ? 0.8f : 1.f),
+                     (e % 2 ? 0.25f : -0.25f));
             }
             break;
         case Pattern::Strum:
             for (int k = 0; k < beats; ++k)
                 for (std::size_t i = 0; i < chord.size(); ++i)
-                    note(part, t0 + k * b + 0.012 * double(i), b * 0.8, chord[i], level * (k == 0 ? 1.f : 0.75f) / std::sqrt(float(chord.size())), 0);
+                    note(part, t0 + k * b + 0.012 * double(i), b * 0.8, chord[i],
+                         level * (k == 0 ? 1.f : 0.75f) / std::sqrt(float(chord.size())), 0);
             break;
         case Pattern::Waltz:
             note(part, t0, b * 0.95, chord[0] - 12, level, 0);
             for (int k = 1; k < beats; ++k)
                 for (std::size_t i = 1; i < chord.size(); ++i)
-                    note(part, t0 + k * b, b * 0.7, chord[i], level * 0.6f / std::sqrt(float(chord.size())), 0.15f);
+                    note(part, t0 + k * b, b * 0.7, chord[i],
+                         level * 0.6f / std::sqrt(float(chord.size())), 0.15f);
             break;
         case Pattern::Bass: {
             const int root = chord[0] - 12;
@@ -121,12 +129,15 @@ public:
             break;
         }
         case Pattern::Beat:
-            for (int k = 0; k < beats; k += 2) note(part, t0 + k * b, 0.1, 36, level, 0);
+            for (int k = 0; k < beats; k += 2)
+                note(part, t0 + k * b, 0.1, 36, level, 0);
             break;
         case Pattern::Ticks:
-            for (int e = 0; e < 2 * beats; ++e) note(part, t0 + e * b / 2, 0.03, 90, level * (e % 2 ? 0.6f : 1.f), 0.3f);
+            for (int e = 0; e < 2 * beats; ++e)
+                note(part, t0 + e * b / 2, 0.03, 90, level * (e % 2 ? 0.6f : 1.f), 0.3f);
             break;
-        case Pattern::Melody: break;
+        case Pattern::Melody:
+            break;
         }
     }
 
@@ -136,7 +147,8 @@ public:
             if (word == "|") continue;
             const auto m = melodyNote(word);
             if (!m) {
-                problems.push_back("the melody note '" + word + "' must read NOTE:BEATS (\"E5:1\", \"r:0.5\" for a rest)");
+                problems.push_back("the melody note '" + word +
+                                   "' must read NOTE:BEATS (\"E5:1\", \"r:0.5\" for a rest)");
                 continue;
             }
             if (m->note) note(part, t, m->beats * beat() * 0.92, *m->note, part.level, 0);
@@ -144,7 +156,7 @@ public:
         }
     }
 
-private:
+  private:
     const Piece& piece_;
     Mix& mix_;
     std::uint32_t seed_;
@@ -176,7 +188,8 @@ Track renderPiece(const Piece& piece, std::uint32_t seed, std::vector<std::strin
         }
         for (std::size_t i = 0; i < chords.size(); ++i) {
             std::vector<int> voiced = chords[i];
-            for (int& n : voiced) n += 12 * (part.octave - 4);
+            for (int& n : voiced)
+                n += 12 * (part.octave - 4);
             render.chordPart(part, i, voiced);
         }
     }

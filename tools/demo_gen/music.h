@@ -27,13 +27,13 @@ struct Part {
     Pattern pattern = Pattern::Held;
     float level = 0.3f;
     float pan = 0;
-    int octave = 4;                    // where chords and roots are voiced
-    std::vector<std::string> melody;   // "E5:1", "r:0.5" (rest), lengths in beats
+    int octave = 4;                  // where chords and roots are voiced
+    std::vector<std::string> melody; // "E5:1", "r:0.5" (rest), lengths in beats
 };
 
 struct Piece {
     int rate = 32000;  // enough for these voices, and quicker to make and to encode
-    double tempo = 90;               // beats per minute
+    double tempo = 90; // beats per minute
     int beatsPerBar = 4;
     int introBars = 1;               // bars before the loop point
     std::vector<std::string> chords; // one a bar: "C", "Am", "F#m7", "G/B", "Bbmaj7", "Dsus4"

@@ -38,11 +38,13 @@ struct Encoder {
 
 } // namespace
 
-std::vector<std::uint8_t> encodeOgg(const std::vector<float>& samples, int channels, int rate, float quality,
-                                    const std::vector<OggComment>& comments, std::uint32_t serial) {
+std::vector<std::uint8_t> encodeOgg(const std::vector<float>& samples, int channels, int rate,
+                                    float quality, const std::vector<OggComment>& comments,
+                                    std::uint32_t serial) {
     Encoder e;
     if (vorbis_encode_init_vbr(&e.info, channels, rate, quality) != 0) return {};
-    for (const OggComment& c : comments) vorbis_comment_add_tag(&e.comment, c.tag.c_str(), c.value.c_str());
+    for (const OggComment& c : comments)
+        vorbis_comment_add_tag(&e.comment, c.tag.c_str(), c.value.c_str());
     vorbis_analysis_init(&e.dsp, &e.info);
     vorbis_block_init(&e.dsp, &e.block);
     ogg_stream_init(&e.stream, int(serial));
@@ -55,7 +57,8 @@ std::vector<std::uint8_t> encodeOgg(const std::vector<float>& samples, int chann
     ogg_stream_packetin(&e.stream, &commentPacket);
     ogg_stream_packetin(&e.stream, &codebooks);
     ogg_page page;
-    while (ogg_stream_flush(&e.stream, &page)) append(out, page);
+    while (ogg_stream_flush(&e.stream, &page))
+        append(out, page);
 
     const std::size_t frames = samples.size() / std::size_t(channels);
     constexpr std::size_t kChunk = 4096;
@@ -65,7 +68,8 @@ std::vector<std::uint8_t> encodeOgg(const std::vector<float>& samples, int chann
             float** buffer = vorbis_analysis_buffer(&e.dsp, int(n));
             for (std::size_t i = 0; i < n; ++i)
                 for (int c = 0; c < channels; ++c)
-                    buffer[c][i] = std::clamp(samples[(done + i) * std::size_t(channels) + std::size_t(c)], -1.f, 1.f);
+                    buffer[c][i] = std::clamp(
+                        samples[(done + i) * std::size_t(channels) + std::size_t(c)], -1.f, 1.f);
         }
         vorbis_analysis_wrote(&e.dsp, int(n)); // 0 marks the end of the stream
         done += n;
@@ -75,12 +79,14 @@ std::vector<std::uint8_t> encodeOgg(const std::vector<float>& samples, int chann
             ogg_packet packet;
             while (vorbis_bitrate_flushpacket(&e.dsp, &packet)) {
                 ogg_stream_packetin(&e.stream, &packet);
-                while (ogg_stream_pageout(&e.stream, &page)) append(out, page);
+                while (ogg_stream_pageout(&e.stream, &page))
+                    append(out, page);
             }
         }
         if (n == 0) break;
     }
-    while (ogg_stream_flush(&e.stream, &page)) append(out, page);
+    while (ogg_stream_flush(&e.stream, &page))
+        append(out, page);
     return out;
 }
 

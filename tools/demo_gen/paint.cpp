@@ -44,7 +44,8 @@ Rgba Paint::at(float x, float y) const {
     for (std::size_t i = 1; i < stops_.size(); ++i) {
         if (t <= stops_[i].at) {
             const float span = stops_[i].at - stops_[i - 1].at;
-            return mix(stops_[i - 1].colour, stops_[i].colour, span > 0 ? (t - stops_[i - 1].at) / span : 1);
+            return mix(stops_[i - 1].colour, stops_[i].colour,
+                       span > 0 ? (t - stops_[i - 1].at) / span : 1);
         }
     }
     return stops_.back().colour;
@@ -57,12 +58,15 @@ struct PixelRange {
     int x0, y0, x1, y1;
 };
 PixelRange pixelsOf(const Canvas& canvas, Box box, float margin) {
-    return {std::max(0, int(std::floor(box.left - margin))), std::max(0, int(std::floor(box.top - margin))),
+    return {std::max(0, int(std::floor(box.left - margin))),
+            std::max(0, int(std::floor(box.top - margin))),
             std::min(canvas.width(), int(std::ceil(box.right + margin)) + 1),
             std::min(canvas.height(), int(std::ceil(box.bottom + margin)) + 1)};
 }
 
-float smooth(float t) { return t * t * (3 - 2 * t); }
+float smooth(float t) {
+    return t * t * (3 - 2 * t);
+}
 
 } // namespace
 
@@ -70,7 +74,8 @@ float smooth(float t) { return t * t * (3 - 2 * t); }
 // block whose centre lies farther from the edge than the block reaches is wholly inside or
 // wholly outside, and its pixels need no distance of their own.
 constexpr int kBlock = 8;
-constexpr float kBlockReach = kBlock * 0.7072f * 1.25f; // half the diagonal, with room for the ellipses' estimate
+constexpr float kBlockReach =
+    kBlock * 0.7072f * 1.25f; // half the diagonal, with room for the ellipses' estimate
 
 void fill(Canvas& canvas, const Shape& shape, const Paint& paint, const FillStyle& style) {
     const float soft = std::max(style.softness, 1.f);
@@ -89,20 +94,23 @@ void fill(Canvas& canvas, const Shape& shape, const Paint& paint, const FillStyl
                         cover = std::clamp(0.5f - d / soft, 0.f, 1.f);
                         if (soft > 1.5f) cover = smooth(cover);
                     }
-                    if (cover > 0) canvas.put(x, y, paint.at(x + 0.5f, y + 0.5f), cover * style.opacity, style.blend);
+                    if (cover > 0)
+                        canvas.put(x, y, paint.at(x + 0.5f, y + 0.5f), cover * style.opacity,
+                                   style.blend);
                 }
         }
 }
 
-void glow(Canvas& canvas, const Shape& shape, Rgba colour, float size, float strength, bool outsideOnly, Blend blend) {
+void glow(Canvas& canvas, const Shape& shape, Rgba colour, float size, float strength,
+          bool outsideOnly, Blend blend) {
     size = std::max(size, 1.f);
     const PixelRange r = pixelsOf(canvas, shape.bounds(), size);
     for (int by = r.y0; by < r.y1; by += kBlock)
         for (int bx = r.x0; bx < r.x1; bx += kBlock) {
             const int x1 = std::min(bx + kBlock, r.x1), y1 = std::min(by + kBlock, r.y1);
             const float centre = shape.distance((bx + x1) * 0.5f, (by + y1) * 0.5f);
-            if (centre > kBlockReach + size) continue;                 // beyond the light
-            if (outsideOnly && centre < -kBlockReach) continue;         // wholly inside
+            if (centre > kBlockReach + size) continue;          // beyond the light
+            if (outsideOnly && centre < -kBlockReach) continue; // wholly inside
             for (int y = by; y < y1; ++y)
                 for (int x = bx; x < x1; ++x) {
                     const float d = shape.distance(x + 0.5f, y + 0.5f);
@@ -114,18 +122,21 @@ void glow(Canvas& canvas, const Shape& shape, Rgba colour, float size, float str
         }
 }
 
-void fill(Canvas& canvas, const Mask& mask, int x, int y, const Paint& paint, const FillStyle& style) {
+void fill(Canvas& canvas, const Mask& mask, int x, int y, const Paint& paint,
+          const FillStyle& style) {
     for (int my = 0; my < mask.height(); ++my)
         for (int mx = 0; mx < mask.width(); ++mx) {
             const float cover = mask.at(mx, my);
             const int px = x + mx, py = y + my;
             if (cover > 0 && canvas.contains(px, py))
-                canvas.put(px, py, paint.at(px + 0.5f, py + 0.5f), std::min(cover, 1.f) * style.opacity, style.blend);
+                canvas.put(px, py, paint.at(px + 0.5f, py + 0.5f),
+                           std::min(cover, 1.f) * style.opacity, style.blend);
         }
 }
 
 float latticeNoise(int x, int y, std::uint32_t seed) {
-    std::uint32_t h = std::uint32_t(x) * 374761393u + std::uint32_t(y) * 668265263u + seed * 2246822519u;
+    std::uint32_t h =
+        std::uint32_t(x) * 374761393u + std::uint32_t(y) * 668265263u + seed * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     h ^= h >> 16;
     return float(h & 0xFFFFFF) / float(0x1000000);

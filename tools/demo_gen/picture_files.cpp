@@ -10,12 +10,14 @@ namespace {
 
 // A 4 x 4 ordered dither, -0.5..0.5 of a step.
 float dither(int x, int y) {
-    static constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    static constexpr int kBayer[4][4] = {
+        {0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
     return (kBayer[y & 3][x & 3] + 0.5f) / 16.f - 0.5f;
 }
 
 std::uint8_t channel(float value, float offset) {
-    return static_cast<std::uint8_t>(std::clamp(std::floor(value * 255.f + 0.5f + offset), 0.f, 255.f));
+    return static_cast<std::uint8_t>(
+        std::clamp(std::floor(value * 255.f + 0.5f + offset), 0.f, 255.f));
 }
 
 } // namespace
@@ -46,17 +48,20 @@ PictureFiles encodePicture(const Canvas& canvas, Edge edge, Rgba background) {
                 empty = p.a < 0.5f;
                 c = p * (1 / std::max(p.a, 1e-6f));
                 break;
-            case Edge::Additive: break;
+            case Edge::Additive:
+                break;
             case Edge::Masked:
                 empty = p.a <= 1.f / 512;
                 c = p * (1 / std::max(p.a, 1e-6f));
                 files.mask[std::size_t(y) * canvas.width() + x] = maskByte(p.a);
                 break;
             }
-            std::uint8_t b = channel(c.b, offset), g = channel(c.g, offset), r = channel(c.r, offset);
+            std::uint8_t b = channel(c.b, offset), g = channel(c.g, offset),
+                         r = channel(c.r, offset);
             if (empty) {
                 r = g = b = 0;
-            } else if (edge != Edge::Opaque && edge != Edge::Additive && r == 0 && g == 0 && b == 0) {
+            } else if (edge != Edge::Opaque && edge != Edge::Additive && r == 0 && g == 0 &&
+                       b == 0) {
                 b = 1; // a covered black pixel must not read as the empty pixel
             }
             row[3 * x] = b;

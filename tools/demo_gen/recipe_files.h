@@ -23,17 +23,19 @@ struct RecipeDocument {
 };
 
 // The files that read as TOML; the syntax errors of the others are appended to `problems`.
-std::vector<RecipeDocument> readRecipes(const std::vector<RecipeFile>& files, std::vector<std::string>& problems);
+std::vector<RecipeDocument> readRecipes(const std::vector<RecipeFile>& files,
+                                        std::vector<std::string>& problems);
 
 // A choice the recipe names in a word (a voice, a blend), looked up by `lookup`; a word that
 // names none of them is reported with the choices there are.
 template <class T>
-std::optional<T> named(toml_reader::Fields& f, std::string_view key, std::optional<T> (*lookup)(std::string_view),
-                       std::string_view choices) {
+std::optional<T> named(toml_reader::Fields& f, std::string_view key,
+                       std::optional<T> (*lookup)(std::string_view), std::string_view choices) {
     const auto name = f.text(key);
     if (!name) return std::nullopt;
     if (auto v = lookup(*name)) return v;
-    f.problems().at(*f.node(key), std::string(key) + " '" + *name + "' is none of " + std::string(choices));
+    f.problems().at(*f.node(key),
+                    std::string(key) + " '" + *name + "' is none of " + std::string(choices));
     return std::nullopt;
 }
 
@@ -45,11 +47,14 @@ std::vector<std::string> eachWord(const toml::table& recipe, toml_reader::Proble
 // speakers), which every file may use, then for what it makes. False when anything was
 // reported.
 template <class Maker>
-bool makeFromRecipes(const std::vector<RecipeFile>& files, Maker& maker, std::vector<std::string>& problems) {
+bool makeFromRecipes(const std::vector<RecipeFile>& files, Maker& maker,
+                     std::vector<std::string>& problems) {
     const std::size_t before = problems.size();
     std::vector<RecipeDocument> documents = readRecipes(files, problems);
-    for (RecipeDocument& d : documents) maker.definitions(d.document, *d.problems);
-    for (RecipeDocument& d : documents) maker.products(d.document, *d.problems);
+    for (RecipeDocument& d : documents)
+        maker.definitions(d.document, *d.problems);
+    for (RecipeDocument& d : documents)
+        maker.products(d.document, *d.problems);
     return problems.size() == before;
 }
 

@@ -24,7 +24,8 @@ struct Stars {
 void paintStars(Canvas& canvas, const Stars& stars);
 
 struct Clouds {
-    Scatter scatter{{}, 5, 1, 20, 60, rgb(0xFFFFFF)}; // centres; each cloud's flat base is its centre's y
+    Scatter scatter{{}, 5,  1,
+                    20, 60, rgb(0xFFFFFF)}; // centres; each cloud's flat base is its centre's y
     Rgba shade = rgb(0xDDE4F0);
     float softness = 6, opacity = 1;
 };

@@ -8,26 +8,30 @@ namespace tavolle::demo {
 namespace {
 
 // sqrt(x² + y²) without std::hypot's care for overflow, which these pixel distances never need.
-inline float length(float x, float y) { return std::sqrt(x * x + y * y); }
+inline float length(float x, float y) {
+    return std::sqrt(x * x + y * y);
+}
 
 Box unionOf(Box a, Box b) {
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
 }
 
 class Circle final : public Shape {
-public:
+  public:
     Circle(Point c, float r) : c_(c), r_(r) {}
     float distance(float x, float y) const override { return length(x - c_.x, y - c_.y) - r_; }
     Box bounds() const override { return {c_.x - r_, c_.y - r_, c_.x + r_, c_.y + r_}; }
 
-private:
+  private:
     Point c_;
     float r_;
 };
 
 class Ellipse final : public Shape {
-public:
-    Ellipse(Point c, float rx, float ry) : c_(c), rx_(std::max(rx, 0.01f)), ry_(std::max(ry, 0.01f)) {}
+  public:
+    Ellipse(Point c, float rx, float ry)
+        : c_(c), rx_(std::max(rx, 0.01f)), ry_(std::max(ry, 0.01f)) {}
     // Close to the true distance near the edge, which is all the anti-aliasing needs.
     float distance(float x, float y) const override {
         const float u = (x - c_.x) / rx_, v = (y - c_.y) / ry_;
@@ -38,35 +42,38 @@ public:
     }
     Box bounds() const override { return {c_.x - rx_, c_.y - ry_, c_.x + rx_, c_.y + ry_}; }
 
-private:
+  private:
     Point c_;
     float rx_, ry_;
 };
 
 class RoundBox final : public Shape {
-public:
+  public:
     RoundBox(Box b, float r) : b_(b), r_(std::clamp(r, 0.f, std::min(b.width(), b.height()) / 2)) {}
     float distance(float x, float y) const override {
         const float cx = (b_.left + b_.right) / 2, cy = (b_.top + b_.bottom) / 2;
-        const float qx = std::abs(x - cx) - (b_.width() / 2 - r_), qy = std::abs(y - cy) - (b_.height() / 2 - r_);
+        const float qx = std::abs(x - cx) - (b_.width() / 2 - r_),
+                    qy = std::abs(y - cy) - (b_.height() / 2 - r_);
         return length(std::max(qx, 0.f), std::max(qy, 0.f)) + std::min(std::max(qx, qy), 0.f) - r_;
     }
     Box bounds() const override { return b_; }
 
-private:
+  private:
     Box b_;
     float r_;
 };
 
 class Stroke final : public Shape {
-public:
+  public:
     Stroke(std::vector<Point> p, float w0, float w1) : p_(std::move(p)), w0_(w0), w1_(w1) {
         float total = 0;
         lengths_.push_back(0);
-        for (std::size_t i = 1; i < p_.size(); ++i) lengths_.push_back(total += length(p_[i].x - p_[i - 1].x, p_[i].y - p_[i - 1].y));
+        for (std::size_t i = 1; i < p_.size(); ++i)
+            lengths_.push_back(total += length(p_[i].x - p_[i - 1].x, p_[i].y - p_[i - 1].y));
         total_ = std::max(total, 1e-3f);
         bounds_ = {p_[0].x, p_[0].y, p_[0].x, p_[0].y};
-        for (const Point& q : p_) bounds_ = unionOf(bounds_, {q.x, q.y, q.x, q.y});
+        for (const Point& q : p_)
+            bounds_ = unionOf(bounds_, {q.x, q.y, q.x, q.y});
         const float r = std::max(w0, w1) / 2;
         bounds_ = {bounds_.left - r, bounds_.top - r, bounds_.right + r, bounds_.bottom + r};
     }
@@ -86,7 +93,7 @@ public:
     }
     Box bounds() const override { return bounds_; }
 
-private:
+  private:
     std::vector<Point> p_;
     std::vector<float> lengths_;
     float w0_, w1_, total_ = 1;
@@ -94,10 +101,11 @@ private:
 };
 
 class Polygon final : public Shape {
-public:
+  public:
     explicit Polygon(std::vector<Point> p) : p_(std::move(p)) {
         bounds_ = {p_[0].x, p_[0].y, p_[0].x, p_[0].y};
-        for (const Point& q : p_) bounds_ = unionOf(bounds_, {q.x, q.y, q.x, q.y});
+        for (const Point& q : p_)
+            bounds_ = unionOf(bounds_, {q.x, q.y, q.x, q.y});
     }
     // The distance to the nearest edge, negative inside (crossing count).
     float distance(float x, float y) const override {
@@ -115,36 +123,39 @@ public:
     }
     Box bounds() const override { return bounds_; }
 
-private:
+  private:
     std::vector<Point> p_;
     Box bounds_;
 };
 
 class Combined final : public Shape {
-public:
+  public:
     enum class Op { Unite, Intersect };
     Combined(ShapePtr a, ShapePtr b, Op op) : a_(std::move(a)), b_(std::move(b)), op_(op) {}
     float distance(float x, float y) const override {
         const float da = a_->distance(x, y), db = b_->distance(x, y);
         switch (op_) {
-        case Op::Unite: return std::min(da, db);
-        case Op::Intersect: return std::max(da, db);
+        case Op::Unite:
+            return std::min(da, db);
+        case Op::Intersect:
+            return std::max(da, db);
         }
         return da;
     }
     Box bounds() const override {
         if (op_ == Op::Unite) return unionOf(a_->bounds(), b_->bounds());
         const Box a = a_->bounds(), b = b_->bounds();
-        return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+        return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                std::min(a.bottom, b.bottom)};
     }
 
-private:
+  private:
     ShapePtr a_, b_;
     Op op_;
 };
 
 class Grown final : public Shape {
-public:
+  public:
     Grown(ShapePtr s, float amount, bool band) : s_(std::move(s)), amount_(amount), band_(band) {}
     float distance(float x, float y) const override {
         const float d = s_->distance(x, y);
@@ -156,14 +167,14 @@ public:
         return {b.left - g, b.top - g, b.right + g, b.bottom + g};
     }
 
-private:
+  private:
     ShapePtr s_;
     float amount_;
     bool band_;
 };
 
 class Moved final : public Shape {
-public:
+  public:
     Moved(ShapePtr s, float dx, float dy, bool mirror, float axis)
         : s_(std::move(s)), dx_(dx), dy_(dy), mirror_(mirror), axis_(axis) {}
     float distance(float x, float y) const override {
@@ -175,7 +186,7 @@ public:
         return {b.left + dx_, b.top + dy_, b.right + dx_, b.bottom + dy_};
     }
 
-private:
+  private:
     ShapePtr s_;
     float dx_, dy_;
     bool mirror_;
@@ -184,9 +195,15 @@ private:
 
 } // namespace
 
-ShapePtr circle(Point centre, float radius) { return std::make_shared<Circle>(centre, radius); }
-ShapePtr ellipse(Point centre, float rx, float ry) { return std::make_shared<Ellipse>(centre, rx, ry); }
-ShapePtr roundBox(Box box, float radius) { return std::make_shared<RoundBox>(box, radius); }
+ShapePtr circle(Point centre, float radius) {
+    return std::make_shared<Circle>(centre, radius);
+}
+ShapePtr ellipse(Point centre, float rx, float ry) {
+    return std::make_shared<Ellipse>(centre, rx, ry);
+}
+ShapePtr roundBox(Box box, float radius) {
+    return std::make_shared<RoundBox>(box, radius);
+}
 ShapePtr stroke(std::vector<Point> points, float startWidth, float endWidth) {
     if (points.empty()) points.push_back({});
     return std::make_shared<Stroke>(std::move(points), startWidth, endWidth);
@@ -199,18 +216,29 @@ std::vector<Point> curve(Point a, Point c, Point b, int segments) {
     std::vector<Point> points;
     for (int i = 0; i <= segments; ++i) {
         const float t = float(i) / segments, u = 1 - t;
-        points.push_back({u * u * a.x + 2 * u * t * c.x + t * t * b.x, u * u * a.y + 2 * u * t * c.y + t * t * b.y});
+        points.push_back({u * u * a.x + 2 * u * t * c.x + t * t * b.x,
+                          u * u * a.y + 2 * u * t * c.y + t * t * b.y});
     }
     return points;
 }
 
-ShapePtr unite(ShapePtr a, ShapePtr b) { return std::make_shared<Combined>(std::move(a), std::move(b), Combined::Op::Unite); }
+ShapePtr unite(ShapePtr a, ShapePtr b) {
+    return std::make_shared<Combined>(std::move(a), std::move(b), Combined::Op::Unite);
+}
 ShapePtr intersect(ShapePtr a, ShapePtr b) {
     return std::make_shared<Combined>(std::move(a), std::move(b), Combined::Op::Intersect);
 }
-ShapePtr outline(ShapePtr shape, float width) { return std::make_shared<Grown>(std::move(shape), width / 2, true); }
-ShapePtr grown(ShapePtr shape, float amount) { return std::make_shared<Grown>(std::move(shape), amount, false); }
-ShapePtr moved(ShapePtr shape, float dx, float dy) { return std::make_shared<Moved>(std::move(shape), dx, dy, false, 0.f); }
-ShapePtr mirrored(ShapePtr shape, float axis) { return std::make_shared<Moved>(std::move(shape), 0.f, 0.f, true, axis); }
+ShapePtr outline(ShapePtr shape, float width) {
+    return std::make_shared<Grown>(std::move(shape), width / 2, true);
+}
+ShapePtr grown(ShapePtr shape, float amount) {
+    return std::make_shared<Grown>(std::move(shape), amount, false);
+}
+ShapePtr moved(ShapePtr shape, float dx, float dy) {
+    return std::make_shared<Moved>(std::move(shape), dx, dy, false, 0.f);
+}
+ShapePtr mirrored(ShapePtr shape, float axis) {
+    return std::make_shared<Moved>(std::move(shape), 0.f, 0.f, true, axis);
+}
 
 } // namespace tavolle::demo

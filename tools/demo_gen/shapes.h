@@ -14,7 +14,7 @@ struct Point {
 };
 
 class Shape {
-public:
+  public:
     virtual ~Shape() = default;
     virtual float distance(float x, float y) const = 0;
     // A box that holds the inside of the shape.

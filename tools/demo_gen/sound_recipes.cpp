@@ -20,7 +20,8 @@ using toml_reader::Problems;
 // A seed from a name, so every file sounds its own way and the same way on every build.
 std::uint32_t seedOf(std::string_view name) {
     std::uint32_t h = 2166136261u;
-    for (char c : name) h = (h ^ std::uint8_t(c)) * 16777619u;
+    for (char c : name)
+        h = (h ^ std::uint8_t(c)) * 16777619u;
     return h;
 }
 
@@ -38,7 +39,7 @@ std::vector<std::uint8_t> wavOf(const std::vector<float>& samples, int channels,
 }
 
 class SoundMaker {
-public:
+  public:
     explicit SoundMaker(Stage& stage) : stage_(stage) {}
 
     // The speakers, which every file may use.
@@ -64,14 +65,17 @@ public:
     void products(const toml::table& doc, Problems& problems) {
         Fields top(doc, "a sound recipe", problems);
         top.accept("speaker");
-        for (const toml::table* t : top.tables("sound")) sound(*t, problems);
-        for (const toml::table* t : top.tables("music")) music(*t, problems);
-        for (const toml::table* t : top.tables("speech")) speech(*t, problems);
+        for (const toml::table* t : top.tables("sound"))
+            sound(*t, problems);
+        for (const toml::table* t : top.tables("music"))
+            music(*t, problems);
+        for (const toml::table* t : top.tables("speech"))
+            speech(*t, problems);
     }
 
-private:
-    void write(const std::string& archive, const std::string& name, const std::vector<std::uint8_t>& data, const toml::table& t,
-               Problems& problems) {
+  private:
+    void write(const std::string& archive, const std::string& name,
+               const std::vector<std::uint8_t>& data, const toml::table& t, Problems& problems) {
         if (archive.empty() || name.empty()) {
             problems.at(t, "a sound needs its name and archive");
             return;
@@ -84,15 +88,17 @@ private:
     }
 
     // The encoded file, as its name says: ".wav" 16-bit PCM, else Ogg Vorbis.
-    std::vector<std::uint8_t> encode(const std::string& name, const std::vector<float>& samples, int channels, int rate,
-                                     float quality, const std::vector<OggComment>& comments = {}) {
+    std::vector<std::uint8_t> encode(const std::string& name, const std::vector<float>& samples,
+                                     int channels, int rate, float quality,
+                                     const std::vector<OggComment>& comments = {}) {
         if (name.ends_with(".wav") || name.ends_with(".WAV")) return wavOf(samples, channels, rate);
         return encodeOgg(samples, channels, rate, quality, comments, seedOf(name));
     }
 
     void sound(const toml::table& t, Problems& problems) {
         Fields f(t, "a sound", problems);
-        const std::string name = f.text("name").value_or(""), archive = f.text("archive").value_or("");
+        const std::string name = f.text("name").value_or(""),
+                          archive = f.text("archive").value_or("");
         const int rate = int(f.integer("rate", 22050, 8000, 48000));
         const float wet = float(f.number("reverb", 0.12, 0, 1));
         const float quality = float(f.number("quality", 0.3, -0.1, 1));
@@ -108,8 +114,10 @@ private:
             const auto voice = named<Voice>(nf, "voice", voiceNamed, voiceNames());
             Note note;
             const std::string pitch = nf.text("pitch").value_or("A4");
-            if (auto hz = pitchNamed(pitch)) note.frequency = *hz;
-            else problems.at(*n, "the pitch '" + pitch + "' must read like A4, C#5 or Bb3");
+            if (auto hz = pitchNamed(pitch))
+                note.frequency = *hz;
+            else
+                problems.at(*n, "the pitch '" + pitch + "' must read like A4, C#5 or Bb3");
             note.start = nf.number("at", 0, 0, 600);
             note.length = nf.number("length", 0.1, 0.001, 600);
             note.level = float(nf.number("level", 0.5, 0, 1));
@@ -126,7 +134,8 @@ private:
         const double length = f.number("length", end + 0.5, 0.01, 600);
         Mix mix(rate, length);
         std::uint32_t seed = seedOf(name);
-        for (const Planned& p : notes) playNote(mix, p.voice, p.note, seed++);
+        for (const Planned& p : notes)
+            playNote(mix, p.voice, p.note, seed++);
         if (wet > 0) reverb(mix, wet, 0.3f);
         if (!loop) fadeEnd(mix, 0.03);
         limit(mix, 0.89f);
@@ -147,7 +156,8 @@ private:
         Fields f(t, "a part", problems);
         Part p;
         if (auto v = named<Voice>(f, "voice", voiceNamed, voiceNames())) p.voice = *v;
-        if (auto v = named<Pattern>(f, "pattern", patternNamed, "held, arpeggio, strum, waltz, bass, beat, ticks, melody"))
+        if (auto v = named<Pattern>(f, "pattern", patternNamed,
+                                    "held, arpeggio, strum, waltz, bass, beat, ticks, melody"))
             p.pattern = *v;
         p.level = float(f.number("level", p.level, 0, 1));
         p.pan = float(f.number("pan", p.pan, -1, 1));
@@ -156,7 +166,8 @@ private:
             // Notes separated by spaces; "|" between bars is allowed and ignored.
             for (std::size_t at = 0; at < m->size();) {
                 const std::size_t space = m->find(' ', at);
-                const std::string word = m->substr(at, space == std::string::npos ? std::string::npos : space - at);
+                const std::string word =
+                    m->substr(at, space == std::string::npos ? std::string::npos : space - at);
                 if (!word.empty()) p.melody.push_back(word);
                 if (space == std::string::npos) break;
                 at = space + 1;
@@ -168,7 +179,8 @@ private:
 
     void music(const toml::table& t, Problems& problems) {
         Fields f(t, "a piece of music", problems);
-        const std::string name = f.text("name").value_or(""), archive = f.text("archive").value_or("");
+        const std::string name = f.text("name").value_or(""),
+                          archive = f.text("archive").value_or("");
         Piece piece;
         piece.rate = int(f.integer("rate", piece.rate, 8000, 48000));
         piece.tempo = f.number("tempo", piece.tempo, 20, 300);
@@ -204,41 +216,53 @@ private:
                         if (p.voice == *a) p.voice = *b;
                 }
             }
-            if (otherName.empty()) problems.at(*v, "a version needs its name");
-            else versions.emplace_back(otherName, std::move(other));
+            if (otherName.empty())
+                problems.at(*v, "a version needs its name");
+            else
+                versions.emplace_back(otherName, std::move(other));
         }
         renderTrack(name, archive, piece, quality, t, problems);
-        for (const auto& [otherName, other] : versions) renderTrack(otherName, archive, other, quality, t, problems);
+        for (const auto& [otherName, other] : versions)
+            renderTrack(otherName, archive, other, quality, t, problems);
     }
 
-    void renderTrack(const std::string& name, const std::string& archive, const Piece& piece, float quality,
-                     const toml::table& t, Problems& problems) {
+    void renderTrack(const std::string& name, const std::string& archive, const Piece& piece,
+                     float quality, const toml::table& t, Problems& problems) {
         std::vector<std::string> trouble;
         const Track track = renderPiece(piece, seedOf(name), trouble);
-        for (const std::string& message : trouble) problems.at(t, message);
+        for (const std::string& message : trouble)
+            problems.at(t, message);
         const std::vector<OggComment> comments = {{"LOOPSTART", std::to_string(track.loopStart)}};
-        write(archive, name, encode(name, track.samples, 2, piece.rate, quality, comments), t, problems);
+        write(archive, name, encode(name, track.samples, 2, piece.rate, quality, comments), t,
+              problems);
     }
 
     void speech(const toml::table& t, Problems& problems) {
-        for (const std::string& word : eachWord(t, problems)) speechOnce(t, problems, word);
+        for (const std::string& word : eachWord(t, problems))
+            speechOnce(t, problems, word);
     }
 
     void speechOnce(const toml::table& t, Problems& problems, const std::string& word) {
         Fields f(t, "a voice", problems, word);
         f.accept("each");
-        const std::string name = f.text("name").value_or(""), archive = f.text("archive").value_or("");
+        const std::string name = f.text("name").value_or(""),
+                          archive = f.text("archive").value_or("");
         const std::string who = f.text("speaker").value_or("");
         const int syllables = int(f.integer("syllables", 8, 1, 200));
-        const Mood mood = named<Mood>(f, "mood", moodNamed, "calm, happy, sad, surprised").value_or(Mood::Calm);
+        const Mood mood =
+            named<Mood>(f, "mood", moodNamed, "calm, happy, sad, surprised").value_or(Mood::Calm);
         const int rate = int(f.integer("rate", 22050, 8000, 48000));
         const auto speaker = speakers_.find(who);
         if (speaker == speakers_.end()) {
             problems.at(t, "no speaker '" + who + "'");
             return;
         }
-        const auto samples = speak(speaker->second, syllables, mood, std::uint32_t(f.integer("seed", seedOf(name) & 0xFFFF, 0, 1 << 30)), rate);
-        write(archive, name, encode(name, samples, 1, rate, float(f.number("quality", 0.2, -0.1, 1))), t, problems);
+        const auto samples =
+            speak(speaker->second, syllables, mood,
+                  std::uint32_t(f.integer("seed", seedOf(name) & 0xFFFF, 0, 1 << 30)), rate);
+        write(archive, name,
+              encode(name, samples, 1, rate, float(f.number("quality", 0.2, -0.1, 1))), t,
+              problems);
     }
 
     Stage& stage_;
@@ -247,7 +271,8 @@ private:
 
 } // namespace
 
-bool makeSounds(const std::vector<RecipeFile>& files, Stage& stage, std::vector<std::string>& problems) {
+bool makeSounds(const std::vector<RecipeFile>& files, Stage& stage,
+                std::vector<std::string>& problems) {
     SoundMaker maker(stage);
     return makeFromRecipes(files, maker, problems);
 }

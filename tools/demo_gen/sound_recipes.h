@@ -7,6 +7,7 @@
 
 namespace tavolle::demo {
 
-bool makeSounds(const std::vector<RecipeFile>& files, Stage& stage, std::vector<std::string>& problems);
+bool makeSounds(const std::vector<RecipeFile>& files, Stage& stage,
+                std::vector<std::string>& problems);
 
 } // namespace tavolle::demo

@@ -11,17 +11,18 @@
 namespace tavolle::demo {
 
 struct Speaker {
-    double pitch = 260;     // Hz, the middle of the voice
-    double range = 0.18;    // how far the pitch moves, as a share of it
-    double brightness = 1;  // scales the upper resonances
-    double pace = 1;        // syllables faster (> 1) or slower
-    float breath = 0.08f;   // air in the voice
+    double pitch = 260;    // Hz, the middle of the voice
+    double range = 0.18;   // how far the pitch moves, as a share of it
+    double brightness = 1; // scales the upper resonances
+    double pace = 1;       // syllables faster (> 1) or slower
+    float breath = 0.08f;  // air in the voice
 };
 
 enum class Mood { Calm, Happy, Sad, Surprised };
 std::optional<Mood> moodNamed(std::string_view name);
 
 // A mono utterance of that many syllables at the rate, about -3 dB at its loudest.
-std::vector<float> speak(const Speaker& speaker, int syllables, Mood mood, std::uint32_t seed, int rate);
+std::vector<float> speak(const Speaker& speaker, int syllables, Mood mood, std::uint32_t seed,
+                         int rate);
 
 } // namespace tavolle::demo

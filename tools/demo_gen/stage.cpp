@@ -4,7 +4,8 @@
 
 namespace tavolle::demo {
 
-bool Stage::write(std::string_view archive, std::string_view name, std::span<const std::uint8_t> data) {
+bool Stage::write(std::string_view archive, std::string_view name,
+                  std::span<const std::uint8_t> data) {
     const std::filesystem::path folder = root_ / std::string(archive);
     std::error_code error;
     std::filesystem::create_directories(folder, error);
@@ -12,7 +13,8 @@ bool Stage::write(std::string_view archive, std::string_view name, std::span<con
     // A build intermediate, remade by every build: written plainly, without the syncing that
     // the player's own files get.
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    out.write(reinterpret_cast<const char*>(data.data()),
+              static_cast<std::streamsize>(data.size()));
     out.close();
     if (!out) {
         problems_.push_back("cannot write '" + path.string() + "'");

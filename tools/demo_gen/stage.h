@@ -12,7 +12,7 @@
 namespace tavolle::demo {
 
 class Stage {
-public:
+  public:
     explicit Stage(std::filesystem::path root) : root_(std::move(root)) {}
 
     // Writes the file (name in UTF-8) into the archive's folder; false with a message on failure.
@@ -20,7 +20,7 @@ public:
     const std::vector<std::string>& problems() const { return problems_; }
     std::size_t filesWritten() const { return written_; }
 
-private:
+  private:
     std::filesystem::path root_;
     std::vector<std::string> problems_;
     std::size_t written_ = 0;

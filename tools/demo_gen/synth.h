@@ -10,7 +10,21 @@
 
 namespace tavolle::demo {
 
-enum class Voice { Sine, Bell, Chime, Pluck, Keys, Pad, Organ, Bass, Marimba, Kick, Hat, Shaker, Noise };
+enum class Voice {
+    Sine,
+    Bell,
+    Chime,
+    Pluck,
+    Keys,
+    Pad,
+    Organ,
+    Bass,
+    Marimba,
+    Kick,
+    Hat,
+    Shaker,
+    Noise
+};
 
 std::optional<Voice> voiceNamed(std::string_view name);
 std::string_view voiceNames();
@@ -19,15 +33,15 @@ struct Note {
     double start = 0;     // seconds
     double length = 0.25; // seconds the key is held; the voice's release follows
     double frequency = 440;
-    float level = 0.5f;   // 0..1
-    float pan = 0;        // -1 left .. 1 right
+    float level = 0.5f; // 0..1
+    float pan = 0;      // -1 left .. 1 right
     // Envelope overrides in seconds (negative: the voice's own).
     float attack = -1, release = -1;
 };
 
 // Interleaved stereo floats.
 class Mix {
-public:
+  public:
     Mix(int rate, double seconds) : rate_(rate), samples_(std::size_t(seconds * rate) * 2, 0.f) {}
     int rate() const { return rate_; }
     std::size_t frames() const { return samples_.size() / 2; }
@@ -39,7 +53,7 @@ public:
     std::vector<float>& samples() { return samples_; }
     const std::vector<float>& samples() const { return samples_; }
 
-private:
+  private:
     int rate_;
     std::vector<float> samples_;
 };

@@ -36,20 +36,23 @@ int decode(Args args) {
     const auto sound = decodeSoundFile(*bytes, use);
     if (!sound) {
         return fail("'" + in + "' is not a sound the game can " +
-                    (use == SoundUse::Streamed ? "stream" : "play") +
-                    " (WAV in PCM" + (use == SoundUse::Streamed ? "" : " or MS-ADPCM") + ", Ogg Vorbis)");
+                    (use == SoundUse::Streamed ? "stream" : "play") + " (WAV in PCM" +
+                    (use == SoundUse::Streamed ? "" : " or MS-ADPCM") + ", Ogg Vorbis)");
     }
     const platform::PcmFormat format = sound->format.pcm();
-    if (!platform::writeFileAtomicHost(out, wavFile(format, sound->pcm))) return fail("cannot write '" + out + "'");
+    if (!platform::writeFileAtomicHost(out, wavFile(format, sound->pcm)))
+        return fail("cannot write '" + out + "'");
     std::cout << in << ": " << sound->formatName << ", " << format.channels << " channel(s), "
               << format.sampleRate << " Hz, " << format.bitsPerSample << " bits, "
-              << sound->pcm.size() / format.blockSize() << " frames (" << sound->pcm.size() << " of "
-              << sound->decodedLength << " announced bytes)\n";
+              << sound->pcm.size() / format.blockSize() << " frames (" << sound->pcm.size()
+              << " of " << sound->decodedLength << " announced bytes)\n";
     return 0;
 }
 
 constexpr Action kActions[] = {{"decode", decode}};
-int run(Args args) { return runAction(kAudio, args, kActions); }
+int run(Args args) {
+    return runAction(kAudio, args, kActions);
+}
 
 const Registration registration{kAudio};
 

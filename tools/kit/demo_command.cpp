@@ -16,7 +16,8 @@ constexpr std::string_view kUsage =
     "          tavolle-kit pac; the same recipes always give the same files\n";
 
 int run(Args args);
-const Subcommand kDemo{"demo", "make the demo game's pictures and sounds from their recipes", kUsage, run};
+const Subcommand kDemo{"demo", "make the demo game's pictures and sounds from their recipes",
+                       kUsage, run};
 
 int generate(Args args) {
     std::string error;
@@ -27,14 +28,17 @@ int generate(Args args) {
     const std::string& sources = words->files[0];
     const std::string stage = *words->value("-o");
     const demo::GenerationReport report = demo::generateDemo(sources, stage);
-    for (const std::string& problem : report.problems) std::cerr << problem << "\n";
+    for (const std::string& problem : report.problems)
+        std::cerr << problem << "\n";
     if (!report.problems.empty()) return 1;
     std::cout << stage << ": " << report.files << " files\n";
     return 0;
 }
 
 constexpr Action kActions[] = {{"generate", generate}};
-int run(Args args) { return runAction(kDemo, args, kActions); }
+int run(Args args) {
+    return runAction(kDemo, args, kActions);
+}
 
 const Registration registration{kDemo};
 

@@ -13,7 +13,8 @@ void overview(std::ostream& out) {
     out << "usage: tavolle-kit SUBCOMMAND [ARGUMENTS...]\n"
            "       tavolle-kit SUBCOMMAND --help\n\nsubcommands:\n";
     for (const tavolle::kit::Subcommand* subcommand : tavolle::kit::subcommands())
-        out << "  " << subcommand->name << std::string(subcommand->name.size() < 10 ? 10 - subcommand->name.size() : 1, ' ')
+        out << "  " << subcommand->name
+            << std::string(subcommand->name.size() < 10 ? 10 - subcommand->name.size() : 1, ' ')
             << subcommand->summary << '\n';
 }
 

@@ -44,9 +44,11 @@ struct Input {
 // The files below a folder, depth first, each folder's items in name order; hidden items
 // and symbolic links to folders are left out.
 void collectFolder(const fs::path& folder, std::vector<fs::path>& files) {
-    std::vector<fs::directory_entry> items{fs::directory_iterator(folder), fs::directory_iterator()};
-    std::sort(items.begin(), items.end(),
-              [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
+    std::vector<fs::directory_entry> items{fs::directory_iterator(folder),
+                                           fs::directory_iterator()};
+    std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
+        return a.path().filename() < b.path().filename();
+    });
     for (const fs::directory_entry& item : items) {
         if (item.path().filename().string().starts_with('.')) continue;
         if (item.is_directory()) {
@@ -59,7 +61,8 @@ void collectFolder(const fs::path& folder, std::vector<fs::path>& files) {
 
 // The inputs with their entry names, or a message saying why they cannot be packed. The
 // archive being replaced is never packed into itself.
-std::optional<std::string> collectInputs(Args paths, const fs::path& out, std::vector<Input>& inputs) {
+std::optional<std::string> collectInputs(Args paths, const fs::path& out,
+                                         std::vector<Input>& inputs) {
     std::vector<fs::path> files;
     for (const std::string& path : paths) {
         std::error_code error;
@@ -97,7 +100,8 @@ int create(Args args) {
         if (args[i] == "--kind") {
             if (++i == args.size()) return usageError(kPac, "--kind needs a value");
             const std::string& value = args[i];
-            if (value.size() != 1 || value[0] < '0' || value[0] > '0' + static_cast<int>(kLastCompression))
+            if (value.size() != 1 || value[0] < '0' ||
+                value[0] > '0' + static_cast<int>(kLastCompression))
                 return usageError(kPac, "--kind must be 0, 1, 2 or 3, not '" + value + "'");
             kind = static_cast<Compression>(value[0] - '0');
         } else if (!out) {
@@ -122,8 +126,10 @@ int create(Args args) {
     }
     auto archive = buildPac(*kind, members);
     if (!archive) return fail("the archive would pass the format's limit of 4 GiB");
-    if (!platform::writeFileAtomicHost(*out, *archive)) return fail("cannot write " + inQuotes(*out));
-    std::cout << out->string() << ": " << members.size() << " entries, " << archive->size() << " bytes\n";
+    if (!platform::writeFileAtomicHost(*out, *archive))
+        return fail("cannot write " + inQuotes(*out));
+    std::cout << out->string() << ": " << members.size() << " entries, " << archive->size()
+              << " bytes\n";
     return 0;
 }
 
@@ -141,7 +147,8 @@ std::optional<PacIndex> openArchive(const fs::path& path, std::optional<platform
 
 int reportRefused(const PacIndex& index) {
     if (index.refused == 0) return 0;
-    return fail(std::to_string(index.refused) + " entries of the index point outside the file and were left out");
+    return fail(std::to_string(index.refused) +
+                " entries of the index point outside the file and were left out");
 }
 
 int list(Args args) {
@@ -151,14 +158,16 @@ int list(Args args) {
     if (!index) return 1;
     std::printf("%10s %10s %10s %4s  %s\n", "offset", "size", "stored", "kind", "name");
     for (const PacRecord& r : index->records)
-        std::printf("%10" PRIu32 " %10" PRIu32 " %10" PRIu32 " %4" PRIu32 "  %s\n", r.offset, r.size, r.storedSize,
-                    static_cast<std::uint32_t>(index->kind), platform::gbkToUtf8(r.name).c_str());
+        std::printf("%10" PRIu32 " %10" PRIu32 " %10" PRIu32 " %4" PRIu32 "  %s\n", r.offset,
+                    r.size, r.storedSize, static_cast<std::uint32_t>(index->kind),
+                    platform::gbkToUtf8(r.name).c_str());
     return reportRefused(*index);
 }
 
 // A name that would leave the folder or cannot be a file name is not written.
 bool safeFileName(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string_view::npos;
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of("/\\") == std::string_view::npos;
 }
 
 int extract(Args args) {
@@ -180,24 +189,28 @@ int extract(Args args) {
             continue;
         }
         if (auto [at, added] = written.emplace(foldedName(r.name), name); !added) {
-            std::cerr << "tavolle-kit: the entry '" << name << "' is hidden by the earlier '" << at->second
-                      << "' (names differ at most in case); not written\n";
+            std::cerr << "tavolle-kit: the entry '" << name << "' is hidden by the earlier '"
+                      << at->second << "' (names differ at most in case); not written\n";
             continue;
         }
         std::vector<std::uint8_t> stored(storedExtent(index->kind, r.size, r.storedSize));
         std::optional<std::vector<std::uint8_t>> data;
-        if (file->readAt(r.offset, stored) == stored.size()) data = decodeEntry(index->kind, stored, r.size);
+        if (file->readAt(r.offset, stored) == stored.size())
+            data = decodeEntry(index->kind, stored, r.size);
         if (!data) {
             status = fail("the entry '" + name + "' cannot be decoded; not written");
             continue;
         }
-        if (!platform::writeFileAtomicHost(folder / name, *data)) status = fail("cannot write " + inQuotes(folder / name));
+        if (!platform::writeFileAtomicHost(folder / name, *data))
+            status = fail("cannot write " + inQuotes(folder / name));
     }
     return status;
 }
 
 constexpr Action kActions[] = {{"create", create}, {"list", list}, {"extract", extract}};
-int run(Args args) { return runAction(kPac, args, kActions); }
+int run(Args args) {
+    return runAction(kPac, args, kActions);
+}
 
 const Registration registration{kPac};
 

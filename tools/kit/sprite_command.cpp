@@ -36,14 +36,14 @@ constexpr std::string_view kUsage =
     "        --png writes what the game decoded (masks as grey, sprites with their mask)\n";
 
 int run(Args args);
-const Subcommand kSprite{"sprite", "make and check pictures, masks, animations and filters", kUsage, run};
+const Subcommand kSprite{"sprite", "make and check pictures, masks, animations and filters", kUsage,
+                         run};
 
 // Each making action gets its words, the file of its -o and the picture its first word names.
 int image(const Words& w, const std::string& out, const platform::DecodedPicture& picture) {
     std::string error;
     const bool mask = w.flag("--mask");
-    if (!writeSprite(spriteFromPicture(picture), out, mask, error))
-        return fail(error);
+    if (!writeSprite(spriteFromPicture(picture), out, mask, error)) return fail(error);
     std::cout << out << ": " << picture.width << " x " << picture.height << " 24-bit bitmap"
               << (mask ? ", mask " + maskPathOf(out).string() : std::string()) << '\n';
     return 0;
@@ -52,17 +52,17 @@ int image(const Words& w, const std::string& out, const platform::DecodedPicture
 int ani(const Words& w, const std::string& output, const platform::DecodedPicture& picture) {
     std::string error;
     auto text = platform::readWholeFileHost(w.files[1]);
-    if (!text)
-        return fail("cannot read " + inQuotes(w.files[1]));
+    if (!text) return fail("cannot read " + inQuotes(w.files[1]));
     auto layout = parseLayout({reinterpret_cast<const char*>(text->data()), text->size()}, error);
-    if (!layout)
-        return fail(w.files[1] + ": " + error);
+    if (!layout) return fail(w.files[1] + ": " + error);
     const Rect sheetBounds{0, 0, picture.width, picture.height};
     for (std::size_t i = 0; i < layout->cels.size(); ++i) {
         const CelRecord& c = layout->cels[i];
-        if (intersect(sheetBounds, {c.x, c.y, c.x + c.w, c.y + c.h}) != Rect{c.x, c.y, c.x + c.w, c.y + c.h})
-            return fail("cel " + std::to_string(i) + " (" + std::to_string(c.x) + " " + std::to_string(c.y) + " " +
-                        std::to_string(c.w) + " " + std::to_string(c.h) + ") reaches outside the sheet, which is " +
+        if (intersect(sheetBounds, {c.x, c.y, c.x + c.w, c.y + c.h}) !=
+            Rect{c.x, c.y, c.x + c.w, c.y + c.h})
+            return fail("cel " + std::to_string(i) + " (" + std::to_string(c.x) + " " +
+                        std::to_string(c.y) + " " + std::to_string(c.w) + " " +
+                        std::to_string(c.h) + ") reaches outside the sheet, which is " +
                         std::to_string(picture.width) + " x " + std::to_string(picture.height));
     }
 
@@ -71,18 +71,16 @@ int ani(const Words& w, const std::string& output, const platform::DecodedPictur
     sheet.replace_extension(".bmp");
     const std::string sheetName = layout->sheet.value_or(sheet.filename().string());
     if (sheetName.find_first_of("/\\") != std::string::npos)
-        return fail("the sheet '" + sheetName + "' must be a bare file name: the game finds it by name");
-    if (layout->sheet)
-        sheet.replace_filename(*layout->sheet);
+        return fail("the sheet '" + sheetName +
+                    "' must be a bare file name: the game finds it by name");
+    if (layout->sheet) sheet.replace_filename(*layout->sheet);
     const auto gbkName = platform::utf8ToGbk(sheetName);
     if (!gbkName || gbkName->size() > kAniMaxSheetName)
-        return fail("the sheet name '" + sheetName + "' must fit " + std::to_string(kAniMaxSheetName) +
-                    " bytes in GBK");
+        return fail("the sheet name '" + sheetName + "' must fit " +
+                    std::to_string(kAniMaxSheetName) + " bytes in GBK");
     const std::vector<std::uint8_t> file = EncodeAnimation(*gbkName, layout->cels, layout->motions);
-    if (!writeSprite(spriteFromPicture(picture), sheet, true, error))
-        return fail(error);
-    if (!platform::writeFileAtomicHost(out, file))
-        return fail("cannot write " + inQuotes(out));
+    if (!writeSprite(spriteFromPicture(picture), sheet, true, error)) return fail(error);
+    if (!platform::writeFileAtomicHost(out, file)) return fail("cannot write " + inQuotes(out));
     std::cout << out.string() << ": " << layout->cels.size() << " cels, " << layout->motions.size()
               << " motions on " << sheet.string() << '\n';
     return 0;
@@ -91,14 +89,14 @@ int ani(const Words& w, const std::string& output, const platform::DecodedPictur
 int filter(const Words& w, const std::string& out, const platform::DecodedPicture& picture) {
     if (picture.width != kFilterWidth || picture.height != kFilterHeight)
         return fail(inQuotes(w.files[0]) + " is " + std::to_string(picture.width) + " x " +
-                    std::to_string(picture.height) + "; a fade filter covers the screen, 800 x 600");
+                    std::to_string(picture.height) +
+                    "; a fade filter covers the screen, 800 x 600");
     std::vector<std::uint8_t> map(std::size_t(kFilterWidth) * kFilterHeight);
     for (std::size_t i = 0; i < map.size(); ++i) {
         const std::uint8_t* p = &picture.rgba[4 * i];
         map[i] = static_cast<std::uint8_t>((p[0] + p[1] + p[2]) / 3);
     }
-    if (!platform::writeFileAtomicHost(out, map))
-        return fail("cannot write " + inQuotes(out));
+    if (!platform::writeFileAtomicHost(out, map)) return fail("cannot write " + inQuotes(out));
     std::cout << out << ": 800 x 600 fade filter\n";
     return 0;
 }
@@ -107,7 +105,8 @@ struct SpriteAction {
     std::string_view name;
     std::size_t words;      // how many file names it takes before the options
     std::string_view needs; // the usage message when they do not fit
-    int (*make)(const Words&, const std::string& out, const platform::DecodedPicture&); // null: show
+    int (*make)(const Words&, const std::string& out,
+                const platform::DecodedPicture&); // null: show
 };
 
 constexpr SpriteAction kActions[] = {
@@ -118,28 +117,22 @@ constexpr SpriteAction kActions[] = {
 };
 
 int run(Args args) {
-    if (args.empty())
-        return usageError(kSprite, "which of image, ani, filter or show?");
+    if (args.empty()) return usageError(kSprite, "which of image, ani, filter or show?");
     const SpriteAction* action = nullptr;
     for (const SpriteAction& a : kActions)
-        if (a.name == args[0])
-            action = &a;
-    if (!action)
-        return usageError(kSprite, "unknown action '" + args[0] + "'");
+        if (a.name == args[0]) action = &a;
+    if (!action) return usageError(kSprite, "unknown action '" + args[0] + "'");
     std::string error;
     const std::string_view output = action->make ? "-o" : "--png";
     auto words = action->name == "image" ? splitWords(args.subspan(1), {output}, {"--mask"}, error)
                                          : splitWords(args.subspan(1), {output}, {}, error);
-    if (!words)
-        return usageError(kSprite, error);
+    if (!words) return usageError(kSprite, error);
     const std::optional<std::string> out = words->value(output);
     if (words->files.size() != action->words || (action->make && !out))
         return usageError(kSprite, std::string(action->needs));
-    if (!action->make)
-        return showFile(words->files[0], out);
+    if (!action->make) return showFile(words->files[0], out);
     auto picture = readPicture(words->files[0], error);
-    if (!picture)
-        return fail(error);
+    if (!picture) return fail(error);
     return action->make(*words, *out, *picture);
 }
 

@@ -18,25 +18,22 @@ bool number(std::string_view word, int& value) {
 // Reads all words as numbers; false on the first that is not one.
 bool numbers(const std::vector<std::string>& words, std::size_t from, std::vector<int>& out) {
     for (std::size_t i = from; i < words.size(); ++i)
-        if (!number(words[i], out.emplace_back()))
-            return false;
+        if (!number(words[i], out.emplace_back())) return false;
     return true;
 }
 
 // A key-frame word: CEL:TICKS or FIRST-LAST:TICKS.
 bool keyFrames(std::string_view word, int& first, int& last, int& ticks) {
     const std::size_t colon = word.find(':');
-    if (colon == std::string_view::npos || !number(word.substr(colon + 1), ticks))
-        return false;
+    if (colon == std::string_view::npos || !number(word.substr(colon + 1), ticks)) return false;
     const std::string_view cels = word.substr(0, colon);
     const std::size_t dash = cels.find('-', 1);
-    if (dash == std::string_view::npos)
-        return number(cels, first) && number(cels, last);
+    if (dash == std::string_view::npos) return number(cels, first) && number(cels, last);
     return number(cels.substr(0, dash), first) && number(cels.substr(dash + 1), last);
 }
 
 class Parser {
-public:
+  public:
     explicit Parser(std::string& error) : error_(error) {}
 
     bool line(int lineNumber, std::string_view text) {
@@ -45,31 +42,25 @@ public:
         std::vector<std::string> words;
         for (std::string word; in >> word;)
             words.push_back(word);
-        if (words.empty())
-            return true;
+        if (words.empty()) return true;
         const std::string& keyword = words[0];
-        if (keyword == "sheet")
-            return sheet(words);
-        if (keyword == "cel")
-            return cel(words);
-        if (keyword == "grid")
-            return grid(words);
-        if (keyword == "motion")
-            return motion(words);
+        if (keyword == "sheet") return sheet(words);
+        if (keyword == "cel") return cel(words);
+        if (keyword == "grid") return grid(words);
+        if (keyword == "motion") return motion(words);
         return fail("unknown statement '" + keyword + "' (sheet, cel, grid or motion)");
     }
 
     SpriteLayout layout;
 
-private:
+  private:
     bool fail(const std::string& message) {
         error_ = "line " + std::to_string(lineNumber_) + ": " + message;
         return false;
     }
 
     bool sheet(const std::vector<std::string>& words) {
-        if (words.size() != 2)
-            return fail("sheet takes one file name");
+        if (words.size() != 2) return fail("sheet takes one file name");
         layout.sheet = words[1];
         return true;
     }
@@ -78,8 +69,7 @@ private:
         std::vector<int> v;
         if (!numbers(words, 1, v) || (v.size() != 4 && v.size() != 6))
             return fail("cel takes X Y W H and optionally HOTX HOTY");
-        if (v[2] <= 0 || v[3] <= 0)
-            return fail("a cel needs a width and height above 0");
+        if (v[2] <= 0 || v[3] <= 0) return fail("a cel needs a width and height above 0");
         v.resize(6, 0);
         layout.cels.push_back({v[0], v[1], v[2], v[3], v[4], v[5]});
         return true;
@@ -91,9 +81,9 @@ private:
             return fail("grid takes X Y W H COLUMNS ROWS and optionally HOTX HOTY");
         if (v[2] <= 0 || v[3] <= 0 || v[4] <= 0 || v[5] <= 0)
             return fail("a grid needs cells above 0 in size and at least one column and row");
-        if (std::int64_t(v[4]) * v[5] > 4096)
-            return fail("a grid of more than 4096 cels");
-        if (v[0] + std::int64_t(v[4]) * v[2] > kLargest || v[1] + std::int64_t(v[5]) * v[3] > kLargest)
+        if (std::int64_t(v[4]) * v[5] > 4096) return fail("a grid of more than 4096 cels");
+        if (v[0] + std::int64_t(v[4]) * v[2] > kLargest ||
+            v[1] + std::int64_t(v[5]) * v[3] > kLargest)
             return fail("the grid reaches too far");
         v.resize(8, 0);
         for (int r = 0; r < v[5]; ++r)
@@ -108,14 +98,12 @@ private:
             int first = 0, last = 0, ticks = 0;
             if (!keyFrames(words[i], first, last, ticks))
                 return fail("a key frame is CEL:TICKS or FIRST-LAST:TICKS, not '" + words[i] + "'");
-            if (ticks < 0)
-                return fail("a key frame cannot last fewer than 0 ticks");
-            if (first > last)
-                return fail("the range in '" + words[i] + "' runs backwards");
+            if (ticks < 0) return fail("a key frame cannot last fewer than 0 ticks");
+            if (first > last) return fail("the range in '" + words[i] + "' runs backwards");
             for (int cel = first; cel <= last; ++cel) {
                 if (cel < 0 || cel >= static_cast<int>(layout.cels.size()))
-                    return fail("there is no cel " + std::to_string(cel) + " (cels so far: " +
-                                std::to_string(layout.cels.size()) + ")");
+                    return fail("there is no cel " + std::to_string(cel) +
+                                " (cels so far: " + std::to_string(layout.cels.size()) + ")");
                 keys.push_back({cel, ticks});
             }
         }
@@ -135,10 +123,8 @@ std::optional<SpriteLayout> parseLayout(std::string_view text, std::string& erro
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        if (!parser.line(++lineNumber, line))
-            return std::nullopt;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!parser.line(++lineNumber, line)) return std::nullopt;
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
     }
     return std::move(parser.layout);

@@ -14,11 +14,14 @@ std::vector<Subcommand>& registry() {
 
 } // namespace
 
-Registration::Registration(const Subcommand& subcommand) { registry().push_back(subcommand); }
+Registration::Registration(const Subcommand& subcommand) {
+    registry().push_back(subcommand);
+}
 
 std::vector<const Subcommand*> subcommands() {
     std::vector<const Subcommand*> all;
-    for (const Subcommand& subcommand : registry()) all.push_back(&subcommand);
+    for (const Subcommand& subcommand : registry())
+        all.push_back(&subcommand);
     std::sort(all.begin(), all.end(), [](auto* a, auto* b) { return a->name < b->name; });
     return all;
 }
@@ -87,7 +90,9 @@ int runAction(const Subcommand& subcommand, Args args, std::span<const Action> a
     return usageError(subcommand, "unknown action " + inQuotes(args[0]));
 }
 
-bool isHelp(std::string_view word) { return word == "--help" || word == "-h" || word == "help"; }
+bool isHelp(std::string_view word) {
+    return word == "--help" || word == "-h" || word == "help";
+}
 
 std::string inQuotes(const std::filesystem::path& path) {
     std::string text = "'";

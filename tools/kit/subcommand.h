@@ -55,7 +55,7 @@ std::optional<Words> splitWords(Args args, std::initializer_list<std::string_vie
 
 // Keeps a copy of the subcommand (its texts must be literals).
 class Registration {
-public:
+  public:
     explicit Registration(const Subcommand& subcommand);
 };
 

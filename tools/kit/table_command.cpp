@@ -28,7 +28,8 @@ constexpr std::string_view kUsage =
     "       file's name unless --table names it\n";
 
 int run(Args args);
-const Subcommand kTable{"table", "build the content tables from sources, and list them", kUsage, run};
+const Subcommand kTable{"table", "build the content tables from sources, and list them", kUsage,
+                        run};
 
 std::optional<std::string> readText(const fs::path& path) {
     const auto bytes = platform::readWholeFileHost(path);
@@ -64,21 +65,25 @@ int build(Args args) {
     std::vector<std::string> problems;
     auto source = tables::parseTableSource(*text, in.string(), problems);
     if (source && !game && !source->loopTags.empty())
-        problems.push_back(in.string() + ": loop points read from the tracks' comments need --game, where the tracks are");
+        problems.push_back(
+            in.string() +
+            ": loop points read from the tracks' comments need --game, where the tracks are");
     if (source && game) {
         ArchiveSets sets;
         if (auto problem = loadGame(*game, sets)) return fail(*problem);
-        for (const std::string& problem : tables::checkNames(*source, sets)) problems.push_back(in.string() + ": " + problem);
+        for (const std::string& problem : tables::checkNames(*source, sets))
+            problems.push_back(in.string() + ": " + problem);
     }
-    for (const std::string& problem : problems) std::cerr << problem << "\n";
+    for (const std::string& problem : problems)
+        std::cerr << problem << "\n";
     if (!problems.empty()) return 1;
 
     const DataTableFile& file = tables::tableFile(source->table);
     if (!out) out = in.parent_path() / std::string(file.fileName);
     const auto bytes = tables::encodeTable(source->table, *source->records);
     if (!platform::writeFileAtomicHost(*out, bytes)) return fail("cannot write " + inQuotes(*out));
-    std::cout << out->string() << ": " << file.fileName << ", " << source->given.size() << " of " << file.capacity
-              << " records given" << (game ? ", names checked" : "") << "\n";
+    std::cout << out->string() << ": " << file.fileName << ", " << source->given.size() << " of "
+              << file.capacity << " records given" << (game ? ", names checked" : "") << "\n";
     return 0;
 }
 
@@ -89,7 +94,8 @@ int show(Args args) {
     if (words->files.size() != 1) return usageError(kTable, "show needs a table file");
     const fs::path in = words->files[0];
     const auto table = tables::tableNamed(words->value("--table").value_or(in.filename().string()));
-    if (!table) return usageError(kTable, "which table is " + inQuotes(in) + "? Name it with --table");
+    if (!table)
+        return usageError(kTable, "which table is " + inQuotes(in) + "? Name it with --table");
     const auto bytes = platform::readWholeFileHost(in);
     if (!bytes) return fail("cannot read " + inQuotes(in));
 
@@ -103,7 +109,9 @@ int show(Args args) {
 }
 
 constexpr Action kActions[] = {{"build", build}, {"show", show}};
-int run(Args args) { return runAction(kTable, args, kActions); }
+int run(Args args) {
+    return runAction(kTable, args, kActions);
+}
 
 const Registration registration{kTable};
 

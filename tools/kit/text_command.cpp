@@ -76,8 +76,7 @@ bool applyStyle(std::string_view word, TextStyle& style) {
 bool applyStyles(std::string_view list, TextStyle& style) {
     while (!list.empty()) {
         const std::size_t comma = list.find(',');
-        if (!applyStyle(list.substr(0, comma), style))
-            return false;
+        if (!applyStyle(list.substr(0, comma), style)) return false;
         list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
     }
     return true;
@@ -101,7 +100,8 @@ int render(Args args) {
             preview.cellSize = *n;
         } else if (word == "--height" && hasValue) {
             height = number(args[++i]);
-            if (!height) return usageError(kText, "--height takes a number of pixels from 1 to 256");
+            if (!height)
+                return usageError(kText, "--height takes a number of pixels from 1 to 256");
         } else if (word == "--style" && hasValue) {
             if (!applyStyles(args[++i], preview.style))
                 return usageError(kText, "unknown style in '" + args[i] + "'");
@@ -138,14 +138,15 @@ int render(Args args) {
     const std::string used = platform::fontService().resolvedFace(asked);
     std::cout << out << ": " << picture.width() << " x " << picture.height() << ", face "
               << (used.empty() ? "(none installed)" : platform::gbkToUtf8(used));
-    if (used != asked)
-        std::cout << " standing in for " << platform::gbkToUtf8(asked);
+    if (used != asked) std::cout << " standing in for " << platform::gbkToUtf8(asked);
     std::cout << '\n';
     return 0;
 }
 
 constexpr Action kActions[] = {{"render", render}};
-int run(Args args) { return runAction(kText, args, kActions); }
+int run(Args args) {
+    return runAction(kText, args, kActions);
+}
 
 const Registration registration{kText};
 

@@ -14,7 +14,7 @@
 namespace tavolle::scriptc {
 
 class CodeBuilder {
-public:
+  public:
     int emit(std::int32_t opcode, std::int32_t operand = 0);
     int size() const { return static_cast<int>(code_.size()); }
 
@@ -53,7 +53,7 @@ public:
     // when too many variables are in use.
     bool finish(ScriptImage& image, std::string& error);
 
-private:
+  private:
     enum class Fixup { LoopKey, Temporary };
     struct Patch {
         int at;

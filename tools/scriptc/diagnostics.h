@@ -24,7 +24,7 @@ struct Diagnostic {
 };
 
 class Diagnostics {
-public:
+  public:
     // A compilation gives up after this many errors.
     static constexpr std::size_t kLimit = 20;
 
@@ -33,7 +33,7 @@ public:
     bool full() const { return list_.size() >= kLimit; }
     const std::vector<Diagnostic>& list() const { return list_; }
 
-private:
+  private:
     std::vector<Diagnostic> list_;
 };
 

@@ -31,7 +31,8 @@ Expr Expr::call(const CommandInfo& command, std::vector<Expr> arguments, SourceL
     expr.kind = Kind::Command;
     expr.command = &command;
     expr.where = where;
-    for (const Expr& argument : arguments) expr.depth = std::max(expr.depth, 1 + argument.depth);
+    for (const Expr& argument : arguments)
+        expr.depth = std::max(expr.depth, 1 + argument.depth);
     expr.operands = std::move(arguments);
     return expr;
 }

@@ -70,7 +70,7 @@ bool isNameCodePoint(std::uint32_t code) {
 }
 
 class Lexer {
-public:
+  public:
     Lexer(std::string_view source, const std::string* fileName, Diagnostics& diagnostics)
         : source_(source), fileName_(fileName), diagnostics_(diagnostics) {}
 
@@ -83,7 +83,7 @@ public:
         return std::move(tokens_);
     }
 
-private:
+  private:
     SourceLocation here() const { return {fileName_, line_, column_}; }
 
     void advance(std::size_t bytes) {

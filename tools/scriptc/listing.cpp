@@ -93,7 +93,7 @@ std::string disassemble(const ScriptImage& image) {
 namespace {
 
 class Assembler {
-public:
+  public:
     Assembler(std::string_view listing, const std::string& fileName)
         : listing_(listing), fileName_(fileName) {}
 
@@ -111,7 +111,7 @@ public:
         return {std::move(image_), diagnostics_.list()};
     }
 
-private:
+  private:
     enum class Section { None, Code, Strings };
 
     void error(std::string message) {

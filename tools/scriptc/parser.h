@@ -38,7 +38,7 @@ struct Symbol {
 };
 
 class Parser {
-public:
+  public:
     // How deeply blocks and expressions may nest, and how deep an expression's tree may
     // grow; deeper is surely a mistake, and would only exhaust the stack.
     static constexpr int kMaxNesting = 200;
@@ -49,7 +49,7 @@ public:
     // Compiles the file `path` whose text is `source`.
     CompileResult compile(const std::filesystem::path& path, std::string_view source);
 
-private:
+  private:
     struct ParseError {}; // thrown to abandon a statement after its error has been reported
 
     struct LabelState {

@@ -11,7 +11,7 @@ namespace tavolle::scriptc {
 namespace {
 
 class TraceMachine : public ScriptVM {
-public:
+  public:
     TraceMachine(const TraceOptions& options, std::ostream& out)
         : options_(options), out_(out), gameVariables_(options.gameVariables) {}
 
@@ -33,7 +33,9 @@ public:
         auto& variables = system ? systemVariables_ : gameVariables_;
         switch (command) {
         case command::SetVar:
-        case command::SetSystemVar: variables[args[0]] = args[1]; break;
+        case command::SetSystemVar:
+            variables[args[0]] = args[1];
+            break;
         case command::GetVar:
         case command::GetSystemVar:
             if (!result) result = variables[args[0]];
@@ -68,7 +70,7 @@ public:
     const std::string& stopReason() const { return stop_; }
     int commandsRun() const { return commandsRun_; }
 
-private:
+  private:
     std::string describeArgument(int position, std::int32_t value) const {
         if (!IsStringArgument(position)) return std::to_string(value);
         std::array<char, 1024> text{};

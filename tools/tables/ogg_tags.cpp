@@ -27,14 +27,18 @@ std::size_t readMemory(void* destination, std::size_t size, std::size_t count, v
 
 int seekMemory(void* source, ogg_int64_t offset, int whence) {
     auto* m = static_cast<Memory*>(source);
-    const ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? ogg_int64_t(m->at) : ogg_int64_t(m->bytes.size());
+    const ogg_int64_t base = whence == SEEK_SET   ? 0
+                             : whence == SEEK_CUR ? ogg_int64_t(m->at)
+                                                  : ogg_int64_t(m->bytes.size());
     const ogg_int64_t to = base + offset;
     if (to < 0 || to > ogg_int64_t(m->bytes.size())) return -1;
     m->at = std::size_t(to);
     return 0;
 }
 
-long tellMemory(void* source) { return long(static_cast<Memory*>(source)->at); }
+long tellMemory(void* source) {
+    return long(static_cast<Memory*>(source)->at);
+}
 
 } // namespace
 
@@ -46,7 +50,8 @@ std::optional<std::string> oggTag(std::span<const std::uint8_t> file, std::strin
     std::optional<std::string> value;
     if (const vorbis_comment* comment = ov_comment(&vf, -1)) {
         for (int i = 0; i < comment->comments && !value; ++i) {
-            const std::string_view entry(comment->user_comments[i], std::size_t(comment->comment_lengths[i]));
+            const std::string_view entry(comment->user_comments[i],
+                                         std::size_t(comment->comment_lengths[i]));
             const std::size_t equals = entry.find('=');
             if (equals != std::string_view::npos && namesEqual(entry.substr(0, equals), tag))
                 value = std::string(entry.substr(equals + 1));

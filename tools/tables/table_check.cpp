@@ -14,14 +14,16 @@ namespace tavolle::tables {
 namespace {
 
 class Checker {
-public:
-    Checker(const ArchiveSets& sets, std::vector<std::string>& problems) : sets_(sets), problems_(problems) {}
+  public:
+    Checker(const ArchiveSets& sets, std::vector<std::string>& problems)
+        : sets_(sets), problems_(problems) {}
 
     // True when the name is in the set; otherwise one problem for the record.
-    bool present(int record, const ArchiveSet& set, const std::string& name, std::string_view what) {
+    bool present(int record, const ArchiveSet& set, const std::string& name,
+                 std::string_view what) {
         if (name.empty() || set.findEntry(name)) return true;
-        report(record, std::string(what) + " '" + platform::gbkToUtf8(name) + "' is not in the archives of the " +
-                           setName(set) + " set");
+        report(record, std::string(what) + " '" + platform::gbkToUtf8(name) +
+                           "' is not in the archives of the " + setName(set) + " set");
         return false;
     }
 
@@ -31,9 +33,12 @@ public:
         const auto bytes = entry ? sets_.main.decodeEntry(*entry) : std::nullopt;
         const auto value = bytes ? oggTag(*bytes, tag) : std::nullopt;
         std::int32_t frames = -1;
-        if (!value || std::from_chars(value->data(), value->data() + value->size(), frames).ec != std::errc() || frames < 0) {
-            report(record, "the music '" + platform::gbkToUtf8(r.fileName) + "' has no comment " + tag +
-                               " with a loop point in sample frames");
+        if (!value ||
+            std::from_chars(value->data(), value->data() + value->size(), frames).ec !=
+                std::errc() ||
+            frames < 0) {
+            report(record, "the music '" + platform::gbkToUtf8(r.fileName) + "' has no comment " +
+                               tag + " with a loop point in sample frames");
             return;
         }
         r.loopPoint = frames;
@@ -43,15 +48,19 @@ public:
         if (!present(record, sets_.main, r.fileName, "the music")) return;
         FileStream stream;
         std::unique_ptr<AudioDecoder> decoder;
-        if (stream.openEntry(sets_.main, r.fileName)) decoder = openDecoder(stream, SoundUse::Streamed);
+        if (stream.openEntry(sets_.main, r.fileName))
+            decoder = openDecoder(stream, SoundUse::Streamed);
         if (!decoder) {
-            report(record, "the music '" + platform::gbkToUtf8(r.fileName) + "' is not a sound the game can stream");
+            report(record, "the music '" + platform::gbkToUtf8(r.fileName) +
+                               "' is not a sound the game can stream");
             return;
         }
-        const std::uint32_t frames = decoder->decodedLength() / std::max<std::uint16_t>(decoder->format().blockSize, 1);
+        const std::uint32_t frames =
+            decoder->decodedLength() / std::max<std::uint16_t>(decoder->format().blockSize, 1);
         if (r.loopPoint >= 0 && static_cast<std::uint32_t>(r.loopPoint) >= frames)
-            report(record, "the loop point " + std::to_string(r.loopPoint) + " lies beyond the end of '" +
-                               platform::gbkToUtf8(r.fileName) + "' (" + std::to_string(frames) + " frames)");
+            report(record, "the loop point " + std::to_string(r.loopPoint) +
+                               " lies beyond the end of '" + platform::gbkToUtf8(r.fileName) +
+                               "' (" + std::to_string(frames) + " frames)");
     }
 
     void thumbnails(int record, const AlbumRecord& r) {
@@ -78,7 +87,7 @@ public:
         present(record, sets_.stand, *sheet, "the sheet of its body");
     }
 
-private:
+  private:
     void report(int record, const std::string& message) {
         problems_.push_back("record " + std::to_string(record) + ": " + message);
     }
@@ -104,15 +113,25 @@ std::vector<std::string> checkNames(TableSource& source, const ArchiveSets& sets
         if (sets.main.findEntry(t.music[row].fileName)) check.loopFromTag(row, t.music[row], tag);
     for (int i : source.given) {
         switch (source.table) {
-        case Table::Music: check.music(i, t.music[i]); break;
-        case Table::Albums: check.thumbnails(i, t.albums[i]); break;
-        case Table::Scenes: check.thumbnails(i, t.scenes[i]); break;
+        case Table::Music:
+            check.music(i, t.music[i]);
+            break;
+        case Table::Albums:
+            check.thumbnails(i, t.albums[i]);
+            break;
+        case Table::Scenes:
+            check.thumbnails(i, t.scenes[i]);
+            break;
         case Table::Visuals:
             check.present(i, sets.main, t.visuals[i].image, "the picture");
             check.present(i, sets.main, t.visuals[i].overlay, "the overlay");
             break;
-        case Table::Stands: check.stand(i, t.stands[i]); break;
-        case Table::Events: check.present(i, sets.main, t.events[i].script, "the script"); break;
+        case Table::Stands:
+            check.stand(i, t.stands[i]);
+            break;
+        case Table::Events:
+            check.present(i, sets.main, t.events[i].script, "the script");
+            break;
         }
     }
     return problems;

@@ -14,7 +14,7 @@ namespace {
 
 // Appends the fields of one record in order.
 class RecordWriter {
-public:
+  public:
     explicit RecordWriter(std::vector<std::uint8_t>& out) : out_(out) {}
     void i32(std::int32_t v) {
         const std::size_t at = grow(4);
@@ -26,7 +26,7 @@ public:
         std::memcpy(&out_[at], gbk.data(), std::min<std::size_t>(gbk.size(), 63));
     }
 
-private:
+  private:
     std::size_t grow(std::size_t n) {
         const std::size_t at = out_.size();
         out_.resize(at + n, 0);
@@ -42,7 +42,8 @@ void write(RecordWriter& w, const MusicRecord& r) {
     w.i32(r.volume);
 }
 void write(RecordWriter& w, const AlbumRecord& r) {
-    for (std::int32_t v : r.visuals) w.i32(v);
+    for (std::int32_t v : r.visuals)
+        w.i32(v);
 }
 void write(RecordWriter& w, const VisualRecord& r) {
     w.i32(r.tintRed);
@@ -63,8 +64,8 @@ void write(RecordWriter& w, const StandRecord& r) {
     w.i32(r.overlayY);
 }
 void write(RecordWriter& w, const EventRecord& r) {
-    for (std::int32_t v : {r.month, r.day, r.buttonX, r.buttonY, r.iconFrame, r.firstCharacter, r.secondCharacter,
-                           r.uncounted})
+    for (std::int32_t v : {r.month, r.day, r.buttonX, r.buttonY, r.iconFrame, r.firstCharacter,
+                           r.secondCharacter, r.uncounted})
         w.i32(v);
     w.text(r.title);
     w.text(r.script);
@@ -83,7 +84,8 @@ std::vector<std::uint8_t> encodeAll(const Records& records, std::size_t recordSi
     std::vector<std::uint8_t> out;
     out.reserve(records.size() * recordSize);
     RecordWriter w(out);
-    for (const auto& r : records) write(w, r);
+    for (const auto& r : records)
+        write(w, r);
     return out;
 }
 
@@ -111,12 +113,18 @@ std::string places(const AlbumRecord& r) {
 std::vector<std::uint8_t> encodeTable(Table table, const DataTables& t) {
     const std::size_t size = tableFile(table).recordSize;
     switch (table) {
-    case Table::Music: return encodeAll(t.music, size);
-    case Table::Albums: return encodeAll(t.albums, size);
-    case Table::Visuals: return encodeAll(t.visuals, size);
-    case Table::Scenes: return encodeAll(t.scenes, size);
-    case Table::Stands: return encodeAll(t.stands, size);
-    case Table::Events: return encodeAll(t.events, size);
+    case Table::Music:
+        return encodeAll(t.music, size);
+    case Table::Albums:
+        return encodeAll(t.albums, size);
+    case Table::Visuals:
+        return encodeAll(t.visuals, size);
+    case Table::Scenes:
+        return encodeAll(t.scenes, size);
+    case Table::Stands:
+        return encodeAll(t.stands, size);
+    case Table::Events:
+        return encodeAll(t.events, size);
     }
     return {};
 }
@@ -125,37 +133,49 @@ std::string describeTable(Table table, const DataTables& t) {
     // A record is listed when its bytes differ from those of an empty record.
     auto empty = std::make_unique<DataTables>();
     fillEmpty(table, *empty);
-    const std::vector<std::uint8_t> bytes = encodeTable(table, t), blank = encodeTable(table, *empty);
+    const std::vector<std::uint8_t> bytes = encodeTable(table, t),
+                                    blank = encodeTable(table, *empty);
     const std::size_t size = tableFile(table).recordSize;
     std::ostringstream out;
     for (std::size_t i = 0; i * size < bytes.size(); ++i) {
-        if (std::equal(bytes.begin() + i * size, bytes.begin() + (i + 1) * size, blank.begin() + i * size)) continue;
+        if (std::equal(bytes.begin() + i * size, bytes.begin() + (i + 1) * size,
+                       blank.begin() + i * size))
+            continue;
         out << i << ": ";
         switch (table) {
         case Table::Music: {
             const MusicRecord& r = t.music[i];
-            out << shown(r.fileName) << " " << shown(r.title) << " loop " << r.loopPoint << " volume " << r.volume;
+            out << shown(r.fileName) << " " << shown(r.title) << " loop " << r.loopPoint
+                << " volume " << r.volume;
             break;
         }
-        case Table::Albums: out << places(t.albums[i]); break;
-        case Table::Scenes: out << places(t.scenes[i]); break;
+        case Table::Albums:
+            out << places(t.albums[i]);
+            break;
+        case Table::Scenes:
+            out << places(t.scenes[i]);
+            break;
         case Table::Visuals: {
             const VisualRecord& r = t.visuals[i];
             out << shown(r.image);
-            if (!r.overlay.empty()) out << " overlay " << shown(r.overlay) << " at " << r.overlayX << "," << r.overlayY;
-            if (r.tintRed >= 0) out << " tint " << r.tintRed << "," << r.tintGreen << "," << r.tintBlue;
+            if (!r.overlay.empty())
+                out << " overlay " << shown(r.overlay) << " at " << r.overlayX << "," << r.overlayY;
+            if (r.tintRed >= 0)
+                out << " tint " << r.tintRed << "," << r.tintGreen << "," << r.tintBlue;
             break;
         }
         case Table::Stands: {
             const StandRecord& r = t.stands[i];
-            out << "character " << r.character << " body " << shown(r.body) << " mask " << shown(r.mask) << " face "
-                << shown(r.face);
-            if (!r.overlay.empty()) out << " overlay " << shown(r.overlay) << " at " << r.overlayX << "," << r.overlayY;
+            out << "character " << r.character << " body " << shown(r.body) << " mask "
+                << shown(r.mask) << " face " << shown(r.face);
+            if (!r.overlay.empty())
+                out << " overlay " << shown(r.overlay) << " at " << r.overlayX << "," << r.overlayY;
             break;
         }
         case Table::Events: {
             const EventRecord& r = t.events[i];
-            out << r.month << "/" << r.day << " characters " << r.firstCharacter << "," << r.secondCharacter;
+            out << r.month << "/" << r.day << " characters " << r.firstCharacter << ","
+                << r.secondCharacter;
             if (!r.script.empty()) out << " " << shown(r.title) << " script " << shown(r.script);
             for (const EndingSlot& s : r.endings)
                 if (s.kind >= 0) out << " ending " << s.kind << ":" << s.character;

@@ -11,7 +11,9 @@
 
 namespace tavolle::tables {
 
-const DataTableFile& tableFile(Table table) { return dataTableFiles[static_cast<std::size_t>(table)]; }
+const DataTableFile& tableFile(Table table) {
+    return dataTableFiles[static_cast<std::size_t>(table)];
+}
 
 std::optional<Table> tableNamed(std::string_view fileName) {
     for (std::size_t i = 0; i < dataTableFiles.size(); ++i)
@@ -30,7 +32,7 @@ constexpr int kAnyInt = std::numeric_limits<std::int32_t>::max();
 
 // The record numbers a source has used, so no record is given twice.
 class Records {
-public:
+  public:
     Records(int capacity, Problems& problems) : capacity_(capacity), problems_(problems) {}
 
     // The record number of an entry; nullopt (reported) when it is missing, out of range or taken.
@@ -46,19 +48,21 @@ public:
     }
     std::optional<int> claim(const toml::node& where, int number, std::string_view what) {
         if (number < 0 || number >= capacity_) {
-            problems_.at(where, std::string(what) + " " + std::to_string(number) + " lies beyond the table's " +
-                                    std::to_string(capacity_) + " records");
+            problems_.at(where, std::string(what) + " " + std::to_string(number) +
+                                    " lies beyond the table's " + std::to_string(capacity_) +
+                                    " records");
             return std::nullopt;
         }
         if (!used_.insert(number).second) {
-            problems_.at(where, std::string(what) + " " + std::to_string(number) + " is given twice");
+            problems_.at(where,
+                         std::string(what) + " " + std::to_string(number) + " is given twice");
             return std::nullopt;
         }
         return number;
     }
     std::vector<int> given() const { return {used_.begin(), used_.end()}; }
 
-private:
+  private:
     int capacity_;
     Problems& problems_;
     std::set<int> used_;
@@ -82,16 +86,19 @@ std::int32_t loopOf(Fields& f, std::int32_t fallback, std::optional<std::string>
     return std::int32_t(f.integerOf(*n, "loop", -1, kAnyInt).value_or(fallback));
 }
 
-void parseMusic(Fields& top, DataTables& t, Records& records, std::map<int, std::string>& loopTags) {
+void parseMusic(Fields& top, DataTables& t, Records& records,
+                std::map<int, std::string>& loopTags) {
     for (const toml::table* entry : entries(top, "track")) {
         Fields f(*entry, "a track", top.problems());
         int number = -1; // stays -1 when the track cannot be stored
         if (const toml::node* n = f.node("number")) {
             const auto given = f.integerOf(*n, "number", 0, kMusicTracks - 1);
-            if (given && records.claim(*n, *given, "track") && records.claim(*n, *given + kMusicTracks, "track"))
+            if (given && records.claim(*n, *given, "track") &&
+                records.claim(*n, *given + kMusicTracks, "track"))
                 number = *given;
         } else {
-            top.problems().at(*entry, "a track needs its number (0.." + std::to_string(kMusicTracks - 1) + ")");
+            top.problems().at(*entry, "a track needs its number (0.." +
+                                          std::to_string(kMusicTracks - 1) + ")");
         }
         MusicRecord original;
         original.fileName = f.gbkText("file", kTextField).value_or("");
@@ -128,7 +135,8 @@ void parsePlaces(Fields& top, std::string_view key, std::span<AlbumRecord> out, 
         Fields f(*entry, "a " + std::string(key), top.problems());
         auto number = records.take(f, *entry, key);
         auto visuals = f.integers("visuals", 0, 16, -1, visualCount - 1);
-        if (!f.has("visuals")) top.problems().at(*entry, std::string(key) + " needs its visuals = [ ... ]");
+        if (!f.has("visuals"))
+            top.problems().at(*entry, std::string(key) + " needs its visuals = [ ... ]");
         if (!number || !visuals) continue;
         std::copy(visuals->begin(), visuals->end(), out[*number].visuals.begin());
     }
@@ -179,14 +187,16 @@ void parseStands(Fields& top, DataTables& t, Records& records) {
         int record = f.integer("first", next, 0, capacity - 1);
         readStandFields(f, shared);
         const auto expressions = f.tables("expression", static_cast<std::size_t>(capacity));
-        if (expressions.empty()) top.problems().at(*entry, "a character needs at least one [[character.expression]]");
+        if (expressions.empty())
+            top.problems().at(*entry, "a character needs at least one [[character.expression]]");
         for (const toml::table* expression : expressions) {
             Fields e(*expression, "an expression", top.problems());
             StandRecord r = shared;
             readStandFields(e, r);
             if (r.body.empty() && r.face.empty())
                 top.problems().at(*expression, "an expression needs a body or a face");
-            if (records.claim(*expression, record, "standing-picture record")) t.stands[record] = std::move(r);
+            if (records.claim(*expression, record, "standing-picture record"))
+                t.stands[record] = std::move(r);
             ++record;
         }
         next = record;
@@ -200,9 +210,11 @@ void parseEvents(Fields& top, DataTables& t, Records& records) {
         Fields f(*entry, "a block", top.problems());
         auto number = f.integer("number", 0, (capacity - 1) / 4);
         auto date = f.integers("date", 2, 2, 0, 31);
-        if (!f.has("number") || !f.has("date")) top.problems().at(*entry, "a block needs its number and date = [month, day]");
+        if (!f.has("number") || !f.has("date"))
+            top.problems().at(*entry, "a block needs its number and date = [month, day]");
         if (!number || !date) continue;
-        if (!blocks.insert(*number).second) top.problems().at(*entry, "block " + std::to_string(*number) + " is given twice");
+        if (!blocks.insert(*number).second)
+            top.problems().at(*entry, "block " + std::to_string(*number) + " is given twice");
         for (int place = 0; place < 4 && 4 * *number + place < capacity; ++place) {
             t.events[4 * *number + place].month = (*date)[0];
             t.events[4 * *number + place].day = (*date)[1];
@@ -225,7 +237,8 @@ void parseEvents(Fields& top, DataTables& t, Records& records) {
             e.firstCharacter = (*who)[0];
             e.secondCharacter = who->size() > 1 ? (*who)[1] : -1;
         } else if (!f.has("characters")) {
-            top.problems().at(*entry, "an event needs its characters = [first] or [first, second] (0: forced)");
+            top.problems().at(
+                *entry, "an event needs its characters = [first] or [first, second] (0: forced)");
         }
         e.uncounted = f.boolean("counted").value_or(true) ? 0 : 1;
         e.title = f.gbkText("title", kTextField).value_or("");
@@ -253,26 +266,33 @@ void parseEvents(Fields& top, DataTables& t, Records& records) {
 void fillEmpty(Table table, DataTables& t) {
     switch (table) {
     case Table::Music:
-        for (MusicRecord& r : t.music) r = {"", "", -1, 100};
+        for (MusicRecord& r : t.music)
+            r = {"", "", -1, 100};
         break;
     case Table::Albums:
-        for (AlbumRecord& r : t.albums) r.visuals.fill(-1);
+        for (AlbumRecord& r : t.albums)
+            r.visuals.fill(-1);
         break;
     case Table::Scenes:
-        for (SceneRecord& r : t.scenes) r.visuals.fill(-1);
+        for (SceneRecord& r : t.scenes)
+            r.visuals.fill(-1);
         break;
     case Table::Visuals:
-        for (VisualRecord& r : t.visuals) r = {-1, -1, -1, "", "", 0, 0};
+        for (VisualRecord& r : t.visuals)
+            r = {-1, -1, -1, "", "", 0, 0};
         break;
     case Table::Stands:
-        for (StandRecord& r : t.stands) r = {-1, "", "", "", "", 0, 0};
+        for (StandRecord& r : t.stands)
+            r = {-1, "", "", "", "", 0, 0};
         break;
     case Table::Events:
         for (EventRecord& r : t.events) {
             r = EventRecord{};
             r.firstCharacter = r.secondCharacter = -1;
-            for (EndingSlot& s : r.endings) s = {-1, 0};
-            for (EventCondition& c : r.conditions) c = {-1, 0};
+            for (EndingSlot& s : r.endings)
+                s = {-1, 0};
+            for (EventCondition& c : r.conditions)
+                c = {-1, 0};
         }
         break;
     }
@@ -297,7 +317,8 @@ std::optional<TableSource> parseTableSource(std::string_view text, const std::st
         const auto table = name ? tableNamed(*name) : std::nullopt;
         if (!table) {
             std::string names;
-            for (const DataTableFile& file : dataTableFiles) names += (names.empty() ? "" : ", ") + std::string(file.fileName);
+            for (const DataTableFile& file : dataTableFiles)
+                names += (names.empty() ? "" : ", ") + std::string(file.fileName);
             report.general("the source must name its table: table = \"...\", one of " + names);
             return std::nullopt;
         }
@@ -307,12 +328,24 @@ std::optional<TableSource> parseTableSource(std::string_view text, const std::st
         fillEmpty(source.table, t);
         Records records(static_cast<int>(tableFile(source.table).capacity), report);
         switch (source.table) {
-        case Table::Music: parseMusic(top, t, records, source.loopTags); break;
-        case Table::Albums: parsePlaces(top, "album", t.albums, records); break;
-        case Table::Visuals: parseVisuals(top, t, records); break;
-        case Table::Scenes: parsePlaces(top, "scene", t.scenes, records); break;
-        case Table::Stands: parseStands(top, t, records); break;
-        case Table::Events: parseEvents(top, t, records); break;
+        case Table::Music:
+            parseMusic(top, t, records, source.loopTags);
+            break;
+        case Table::Albums:
+            parsePlaces(top, "album", t.albums, records);
+            break;
+        case Table::Visuals:
+            parseVisuals(top, t, records);
+            break;
+        case Table::Scenes:
+            parsePlaces(top, "scene", t.scenes, records);
+            break;
+        case Table::Stands:
+            parseStands(top, t, records);
+            break;
+        case Table::Events:
+            parseEvents(top, t, records);
+            break;
         }
         source.given = records.given();
     } // the unknown keys of the top level are reported here

@@ -9,8 +9,8 @@
 namespace tavolle::toml_reader {
 
 void Problems::at(const toml::source_region& where, const std::string& message) {
-    out_.push_back(source_ + ":" + std::to_string(where.begin.line) + ":" + std::to_string(where.begin.column) + ": " +
-                   message);
+    out_.push_back(source_ + ":" + std::to_string(where.begin.line) + ":" +
+                   std::to_string(where.begin.column) + ": " + message);
 }
 
 std::optional<toml::table> parseDocument(std::string_view text, Problems& problems) {
@@ -22,12 +22,15 @@ std::optional<toml::table> parseDocument(std::string_view text, Problems& proble
     }
 }
 
-Fields::Fields(const toml::table& table, std::string what, Problems& problems, std::string substitute)
-    : table_(table), what_(std::move(what)), problems_(problems), substitute_(std::move(substitute)) {}
+Fields::Fields(const toml::table& table, std::string what, Problems& problems,
+               std::string substitute)
+    : table_(table), what_(std::move(what)), problems_(problems),
+      substitute_(std::move(substitute)) {}
 
 Fields::~Fields() {
     for (const auto& [key, node] : table_)
-        if (!used_.contains(key.str())) problems_.at(node, "unknown key '" + std::string(key.str()) + "' in " + what_);
+        if (!used_.contains(key.str()))
+            problems_.at(node, "unknown key '" + std::string(key.str()) + "' in " + what_);
 }
 
 const toml::node* Fields::node(std::string_view key) {
@@ -38,10 +41,12 @@ const toml::node* Fields::node(std::string_view key) {
 // In substitute mode a number may be written as a text that reads as one after the
 // substitution ("$", "$2").
 template <class T>
-std::optional<T> Fields::numberFromText(const toml::node& n, const std::string& name, T min, T max) {
+std::optional<T> Fields::numberFromText(const toml::node& n, const std::string& name, T min,
+                                        T max) {
     const auto text = textOf(n, name);
     T parsed = 0;
-    if (!text || std::from_chars(text->data(), text->data() + text->size(), parsed).ec != std::errc()) {
+    if (!text ||
+        std::from_chars(text->data(), text->data() + text->size(), parsed).ec != std::errc()) {
         problems_.at(n, name + " must be a number");
         return std::nullopt;
     }
@@ -49,7 +54,8 @@ std::optional<T> Fields::numberFromText(const toml::node& n, const std::string& 
 }
 
 template <class T>
-std::optional<T> Fields::inRange(const toml::node& n, const std::string& name, T value, T min, T max) {
+std::optional<T> Fields::inRange(const toml::node& n, const std::string& name, T value, T min,
+                                 T max) {
     if (value >= min && value <= max) return value;
     std::ostringstream message;
     message << name << " is " << value << "; it must lie in " << min << ".." << max;
@@ -62,7 +68,8 @@ std::optional<long long> Fields::integer(std::string_view key, long long min, lo
     return n ? integerOf(*n, std::string(key), min, max) : std::nullopt;
 }
 
-std::optional<long long> Fields::integerOf(const toml::node& n, const std::string& name, long long min, long long max) {
+std::optional<long long> Fields::integerOf(const toml::node& n, const std::string& name,
+                                           long long min, long long max) {
     if (n.is_string() && !substitute_.empty()) return numberFromText<long long>(n, name, min, max);
     const auto value = n.value<std::int64_t>();
     if (!n.is_integer() || !value) {
@@ -77,7 +84,8 @@ std::optional<double> Fields::number(std::string_view key, double min, double ma
     return n ? numberOf(*n, std::string(key), min, max) : std::nullopt;
 }
 
-std::optional<double> Fields::numberOf(const toml::node& n, const std::string& name, double min, double max) {
+std::optional<double> Fields::numberOf(const toml::node& n, const std::string& name, double min,
+                                       double max) {
     if (n.is_string() && !substitute_.empty()) return numberFromText<double>(n, name, min, max);
     const auto value = n.value<double>();
     if (!(n.is_integer() || n.is_floating_point()) || !value || !std::isfinite(*value)) {
@@ -117,7 +125,8 @@ std::string Fields::substituted(const std::string& text) const {
     std::vector<std::string> parts;
     for (std::size_t start = 0;;) {
         const std::size_t bar = substitute_.find('|', start);
-        parts.push_back(substitute_.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        parts.push_back(
+            substitute_.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
         if (bar == std::string::npos) break;
         start = bar + 1;
     }
@@ -142,7 +151,8 @@ std::optional<std::string> Fields::gbkText(std::string_view key, std::size_t max
     if (!utf8) return std::nullopt;
     auto gbk = platform::utf8ToGbk(*utf8);
     if (!gbk) {
-        problems_.at(*n, std::string(key) + " '" + *utf8 + "' holds a character that GBK cannot write");
+        problems_.at(*n,
+                     std::string(key) + " '" + *utf8 + "' holds a character that GBK cannot write");
         return std::nullopt;
     }
     if (gbk->size() > maxBytes) {
@@ -162,9 +172,11 @@ const toml::array* Fields::list(std::string_view key, std::size_t minCount, std:
         return nullptr;
     }
     if (array->size() < minCount || array->size() > maxCount) {
-        problems_.at(*n, std::string(key) + " has " + std::to_string(array->size()) + " values; it takes " +
-                             (minCount == maxCount ? std::to_string(minCount)
-                                                   : std::to_string(minCount) + " to " + std::to_string(maxCount)));
+        problems_.at(*n, std::string(key) + " has " + std::to_string(array->size()) +
+                             " values; it takes " +
+                             (minCount == maxCount
+                                  ? std::to_string(minCount)
+                                  : std::to_string(minCount) + " to " + std::to_string(maxCount)));
         return nullptr;
     }
     return array;
@@ -189,24 +201,27 @@ std::optional<std::vector<T>> eachItem(const toml::array* array, std::string_vie
 
 } // namespace
 
-std::optional<std::vector<double>> Fields::numbers(std::string_view key, std::size_t minCount, std::size_t maxCount,
-                                                   double min, double max) {
-    return eachItem<double>(list(key, minCount, maxCount), key, [&](const toml::node& item, const std::string& name) {
-        return numberOf(item, name, min, max);
-    });
+std::optional<std::vector<double>> Fields::numbers(std::string_view key, std::size_t minCount,
+                                                   std::size_t maxCount, double min, double max) {
+    return eachItem<double>(list(key, minCount, maxCount), key,
+                            [&](const toml::node& item, const std::string& name) {
+                                return numberOf(item, name, min, max);
+                            });
 }
 
 std::optional<std::vector<long long>> Fields::integers(std::string_view key, std::size_t minCount,
-                                                       std::size_t maxCount, long long min, long long max) {
-    return eachItem<long long>(list(key, minCount, maxCount), key, [&](const toml::node& item, const std::string& name) {
-        return integerOf(item, name, min, max);
-    });
+                                                       std::size_t maxCount, long long min,
+                                                       long long max) {
+    return eachItem<long long>(list(key, minCount, maxCount), key,
+                               [&](const toml::node& item, const std::string& name) {
+                                   return integerOf(item, name, min, max);
+                               });
 }
 
 std::optional<std::vector<std::string>> Fields::texts(std::string_view key) {
-    return eachItem<std::string>(list(key, 0, std::size_t(-1)), key, [&](const toml::node& item, const std::string& name) {
-        return textOf(item, name);
-    });
+    return eachItem<std::string>(
+        list(key, 0, std::size_t(-1)), key,
+        [&](const toml::node& item, const std::string& name) { return textOf(item, name); });
 }
 
 std::vector<const toml::table*> Fields::tables(std::string_view key, std::size_t maxCount) {
@@ -218,7 +233,8 @@ std::vector<const toml::table*> Fields::tables(std::string_view key, std::size_t
         problems_.at(*n, std::string(key) + " must be a list of tables");
         return out;
     }
-    if (array->size() > maxCount) problems_.at(*n, std::string(key) + " holds at most " + std::to_string(maxCount));
+    if (array->size() > maxCount)
+        problems_.at(*n, std::string(key) + " holds at most " + std::to_string(maxCount));
     for (const toml::node& item : *array) {
         if (const toml::table* t = item.as_table())
             out.push_back(t);

@@ -16,8 +16,9 @@
 namespace tavolle::toml_reader {
 
 class Problems {
-public:
-    Problems(std::string source, std::vector<std::string>& out) : source_(std::move(source)), out_(out) {}
+  public:
+    Problems(std::string source, std::vector<std::string>& out)
+        : source_(std::move(source)), out_(out) {}
 
     void at(const toml::node& node, const std::string& message) { at(node.source(), message); }
     void at(const toml::source_region& where, const std::string& message);
@@ -25,7 +26,7 @@ public:
     std::size_t count() const { return out_.size(); }
     const std::string& source() const { return source_; }
 
-private:
+  private:
     std::string source_;
     std::vector<std::string>& out_;
 };
@@ -34,11 +35,12 @@ private:
 std::optional<toml::table> parseDocument(std::string_view text, Problems& problems);
 
 class Fields {
-public:
+  public:
     // `what` names the table in messages ("a track"). In `substitute` mode every "$" of a text
     // is replaced by the given word, and "$1" .. "$9" by its parts between "|" (for recipes
     // that repeat one description over a list: "1|要存档吗？" gives "$1" = "1", "$2" = ...).
-    Fields(const toml::table& table, std::string what, Problems& problems, std::string substitute = {});
+    Fields(const toml::table& table, std::string what, Problems& problems,
+           std::string substitute = {});
     Fields(const Fields&) = delete;
     Fields& operator=(const Fields&) = delete;
     ~Fields(); // reports the keys nobody asked for
@@ -55,13 +57,15 @@ public:
     long long integer(std::string_view key, long long fallback, long long min, long long max) {
         return integer(key, min, max).value_or(fallback);
     }
-    std::optional<long long> integerOf(const toml::node& node, const std::string& name, long long min, long long max);
+    std::optional<long long> integerOf(const toml::node& node, const std::string& name,
+                                       long long min, long long max);
     // A whole or decimal number (in substitute mode also a text that reads as one, such as "$").
     std::optional<double> number(std::string_view key, double min, double max);
     double number(std::string_view key, double fallback, double min, double max) {
         return number(key, min, max).value_or(fallback);
     }
-    std::optional<double> numberOf(const toml::node& node, const std::string& name, double min, double max);
+    std::optional<double> numberOf(const toml::node& node, const std::string& name, double min,
+                                   double max);
     std::optional<bool> boolean(std::string_view key);
     // A text (UTF-8), "$" replaced in substitute mode.
     std::optional<std::string> text(std::string_view key);
@@ -69,22 +73,25 @@ public:
     // A text converted to GBK that fits `maxBytes`.
     std::optional<std::string> gbkText(std::string_view key, std::size_t maxBytes);
     // A list of numbers, count in minCount..maxCount.
-    std::optional<std::vector<double>> numbers(std::string_view key, std::size_t minCount, std::size_t maxCount,
-                                               double min, double max);
-    std::optional<std::vector<long long>> integers(std::string_view key, std::size_t minCount, std::size_t maxCount,
-                                                   long long min, long long max);
+    std::optional<std::vector<double>> numbers(std::string_view key, std::size_t minCount,
+                                               std::size_t maxCount, double min, double max);
+    std::optional<std::vector<long long>> integers(std::string_view key, std::size_t minCount,
+                                                   std::size_t maxCount, long long min,
+                                                   long long max);
     // A list of texts.
     std::optional<std::vector<std::string>> texts(std::string_view key);
     // The tables of a list of tables, at most maxCount (more is reported).
-    std::vector<const toml::table*> tables(std::string_view key, std::size_t maxCount = std::size_t(-1));
+    std::vector<const toml::table*> tables(std::string_view key,
+                                           std::size_t maxCount = std::size_t(-1));
     const toml::table* subtable(std::string_view key);
 
-private:
+  private:
     std::string substituted(const std::string& text) const;
     template <class T>
     std::optional<T> numberFromText(const toml::node& node, const std::string& name, T min, T max);
     template <class T>
-    std::optional<T> inRange(const toml::node& node, const std::string& name, T value, T min, T max);
+    std::optional<T> inRange(const toml::node& node, const std::string& name, T value, T min,
+                             T max);
     const toml::array* list(std::string_view key, std::size_t minCount, std::size_t maxCount);
 
     const toml::table& table_;
