@@ -16,14 +16,15 @@ namespace {
 // Offsets from the resting place, one a frame.
 constexpr std::array<int, 16> kHop = {0, 3, 5, 6, 7, 8, 8, 7, 6, 5, 3, 0, -2, -3, -2, -1};
 constexpr std::array<int, 20> kSink = {0, 2, 4, 5, 6, 7, 8, 8, 8, 8, 8, 8, 8, 8, 8, 6, 4, 3, 2, 1};
-constexpr std::array<int, 20> kShake = {0, 3, 5, 6, 7, 6, 5, 3, 0, -2, -3, -4, -3, -2, 0, 1, 2, 1, 0, -1};
+constexpr std::array<int, 20> kShake = {0,  3,  5,  6,  7, 6, 5, 3, 0, -2,
+                                        -3, -4, -3, -2, 0, 1, 2, 1, 0, -1};
 
 constexpr int kMinimumFade = 2;
 // A standing picture rests this far below the top of its composed rectangle.
 constexpr int kRestDrop = 8;
 
 int sideOffset(int direction) {
-    return direction == int(Side::Left) ? -kSlideDistance
+    return direction == int(Side::Left)    ? -kSlideDistance
            : direction == int(Side::Right) ? kSlideDistance
                                            : 0;
 }
@@ -260,8 +261,8 @@ void StandingPicture::drawStill() {
         cache_.BlitAll(*currentTarget, x, y);
     } else {
         alphaDraw(picture_, x, y);
-        const Rect covered = intersect({x, y, x + picture_.width(), y + picture_.height()},
-                                       currentTarget->bounds());
+        const Rect covered =
+            intersect({x, y, x + picture_.width(), y + picture_.height()}, currentTarget->bounds());
         if (!covered.empty() && !cache_.empty()) {
             currentTarget->Blit(cache_, covered.left - x, covered.top - y, covered);
             cacheValid_ = true;

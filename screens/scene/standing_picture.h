@@ -19,7 +19,8 @@ inline constexpr int kStandingLayer = 2;
 inline constexpr int kStandingSlots = 7;
 inline constexpr int kStandRecords = 2510;
 // Pixels added to a picture's x in each slot: centre, then outwards in pairs.
-inline constexpr std::array<int, kStandingSlots> kSlotOffsets = {0, -200, 200, -300, 300, -100, 100};
+inline constexpr std::array<int, kStandingSlots> kSlotOffsets = {0,   -200, 200, -300,
+                                                                 300, -100, 100};
 // How far a picture slides in from a side or out to it.
 inline constexpr int kSlideDistance = 50;
 // The change flags every frame of motion sets: the scene is redrawn as a whole.

@@ -102,8 +102,8 @@ class SceneRig : public ScratchDir {
         r.character = character;
         r.body = base + ".ani";
         AddFile(standSet, base + ".bmp", *body.sheet);
-        const CelRecord cel = {0, 0, body.sheet->width(), body.sheet->height(), body.hotX,
-                               body.hotY};
+        const CelRecord cel = {0,         0,        body.sheet->width(), body.sheet->height(),
+                               body.hotX, body.hotY};
         const std::vector<MotionKeys> motions = {{{0, 1}}};
         AddBytes(standSet, r.body, EncodeAnimation(base + ".bmp", {&cel, 1}, motions));
         if (!mask.empty()) {

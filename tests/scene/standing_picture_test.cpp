@@ -32,7 +32,8 @@ class StandingPictureTest : public test::SceneRig {
 
     // What the screen shows where a body pixel is drawn at an opacity over the scene.
     static Pixel OverScene(Pixel colour, int level) {
-        Surface source = test::PlainSurface(1, 1, colour), dest = test::PlainSurface(1, 1, kSceneColour);
+        Surface source = test::PlainSurface(1, 1, colour),
+                dest = test::PlainSurface(1, 1, kSceneColour);
         source.AlphaBlitAll(dest, 0, 0, ModeOpacity, level);
         return dest.at(0, 0);
     }
@@ -280,9 +281,7 @@ TEST_F(StandingPictureTest, HopSinkAndShakeFollowTheirTablesAndEndWhereTheyStart
         bool horizontal;
     } cases[] = {
         {StandingMotion::Hop, {0, -3, -5, -6, -7, -8, -8, -7, -6, -5, -3, 0, 2, 3, 2, 1}, false},
-        {StandingMotion::Sink,
-         {0, 2, 4, 5, 6, 7, 8, 8, 8, 8, 8, 8, 8, 8, 8, 6, 4, 3, 2, 1},
-         false},
+        {StandingMotion::Sink, {0, 2, 4, 5, 6, 7, 8, 8, 8, 8, 8, 8, 8, 8, 8, 6, 4, 3, 2, 1}, false},
         {StandingMotion::Shake,
          {0, 3, 5, 6, 7, 6, 5, 3, 0, -2, -3, -4, -3, -2, 0, 1, 2, 1, 0, -1},
          true},
@@ -380,8 +379,7 @@ TEST_F(StandingPictureTest, BrightnessAndRecompositionFollowTheVisual) {
     EXPECT_EQ(scene.Slot(0)->picture().at(0, 0), test::Greyed(kBodyColour));
     scene.CurrentVisual()->SetBrightness(150);
     scene.RecomposeStandingPictures();
-    EXPECT_EQ(scene.Slot(0)->picture().at(0, 0),
-              test::Lightened(test::Greyed(kBodyColour), 128));
+    EXPECT_EQ(scene.Slot(0)->picture().at(0, 0), test::Lightened(test::Greyed(kBodyColour), 128));
 }
 
 } // namespace
