@@ -32,7 +32,8 @@ Surface patterned(int width, int height, bool soft) {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const bool outside = soft && (x < 20 || x >= width - 20);
-            s.at(x, y) = outside ? 0 : (Pixel((x * 3) & 0xFF) << 16 | Pixel((y * 5) & 0xFF) << 8 | 0x40);
+            s.at(x, y) =
+                outside ? 0 : (Pixel((x * 3) & 0xFF) << 16 | Pixel((y * 5) & 0xFF) << 8 | 0x40);
         }
     return s;
 }

@@ -1,6 +1,7 @@
 #include "screens/scene/scene.h"
 
 #include "persist/game_state.h"
+#include "resources/data_tables.h"
 #include "tasks/screen_effects.h"
 #include "tasks/task_manager.h"
 
@@ -119,8 +120,13 @@ bool Scene::MoveInPlace(int slot, StandingMotion motion, bool noWait) {
     return !noWait;
 }
 
-void Scene::ChangeExpression(int slot, int record, int duration) {
-    if (StandingPicture* picture = Slot(slot)) picture->ChangeRecord(record, duration);
+void Scene::SwitchExpression(int record) {
+    if (!IsStandRecord(record)) return;
+    const int character = dataTables.stands[record].character;
+    for (StandingPicture* picture : slots_)
+        if (picture && picture->record() != record && IsStandRecord(picture->record()) &&
+            dataTables.stands[picture->record()].character == character)
+            picture->CrossFadeTo(record, kExpressionFadeFrames);
 }
 
 int Scene::StandingPictureState(int slot) const {

@@ -13,6 +13,9 @@
 
 namespace tavolle {
 
+// The frames of the cross-fade of an expression change.
+inline constexpr int kExpressionFadeFrames = 20;
+
 // The motions of a standing picture that stays in its place.
 enum class StandingMotion { Hop, Sink, Shake };
 
@@ -56,9 +59,9 @@ class Scene {
     void RecomposeStandingPictures();
     // Kills every standing picture.
     void ClearStandingPictures();
-    // The slot's record changes for the message window's expression switch, with a
-    // cross-fade of `duration` hundredths; nothing for an empty slot.
-    void ChangeExpression(int slot, int record, int duration);
+    // The message window's change of a speaker's expression: every standing picture of the
+    // record's character that shows another record cross-fades to it.
+    void SwitchExpression(int record);
 
     // What the pictures tell the scene.
     void Enter(int slot, StandingPicture* picture);

@@ -117,13 +117,22 @@ void StandingPicture::MoveToSlot(int slot, int fadeFrames) {
     marked();
 }
 
+// A duration is shortened before it becomes frames, so that its shortest, 2, is one frame.
 void StandingPicture::ChangeRecord(int record, int duration) {
+    crossFade(record, std::max(1, shortened(duration) * 3 / 5));
+}
+
+void StandingPicture::CrossFadeTo(int record, int frames) {
+    crossFade(record, shortened(frames));
+}
+
+void StandingPicture::crossFade(int record, int frames) {
     if (!IsStandRecord(record)) return;
     Finish();
     if (killed) return;
     // The scene as it looks now, this picture in its old look, is what fades away.
     if (taskManager) taskManager->DrawBackground();
-    fade_ = counter_ = std::max(1, shortened(duration) * 3 / 5);
+    fade_ = counter_ = frames;
     state = CrossFading;
     const Rect before = {x, y, x + picture_.width(), y + picture_.height()};
     record_ = tag = record;

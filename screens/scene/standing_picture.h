@@ -66,8 +66,9 @@ class StandingPicture final : public Task {
     // Slides to the slot's place over the frames.
     void MoveToSlot(int slot, int fadeFrames);
     // Becomes a picture of another record, the old look fading into the new one over
-    // `duration` hundredths of a second.
+    // `duration` hundredths of a second (the script's commands), or over `frames` frames.
     void ChangeRecord(int record, int duration);
+    void CrossFadeTo(int record, int frames);
     void Hop();
     void Sink();
     void Shake();
@@ -90,6 +91,7 @@ class StandingPicture final : public Task {
 
   private:
     int shortened(int frames) const;
+    void crossFade(int record, int frames);
     void startEasing(int frames);
     void ease();
     void slide();

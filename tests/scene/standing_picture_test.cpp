@@ -357,15 +357,25 @@ TEST_F(StandingPictureTest, AStillPictureIsBlendedOnceThenCopied) {
     EXPECT_EQ(screen.at(400, 599), blended) << "drawn at the shake";
 }
 
-TEST_F(StandingPictureTest, TheStateTheMessageWindowAsksFor) {
+TEST_F(StandingPictureTest, TheMessageWindowSwitchesEveryPictureOfTheSpeaker) {
+    Surface third = test::PlainSurface(kBodyW, kBodyH, 0x10F010);
+    AddStand(6, {&other, kBodyW / 2, 0}, {}, nullptr, 0, 0, 2); // another character
+    AddStand(7, {&third, kBodyW / 2, 0});
     EXPECT_EQ(scene.StandingPictureState(0), -1);
-    scene.ShowStand(0, 0, 0, 50, false);
-    EXPECT_EQ(scene.StandingPictureState(0), StandingPicture::Appearing);
-    scene.ChangeExpression(0, 1, 50);
-    EXPECT_EQ(scene.StandingPictureState(0), StandingPicture::CrossFading);
-    EXPECT_EQ(scene.Slot(0)->record(), 1);
-    scene.ChangeExpression(4, 1, 50); // empty: nothing
-    EXPECT_EQ(scene.StandingPictureState(4), -1);
+    scene.ShowStand(0, 0, 0, 0, true);
+    scene.ShowStand(1, 1, 0, 0, true);
+    scene.ShowStand(6, 2, 0, 0, true);
+    scene.ShowStand(7, 3, 0, 0, true);
+    scene.SwitchExpression(7);
+    for (int slot : {0, 1}) {
+        EXPECT_EQ(scene.StandingPictureState(slot), StandingPicture::CrossFading) << slot;
+        EXPECT_EQ(scene.Slot(slot)->record(), 7);
+        EXPECT_EQ(scene.Slot(slot)->fadeLength(), kExpressionFadeFrames);
+    }
+    EXPECT_EQ(scene.StandingPictureState(2), StandingPicture::Shown) << "another character";
+    EXPECT_EQ(scene.StandingPictureState(3), StandingPicture::Shown) << "already showing it";
+    EXPECT_EQ(scene.Slot(2)->record(), 6);
+    scene.SwitchExpression(2510); // no such record: nothing
 }
 
 TEST_F(StandingPictureTest, BrightnessAndRecompositionFollowTheVisual) {
