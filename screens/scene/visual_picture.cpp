@@ -41,6 +41,13 @@ void VisualPicture::drawImage(std::string_view name, int px, int py, bool keyed)
 void VisualPicture::Draw() {
     if (!currentTarget) return;
     const Step shake = scene_.host().SceneShake();
+    // Without a picture the scene is black: what the screen held before would otherwise stay
+    // under everything drawn over it, and half-transparent windows would pile up on it.
+    if (picture_.empty() && (state == kDrawPicture || state == kDrawBaseOnce)) {
+        currentTarget->Fill(nullptr, 0);
+        state = kDrawPicture;
+        return;
+    }
     if (state == kDrawPicture) {
         picture_.BlitAll(*currentTarget, shake.dx, shake.dy);
     } else if (state == kDrawBaseOnce) {

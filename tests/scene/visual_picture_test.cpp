@@ -59,11 +59,16 @@ TEST_F(VisualPictureTest, NumbersOutsideTheTableShowNoPictureAndMarkNothingSeen)
     }
 }
 
-TEST_F(VisualPictureTest, AMissingImageLeavesNoPicture) {
+TEST_F(VisualPictureTest, WithoutAPictureTheSceneIsBlack) {
     dataTables.visuals[8].image = "nowhere.bmp";
-    scene.ShowVisual({8, 0, 0, 0, 0});
-    EXPECT_FALSE(scene.HasBackgroundPicture());
-    Frame(); // draws nothing, and does not fail
+    for (int number : {8, -1}) {
+        SCOPED_TRACE(number);
+        scene.ShowVisual({number, 0, 0, 0, 0});
+        EXPECT_FALSE(scene.HasBackgroundPicture());
+        screen.Fill(nullptr, 0x808080);
+        Frame();
+        EXPECT_EQ(screen.at(400, 300), 0u) << "not what the screen held before";
+    }
 }
 
 TEST_F(VisualPictureTest, OverlayIsKeyedAndDrawnInTheSameEffect) {
