@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "pixel_formulas.h"
+#include "scene_pixel_formulas.h"
 #include "scene_rig.h"
 
 namespace tavolle {

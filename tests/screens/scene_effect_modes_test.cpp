@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "pixel_formulas.h"
+#include "scene_pixel_formulas.h"
 #include "scene_rig.h"
 #include "screens/scene/effect_modes.h"
 
