@@ -15,7 +15,6 @@
 #include "app/screen_motion.h"
 #include "graphics/animation_cache.h"
 #include "graphics/screen_surface.h"
-#include "graphics/transitions/transition.h"
 #include "input/input_manager.h"
 #include "platform/audio_output.h"
 #include "resources/archive_plan.h"
@@ -26,6 +25,7 @@
 #include "tasks/screen_effects.h"
 #include "tasks/task_manager.h"
 #include "text/glyph_sprite.h"
+#include "transitions/transition.h"
 
 #include <array>
 #include <cstdint>

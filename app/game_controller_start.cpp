@@ -8,7 +8,6 @@
 #include "app/screen_output.h"
 #include "graphics/sine_table.h"
 #include "graphics/surface_load.h"
-#include "graphics/transitions/ripple.h"
 #include "persist/config_file.h"
 #include "persist/slot_headers.h"
 #include "platform/files.h"
@@ -16,6 +15,7 @@
 #include "platform/gbk.h"
 #include "resources/data_tables.h"
 #include "text/gaiji.h"
+#include "transitions/ripple.h"
 
 #include <cstdlib>
 #include <ctime>

@@ -5,8 +5,8 @@
 
 #include "app/game_script.h"
 #include "app/modes.h"
-#include "graphics/transitions/transition.h"
 #include "persist/config.h"
+#include "transitions/transition.h"
 
 namespace tavolle {
 namespace {

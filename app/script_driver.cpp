@@ -6,9 +6,9 @@
 #include "app/game_script.h"
 #include "app/info_line.h"
 #include "app/modes.h"
-#include "graphics/transitions/transitions.h"
 #include "persist/game_state.h"
 #include "platform/gbk.h"
+#include "transitions/transitions.h"
 
 #include <algorithm>
 #include <cstring>

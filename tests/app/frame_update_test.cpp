@@ -5,11 +5,11 @@
 #include "app/game_controller.h"
 #include "app/game_script.h"
 #include "app/info_line.h"
-#include "graphics/transitions/transitions.h"
 #include "input/scan_codes.h"
 #include "persist/config_file.h"
 #include "platform/gbk.h"
 #include "support/mini_game_test.h"
+#include "transitions/transitions.h"
 
 #include <fstream>
 

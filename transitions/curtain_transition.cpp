@@ -1,4 +1,4 @@
-#include "graphics/transitions/transitions.h"
+#include "transitions/transitions.h"
 
 #include "graphics/animation_cache.h"
 #include "graphics/surface_cache.h"

@@ -8,7 +8,7 @@
 // Durations are in hundredths of a second. Directions 0..7 run clockwise from right:
 // right, down-right, down, down-left, left, up-left, up, up-right.
 
-#include "graphics/transitions/transition.h"
+#include "transitions/transition.h"
 
 namespace tavolle {
 

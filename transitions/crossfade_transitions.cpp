@@ -1,6 +1,6 @@
 // The transitions between two captured backgrounds: the old one and the newly composed one.
 
-#include "graphics/transitions/transitions.h"
+#include "transitions/transitions.h"
 
 namespace tavolle {
 

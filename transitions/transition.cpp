@@ -1,4 +1,4 @@
-#include "graphics/transitions/transition.h"
+#include "transitions/transition.h"
 
 #include "tasks/task_manager.h"
 

@@ -1,4 +1,4 @@
-#include "graphics/transitions/ripple.h"
+#include "transitions/ripple.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #include <algorithm>
 
 #include "graphics/pixel_math.h"
-#include "graphics/transitions/ripple.h"
-#include "graphics/transitions/transitions.h"
+#include "transitions/ripple.h"
+#include "transitions/transitions.h"
 
 namespace tavolle {
 namespace {

@@ -1,4 +1,4 @@
-#include "graphics/transitions/transitions.h"
+#include "transitions/transitions.h"
 
 namespace tavolle {
 namespace {

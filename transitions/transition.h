@@ -12,8 +12,8 @@
 #include <optional>
 
 #include "graphics/surface.h"
-#include "graphics/transitions/transition_math.h"
 #include "tasks/task.h"
+#include "transitions/transition_math.h"
 
 namespace tavolle {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "graphics/sine_table.h"
-#include "graphics/transitions/transition_math.h"
+#include "transitions/transition_math.h"
 
 namespace tavolle {
 
