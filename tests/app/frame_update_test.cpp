@@ -3,8 +3,8 @@
 // modes that end on their own.
 
 #include "app/game_controller.h"
-#include "app/game_script.h"
-#include "app/info_line.h"
+#include "game/command_table.h"
+#include "game/info_line.h"
 #include "input/scan_codes.h"
 #include "persist/config_file.h"
 #include "platform/gbk.h"
@@ -106,22 +106,22 @@ TEST_F(FrameTest, TheScreenEffectsMoveAsTheScriptSays) {
     // An endless vertical shake moves the scene and the text down by its amplitude.
     EXPECT_EQ(motion.offsets.sceneY, 9);
     EXPECT_EQ(motion.offsets.textY, 9);
-    EXPECT_EQ(controller().PostEffects().zoom, motion.zoom.factor);
-    EXPECT_NE(controller().PostEffects().previousZoom, motion.zoom.factor);
-    EXPECT_TRUE(controller().PostEffects().zoomBlur);
+    EXPECT_EQ(controller().screenHost().PostEffects().zoom, motion.zoom.factor);
+    EXPECT_NE(controller().screenHost().PostEffects().previousZoom, motion.zoom.factor);
+    EXPECT_TRUE(controller().screenHost().PostEffects().zoomBlur);
 }
 
 TEST_F(FrameTest, ATransitionWaitHoldsTheScriptUntilTheTransitionEnds) {
     StartWith("setVar(1, 1)\nwaitTransition()\nsetVar(1, 2)");
     FadeRecord fade{.kind = 2, .duration = 50}; // 30 frames
     AddTask(new FadeTransition, paramOf(&fade));
-    ASSERT_NE(controller().CurrentTransition(), nullptr);
+    ASSERT_NE(controller().screenHost().CurrentTransition(), nullptr);
     const int frames = FramesUntil(2);
     EXPECT_GE(frames, 30);
     EXPECT_LE(frames, 32);
-    EXPECT_EQ(controller().CurrentTransition(), nullptr);
+    EXPECT_EQ(controller().screenHost().CurrentTransition(), nullptr);
     // A fade out to black leaves the screen black behind it.
-    EXPECT_EQ(controller().BackgroundOverride(), Pixel{0});
+    EXPECT_EQ(controller().screenHost().BackgroundOverride(), Pixel{0});
 }
 
 TEST_F(FrameTest, LoadingAScriptRunsItFromItsEntryWithItsReadFlags) {
@@ -151,8 +151,8 @@ TEST_F(FrameTest, SystemVariablesAreKeptInTheConfiguration) {
 TEST_F(FrameTest, TheExecutorIgnoresTheCommandsItDoesNotCarryOutYet) {
     // The title screen and the visual do not exist yet: the script runs past them.
     StartWith("titleScreen()\nremoveVisual()\nsetVar(1, 2)");
-    EXPECT_FALSE(CommandExecutor::Handles(0));
-    EXPECT_TRUE(CommandExecutor::Handles(81));
+    EXPECT_FALSE(controller().game().commands.Handles(0));
+    EXPECT_TRUE(controller().game().commands.Handles(81));
     EXPECT_EQ(FramesUntil(2), 1);
 }
 

@@ -2,7 +2,7 @@
 // where the window goes, what start-up reads and what shut-down writes.
 
 #include "app/game_controller.h"
-#include "app/game_script.h"
+#include "game/command_table.h"
 #include "persist/config_file.h"
 #include "persist/slot_headers.h"
 #include "platform/bytes.h"

@@ -73,7 +73,8 @@ inline constexpr std::uint32_t ActionBitAuto = 0x2;
 inline constexpr std::uint32_t ActionBitSkip = 0x4;
 
 // The mode, the mode to return to, and the wait state. Process-wide because every screen and
-// every script command reads and sets them, as the controller does each frame.
+// every script command reads and sets them, as the controller does each frame; they are
+// defined once, next to the game context (game/game.h), which is how screens reach them.
 extern std::uint32_t gameMode;
 extern std::uint32_t previousMode;
 extern std::uint32_t waitState;

@@ -1,4 +1,4 @@
-#include "app/screen_motion.h"
+#include "game/screen_motion.h"
 
 namespace tavolle {
 namespace {

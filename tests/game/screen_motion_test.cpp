@@ -1,7 +1,7 @@
 // The screen effects frame by frame: the shake's offsets and its decay, the wave's phase and
 // amplitude, the zoom's way to its target.
 
-#include "app/screen_motion.h"
+#include "game/screen_motion.h"
 
 #include <gtest/gtest.h>
 

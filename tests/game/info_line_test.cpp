@@ -1,7 +1,7 @@
 // The information line on a task manager of its own: its box opening, glowing and shrinking,
 // its text, and a new message taking the place of the one shown.
 
-#include "app/info_line.h"
+#include "game/info_line.h"
 
 #include "persist/config.h"
 #include "platform/fakes/fake_font_service.h"

@@ -1,4 +1,4 @@
-#include "app/info_line.h"
+#include "game/info_line.h"
 
 #include "persist/config.h"
 #include "platform/gbk.h"
