@@ -32,7 +32,8 @@ std::int32_t CommandTable::Execute(Game& game, const CommandCall& call) const {
         return found->second(game, call);
     // Numbers without a command do nothing, as they always have; a command of the set that
     // has no handler yet is named once, so that a script's silent gap does not look done.
-    if (const CommandInfo* info = findCommand(call.number); info && reported_.insert(call.number).second)
+    if (const CommandInfo* info = findCommand(call.number);
+        info && reported_.insert(call.number).second)
         std::fprintf(stderr, "tavolle: script command %d (%.*s) is not carried out yet\n",
                      call.number, static_cast<int>(info->name.size()), info->name.data());
     return 0;

@@ -7,7 +7,8 @@ void FrameHooks::Attach(FramePoint point, Step step) {
 }
 
 void FrameHooks::Run(FramePoint point, Game& game) const {
-    for (const Step& step : steps_[static_cast<std::size_t>(point)]) step(game);
+    for (const Step& step : steps_[static_cast<std::size_t>(point)])
+        step(game);
 }
 
 } // namespace tavolle

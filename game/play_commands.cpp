@@ -32,7 +32,8 @@ bool MusicWaitEnded(Game& game) {
     if (game.frame.musicWaitPosition <= 0)
         return !game.tasks || game.tasks->Layer(VoiceTask::kLayer).empty();
     return !game.channels || !game.channels->musicPlaying() ||
-           game.channels->musicPositionMs() >= static_cast<std::uint32_t>(game.frame.musicWaitPosition);
+           game.channels->musicPositionMs() >=
+               static_cast<std::uint32_t>(game.frame.musicWaitPosition);
 }
 
 } // namespace
