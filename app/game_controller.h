@@ -16,6 +16,7 @@
 #include "app/main_window.h"
 #include "game/command_table.h"
 #include "game/game.h"
+#include "game/system_animations.h"
 #include "graphics/animation_cache.h"
 #include "graphics/screen_surface.h"
 #include "input/input_manager.h"
@@ -38,32 +39,6 @@
 
 namespace tavolle {
 
-// The system animations start-up loads, by their number in this table.
-struct SystemAnimationFile {
-    std::string_view name;
-    std::string_view mask; // empty: none
-    bool transparent;
-};
-inline constexpr std::array<SystemAnimationFile, 17> kSystemAnimations = {{
-    {"SaveMenuNo.ani", "", false},
-    {"ScrollBar.ani", "ScrollBar-msk.fil", false},
-    {"CheckButton.ani", "CheckButton-msk.fil", true},
-    {"RadioButton.ani", "RadioButton-msk.fil", true},
-    {"ConfigMenuButton.ani", "", true},
-    {"LockButton.ani", "LockButton-msk.fil", true},
-    {"ModeIcon.ani", "ModeIcon-msk.fil", true},
-    {"MessageWindow.ani", "MessageWindow-msk.fil", false},
-    {"NameWindow.ani", "NameWindow-msk.fil", true},
-    {"NewIcon.ani", "", true},
-    {"TitleBar.ani", "TitleBar-msk.fil", true},
-    {"Slider.ani", "Slider-msk.fil", true},
-    {"BackLog.ani", "BackLog-msk.fil", false},
-    {"MessageIcon.ani", "", true},
-    {"HelpChip.ani", "HelpChip-msk.fil", false},
-    {"DayWindow.ani", "DayWindow-msk.fil", false},
-    {"TitleSnow.ani", "TitleSnow-msk.fil", false},
-}};
-
 class GameController final : public Controller, private GameOperations {
   public:
     // Opens the sound output the game plays through; null: the game runs silent.
@@ -78,7 +53,7 @@ class GameController final : public Controller, private GameOperations {
     bool Start() override;
     void Update() override;
     void Draw() override;
-    bool IsMoviePlaying() const override { return false; }
+    bool IsMoviePlaying() const override { return game_.frame.exclusiveOwner != nullptr; }
     void PauseMusic() override;
     void ResumeMusic() override;
     bool IsBossScreenShown() const override { return bossShown_; }

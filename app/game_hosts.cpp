@@ -43,6 +43,23 @@ void ScreenHost::ClearSceneShake() {
 
 void ScreenHost::Forget(const Task* task) {
     if (game_.frame.currentTransition == task) game_.frame.currentTransition = nullptr;
+    if (game_.frame.exclusiveOwner == task) game_.frame.exclusiveOwner = nullptr;
+}
+
+bool ScreenHost::HasBackgroundTask() const {
+    return game_.scene.hasBackgroundTask && game_.scene.hasBackgroundTask();
+}
+
+void ScreenHost::RecomposeStandingPictures() {
+    if (game_.scene.recomposeStandingPictures) game_.scene.recomposeStandingPictures();
+}
+
+int TextHost::StandingPictureState(int slot) const {
+    return game_.scene.standingPictureState ? game_.scene.standingPictureState(slot) : -1;
+}
+
+void SoundHost::musicStarted() {
+    if (game_.scene.musicStarted) game_.scene.musicStarted();
 }
 
 Step ScreenHost::SceneShake() const {

@@ -16,7 +16,7 @@ class ScreenHost final : public ScreenEffects, public TransitionHost {
   public:
     explicit ScreenHost(Game& game) : game_(game) {}
 
-    const Task* ExclusiveOwner() const override { return nullptr; }
+    const Task* ExclusiveOwner() const override { return game_.frame.exclusiveOwner; }
     Task* CurrentTransition() const override { return game_.frame.currentTransition; }
     std::optional<Pixel> BackgroundOverride() const override;
     PostEffectValues PostEffects() const override;
@@ -33,8 +33,8 @@ class ScreenHost final : public ScreenEffects, public TransitionHost {
     void SetBackgroundOverride(std::optional<Pixel> colour) override;
     int Brightness() const override;
     void SetBrightness(int percent) override;
-    bool HasBackgroundTask() const override { return false; }
-    void RecomposeStandingPictures() override {}
+    bool HasBackgroundTask() const override;
+    void RecomposeStandingPictures() override;
     Step SceneShake() const override;
     const ArchiveSet* Pictures() const override;
 
@@ -49,7 +49,7 @@ class TextHost final : public GlyphHost {
     bool SkipMode() const override { return game_.frame.skip; }
     int TextShakeX() const override { return game_.motion.offsets.textX; }
     int TextShakeY() const override { return game_.motion.offsets.textY; }
-    int StandingPictureState(int) const override { return -1; }
+    int StandingPictureState(int slot) const override;
     void MarkChanged(unsigned bits) override { game_.frame.changeFlags |= bits; }
 
   private:
@@ -63,7 +63,7 @@ class SoundHost final : public SoundChannelsHost {
     bool skipping() const override { return game_.frame.skip; }
     bool waitingForEffect() const override;
     void endEffectWait() override;
-    void musicStarted() override {}
+    void musicStarted() override;
 
   private:
     Game& game_;

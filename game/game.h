@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <span>
@@ -70,7 +71,20 @@ struct FrameState {
     bool skip = false;         // the skip flag: animations are cut short
     unsigned changeFlags = 0;  // what changed on screen this frame
     Task* currentTransition = nullptr;
+    // A task that has taken over the whole screen (movie playback): nothing else is drawn,
+    // and the game counts as playing a movie. Dropped when the task manager deletes it.
+    const Task* exclusiveOwner = nullptr;
     int musicWaitPosition = 0; // wait::Music's target in ms; 0 or less: the voice's end
+};
+
+// What the scene's screens answer the lower layers (the glyphs, the transitions, the sound
+// channels) through the game's hosts. Each is set by the screen that owns the answer; unset,
+// the answer is the one of a scene without that screen.
+struct SceneAnswers {
+    std::function<int(int slot)> standingPictureState; // unset: -1, every slot empty
+    std::function<bool()> hasBackgroundTask;           // unset: false
+    std::function<void()> recomposeStandingPictures;   // unset: nothing to recompose
+    std::function<void()> musicStarted;                // unset: no music title shows
 };
 
 class Game {
@@ -96,11 +110,12 @@ class Game {
     AnimationCache* animations = nullptr;
     SoundCache* sounds = nullptr;
     ScriptVM* script = nullptr;
-    std::span<Animation* const> systemAnimations;
+    std::span<Animation* const> systemAnimations; // by the numbers of system_animations.h
 
     FrameState frame;
     ScreenMotion motion;
     PauseWait pause;
+    SceneAnswers scene;
 
     // Where screens plug in.
     ModeTable modes;
