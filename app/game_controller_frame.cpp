@@ -55,8 +55,8 @@ void GameController::Update() {
     game_.frame.actions = MapActions(inputState, config, modifiers_);
     UpdateSkipFlag();
     StepScreenEffects();
-    game_.hooks.Run(FramePoint::ControlDispatch, game_);
-    game_.hooks.Run(FramePoint::TextAdvance, game_);
+    game_.hooks.Run(HookPoint::ControlDispatch, game_);
+    game_.hooks.Run(HookPoint::TextAdvance, game_);
 
     RunScript();
     tasks_->UpdateAll();
@@ -81,7 +81,10 @@ void GameController::Draw() {
 // shows and hides the cover screen.
 void GameController::FunctionKeys() {
     const bool alt = inputState.keyHeld(KeyLeftAlt) || inputState.keyHeld(KeyRightAlt);
-    if (inputState.keyNew(KeyF4) && !alt && !IsMoviePlaying()) ToggleFullScreen();
+    if (inputState.keyNew(KeyF4) && !alt && !IsMoviePlaying()) {
+        ToggleFullScreen();
+        game_.hooks.Run(HookPoint::FullScreenToggled, game_);
+    }
     if (inputState.keyNew(KeyF1)) ToggleBossScreen();
 }
 
@@ -122,6 +125,7 @@ void GameController::ScriptedJumps() {
         entry = kTitleEntry;
     if (entry < 0 || !script_ || !script_->IsCurrentSceneRead() || !inputState.clicked()) return;
     SeekEntry(entry);
+    game_.hooks.Run(HookPoint::ScriptedJump, game_);
     FadeOutAll(kSceneFade);
     waitState = wait::Transition;
 }

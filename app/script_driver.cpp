@@ -61,6 +61,7 @@ void GameController::ResetGameState() {
     ClearGameState(gameState);
     game_.motion.Reset();
     game_.frame.musicWaitPosition = 0;
+    game_.hooks.Run(HookPoint::NewPlay, game_);
 }
 
 void GameController::FadeOutAll(int duration) {
@@ -79,6 +80,7 @@ void GameController::FadeOutAll(int duration) {
                   std::end(gameState.effectNames[channel]), '\0');
         gameState.effectLevels[channel] = 0;
     }
+    game_.hooks.Run(HookPoint::SceneEnd, game_);
 }
 
 } // namespace tavolle

@@ -10,7 +10,7 @@
 // screen uses; everything else stays null.
 
 #include "game/command_table.h"
-#include "game/frame_hooks.h"
+#include "game/hooks.h"
 #include "game/mode_table.h"
 #include "game/pause_wait.h"
 #include "game/screen_motion.h"
@@ -121,7 +121,7 @@ class Game {
     ModeTable modes;
     CommandTable commands;
     WaitTable waits;
-    FrameHooks hooks;
+    Hooks hooks;
 
     // The coordinator's operations (GameOperations).
     void LoadScript(std::string_view name, int entry) { operations_.LoadScript(name, entry); }

@@ -268,5 +268,30 @@ TEST_F(FrameTest, ScriptedJumpsSendAClickOnReadTextToTheEnding) {
     }
 }
 
+TEST_F(FrameTest, TheMomentsOfThePlayRunTheStepsScreensAttachedToThem) {
+    game.systemScript = "entry 0\nsetVar(21, 1)\n\"line\"\nhalt\nentry 4\nhalt\n";
+    const std::vector<ReadFlagRecord> flags = {{"System.bin", {1}}};
+    ASSERT_TRUE(platform::makeDirectory("Save\\"));
+    writeFile("Save/Script.dat", serializeReadFlagFile(flags));
+    ASSERT_TRUE(Start());
+    std::vector<std::string> log;
+    Hooks& hooks = controller().game().hooks;
+    const struct {
+        HookPoint point;
+        const char* name;
+    } points[] = {{HookPoint::SceneEnd, "scene end"},
+                  {HookPoint::NewPlay, "new play"},
+                  {HookPoint::ScriptedJump, "jump"},
+                  {HookPoint::FullScreenToggled, "full screen"}};
+    for (const auto& p : points)
+        hooks.Attach(p.point, [&log, name = p.name](Game&) { log.push_back(name); });
+    driver->Steps(1);
+    driver->Click(400, 300); // read text: the jump, then the scene's end
+    driver->Steps(1);
+    controller().ResetGameState();
+    driver->Tap(KeyF4);
+    EXPECT_EQ(log, (std::vector<std::string>{"jump", "scene end", "new play", "full screen"}));
+}
+
 } // namespace
 } // namespace tavolle

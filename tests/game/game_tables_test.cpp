@@ -118,12 +118,12 @@ TEST_F(GameTablesTest, AWaitNobodyRegisteredNeverEnds) {
     EXPECT_FALSE(game.waits.HasEnded(game, wait::DayChange));
 }
 
-TEST_F(GameTablesTest, FramePointsRunTheirStepsInTheOrderAttached) {
-    game.hooks.Attach(FramePoint::TextAdvance, [&](Game&) { log.push_back("text"); });
-    game.hooks.Attach(FramePoint::ControlDispatch, [&](Game&) { log.push_back("controls 1"); });
-    game.hooks.Attach(FramePoint::ControlDispatch, [&](Game&) { log.push_back("controls 2"); });
-    game.hooks.Run(FramePoint::ControlDispatch, game);
-    game.hooks.Run(FramePoint::TextAdvance, game);
+TEST_F(GameTablesTest, HookPointsRunTheirStepsInTheOrderAttached) {
+    game.hooks.Attach(HookPoint::TextAdvance, [&](Game&) { log.push_back("text"); });
+    game.hooks.Attach(HookPoint::ControlDispatch, [&](Game&) { log.push_back("controls 1"); });
+    game.hooks.Attach(HookPoint::ControlDispatch, [&](Game&) { log.push_back("controls 2"); });
+    game.hooks.Run(HookPoint::ControlDispatch, game);
+    game.hooks.Run(HookPoint::TextAdvance, game);
     EXPECT_EQ(log, (std::vector<std::string>{"controls 1", "controls 2", "text"}));
 }
 
