@@ -45,6 +45,9 @@ void GameController::Shutdown() {
     transitionHost = nullptr;
     game_.tasks = nullptr;
     tasks_.reset();
+    // The screens' state goes once no task can read it, while the caches it may hold
+    // pictures and sounds of still exist.
+    game_.ReleaseScreens();
     game_.sounds = nullptr;
     soundCache_.reset();
     surfaceCache = nullptr;

@@ -33,6 +33,16 @@ void Game::MarkWholeScreenChanged() {
     frame.changeFlags |= kWholeScreenChanged;
 }
 
+void Game::ReleaseScreens() {
+    // The handlers may hold references to the kept states: they go first.
+    modes = {};
+    commands = {};
+    waits = {};
+    hooks = {};
+    scene = {};
+    kept_.clear();
+}
+
 bool Game::SaveConfiguration() {
     if (tavolle::SaveConfig(config)) return true;
     ShowInfo(platform::gbk("设定保存失败"), true);

@@ -141,7 +141,9 @@ class Game {
     bool SaveConfiguration();
 
     // State a screen keeps for the whole run, one object per type: created at its
-    // registration (a second Keep returns the first) and released with the game.
+    // registration (a second Keep returns the first) and released by ReleaseScreens at
+    // shut-down, after the tasks and the sound channels are gone (their pointers here are
+    // null by then) and before the caches, so that a state may release cached pictures.
     template <class T, class... Args> T& Keep(Args&&... args) {
         std::shared_ptr<void>& kept = kept_[std::type_index(typeid(T))];
         if (!kept) kept = std::make_shared<T>(std::forward<Args>(args)...);
@@ -152,6 +154,9 @@ class Game {
         const auto found = kept_.find(std::type_index(typeid(T)));
         return found == kept_.end() ? nullptr : static_cast<T*>(found->second.get());
     }
+
+    // Shut-down: every registration and every kept state go.
+    void ReleaseScreens();
 
   private:
     GameOperations& operations_;

@@ -138,5 +138,25 @@ TEST_F(GameTablesTest, AScreensStateIsKeptOncePerTypeAndFoundAgain) {
     EXPECT_EQ(game.Find<Counter>()->value, 3);
 }
 
+TEST_F(GameTablesTest, ReleasingTheScreensLeavesNoRegistrationAndNoState) {
+    struct Released {
+        std::vector<std::string>* log;
+        ~Released() { log->push_back("state released"); }
+    };
+    Released& state = game.Keep<Released>(&log);
+    game.commands.Register(12, [&state](Game&, const CommandCall&) { return state.log ? 1 : 0; });
+    game.modes.Register(mode::Title, {});
+    game.waits.Register(wait::Title, [](Game&) { return true; });
+    game.hooks.Attach(HookPoint::NewPlay, [&](Game&) { log.push_back("hook"); });
+    game.ReleaseScreens();
+    EXPECT_EQ(log, std::vector<std::string>{"state released"});
+    EXPECT_EQ(game.Find<Released>(), nullptr);
+    EXPECT_FALSE(game.commands.Handles(12));
+    EXPECT_FALSE(game.modes.Owns(mode::Title));
+    EXPECT_FALSE(game.waits.Owns(wait::Title));
+    game.hooks.Run(HookPoint::NewPlay, game);
+    EXPECT_EQ(log.size(), 1u);
+}
+
 } // namespace
 } // namespace tavolle
