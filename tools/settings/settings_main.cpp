@@ -27,7 +27,8 @@ void onToggled(GtkToggleButton* box, gpointer data) {
 void onOk(GtkButton*, gpointer data) {
     auto* dialog = static_cast<SettingsDialog*>(data);
     if (!dialog->file.save())
-        tavolle::gtk::showMessage(GTK_WINDOW(dialog->window), tavolle::settings::kSaveFailedMessage);
+        tavolle::gtk::showMessage(GTK_WINDOW(dialog->window),
+                                  tavolle::settings::kSaveFailedMessage);
     gtk_widget_destroy(dialog->window);
 }
 
