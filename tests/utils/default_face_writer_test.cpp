@@ -30,8 +30,8 @@ TEST(OfferedFacesTest, OnlyChineseFamiliesWhoseNamesFitTheField) {
         {gbk("繁体明朝"), {kCharsetBig5}},
         {gbk("文泉驿微米黑正"), {kCharsetGb2312}},   // 14 bytes: fits exactly
         {gbk("文泉驿等宽微米黑"), {kCharsetGb2312}}, // 16 bytes
-        {"AR PL UMing CN", {kCharsetGb2312}},          // 14 bytes
-        {"AR PL UKai CN 1", {kCharsetGb2312}},         // 15 bytes
+        {"AR PL UMing CN", {kCharsetGb2312}},        // 14 bytes
+        {"AR PL UKai CN 1", {kCharsetGb2312}},       // 15 bytes
         {"", {kCharsetGb2312}},
         {gbk("黑体"), {kCharsetGb2312}}, // the same name from another font file
         {"Noto Sans SC", {kCharsetAnsi, kCharsetGb2312, kCharsetBig5}},
@@ -46,7 +46,8 @@ TEST(OfferedFacesTest, OnlyChineseFamiliesWhoseNamesFitTheField) {
 // A stand-in for the game program: bytes around the marked field, as the game's build lays
 // them out (the marker, 14 bytes of zero-padded name, a zero byte).
 std::string gameProgramBytes(std::string_view fieldAndAfter) {
-    std::string bytes = "\x7f" "ELF some code ";
+    std::string bytes = "\x7f"
+                        "ELF some code ";
     bytes += kFieldMarker;
     bytes += fieldAndAfter;
     bytes += " more code and data";
@@ -60,7 +61,8 @@ class DefaultFaceWriterTest : public test::ScratchDir {
     std::string field() {
         const std::string bytes = test::readText(program());
         const std::size_t at = bytes.find(kFieldMarker);
-        return at == std::string::npos ? "" : bytes.substr(at + kFieldMarker.size(), kFieldSize + 1);
+        return at == std::string::npos ? ""
+                                       : bytes.substr(at + kFieldMarker.size(), kFieldSize + 1);
     }
 };
 
@@ -103,21 +105,23 @@ TEST_F(DefaultFaceWriterTest, KeepsTheFilesModeAndIdentity) {
 }
 
 TEST_F(DefaultFaceWriterTest, RefusesAnythingButTheGameUntouched) {
-    const std::string twice = gameProgramBytes(kBuiltInField) + std::string(kFieldMarker) +
-                              kBuiltInField;
+    const std::string twice =
+        gameProgramBytes(kBuiltInField) + std::string(kFieldMarker) + kBuiltInField;
     struct Case {
         const char* what;
         std::string file;
         std::string face = "simhei";
     };
     const Case cases[] = {
-        {"no marker", "\x7f" "ELF another program entirely, long enough to hold a field"},
+        {"no marker", "\x7f"
+                      "ELF another program entirely, long enough to hold a field"},
         {"the marker twice", twice},
         {"no zero byte after the field", gameProgramBytes(std::string(15, 'x'))},
-        {"bytes after the name's end", gameProgramBytes(gbk("宋体") + std::string(5, '\0') + "x" +
-                                                        std::string(7, '\0'))},
-        {"the file ends inside the field",
-         "\x7f" "ELF" + std::string(kFieldMarker) + "simhei"},
+        {"bytes after the name's end",
+         gameProgramBytes(gbk("宋体") + std::string(5, '\0') + "x" + std::string(7, '\0'))},
+        {"the file ends inside the field", "\x7f"
+                                           "ELF" +
+                                               std::string(kFieldMarker) + "simhei"},
         {"a name longer than the field", gameProgramBytes(kBuiltInField), "AR PL UKai CN 1"},
         {"a name with a NUL inside", gameProgramBytes(kBuiltInField), std::string("sim\0hei", 7)},
     };

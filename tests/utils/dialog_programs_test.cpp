@@ -27,8 +27,8 @@ class DialogProgramTest : public test::ScratchDir {
   protected:
     test::CommandRun runDialog(const std::string& environment, const fs::path& program,
                                const std::string& keys) {
-        return test::runCommand(environment + " '" + kRunDialog + "' '" + program.string() +
-                                "' " + keys);
+        return test::runCommand(environment + " '" + kRunDialog + "' '" + program.string() + "' " +
+                                keys);
     }
 };
 
@@ -68,8 +68,7 @@ TEST_F(DialogProgramTest, FontWritesTheFirstListedFaceIntoTheGameBesideIt) {
     const auto run = runDialog("", dir() / "installed" / "font", "Down Up Tab space");
     ASSERT_EQ(run.status, 0) << run.output;
 
-    const std::vector<std::string> faces =
-        font::offeredFaces(platform::fontService().families());
+    const std::vector<std::string> faces = font::offeredFaces(platform::fontService().families());
     std::string expected = faces.empty() ? std::string(font::kFallbackFace) : faces.front();
     expected.resize(font::kFieldSize + 1, '\0');
     const std::string program = test::readText(dir() / "installed" / "tavolle");

@@ -9,12 +9,8 @@
 namespace fs = std::filesystem;
 
 namespace tavolle::font {
-namespace {
 
-// Where the field starts: after the one and only marker, when the field holds a zero-padded
-// name and a zero byte follows it. Anything else means the file is not the game program, or
-// not one built to be changed this way.
-std::optional<std::size_t> findField(std::string_view program) {
+std::optional<std::size_t> findFaceField(std::string_view program) {
     const std::size_t at = program.find(kFieldMarker);
     if (at == std::string_view::npos) return std::nullopt;
     if (program.find(kFieldMarker, at + 1) != std::string_view::npos) return std::nullopt;
@@ -27,8 +23,6 @@ std::optional<std::size_t> findField(std::string_view program) {
         return std::nullopt;
     return field;
 }
-
-} // namespace
 
 std::vector<std::string> offeredFaces(std::span<const platform::FontFamily> families) {
     std::vector<std::string> faces;
@@ -49,7 +43,7 @@ WriteResult writeDefaultFace(const fs::path& program, std::string_view face) {
     std::string bytes(file->size(), '\0');
     auto whole = std::span(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
     if (file->readAt(0, whole) != bytes.size()) return WriteResult::OpenFailed;
-    const std::optional<std::size_t> field = findField(bytes);
+    const std::optional<std::size_t> field = findFaceField(bytes);
     if (!field) return WriteResult::OpenFailed;
 
     std::string padded(face);

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,6 +24,11 @@ inline constexpr std::string_view kFallbackFace = "simhei";
 // The families the list offers (GBK names): those that cover the GB2312 repertoire and whose
 // names are shorter than 15 bytes (they must fit the field), each once, sorted by their bytes.
 std::vector<std::string> offeredFaces(std::span<const platform::FontFamily> families);
+
+// Where the field starts in the bytes of a program file: after the one and only marker, when
+// the field holds a zero-padded name and a zero byte follows it. nullopt for anything else:
+// the file is not the game program, or not one built to be changed this way.
+std::optional<std::size_t> findFaceField(std::string_view program);
 
 enum class WriteResult {
     Written,
