@@ -61,7 +61,11 @@ TEST_F(SettingsFileTest, SwitchingChangesOnlyTheRefreshFlag) {
         bool chosen;
         std::uint32_t written;
     };
-    const Case cases[] = {{0, false, true, 1}, {1, true, false, 0}, {7, true, false, 0}};
+    // The flag is the whole 32-bit word: a value set in its upper bytes only is "on" too.
+    const Case cases[] = {{0, false, true, 1},
+                          {1, true, false, 0},
+                          {7, true, false, 0},
+                          {0x01000100, true, false, 0}};
     for (const Case& c : cases) {
         const ConfigImage before = noisyImage(c.stored);
         writeImage(before);
