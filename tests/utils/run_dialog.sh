@@ -34,7 +34,7 @@ if [ -z "$window" ]; then
   echo "run_dialog.sh: no window of $class showed" >&2
   exit 1
 fi
-xdotool windowfocus --sync "$window"
+timeout 10 xdotool windowfocus --sync "$window"
 sleep 0.3 # let the toolkit take the focus in before the keys arrive
 xdotool key --delay 100 "$@"
 
