@@ -2,7 +2,7 @@
 // What the scene's pictures read and change of the game controller. The controller implements
 // SceneHost; PlainSceneHost is a plain record of the same values for tests and tools.
 
-#include "graphics/transitions/transition_math.h"
+#include "transitions/transition_math.h"
 
 namespace tavolle {
 
