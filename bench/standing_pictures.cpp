@@ -17,7 +17,7 @@
 #include "graphics/surface_load.h"
 #include "resources/archive_set.h"
 #include "resources/data_tables.h"
-#include "screens/scene/scene.h"
+#include "screens/scene/scenery.h"
 #include "tasks/screen_effects.h"
 #include "tasks/task_manager.h"
 
@@ -89,7 +89,7 @@ struct Stage {
     PlainScreenEffects effects;
     PlainSceneHost host;
     AnimationCache cache;
-    Scene scene{host};
+    Scenery scene{host};
     TaskManager manager{effects};
 
     Stage() {

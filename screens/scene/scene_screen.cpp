@@ -5,7 +5,7 @@
 #include "persist/config.h"
 #include "persist/game_state.h"
 #include "resources/archive_plan.h"
-#include "screens/scene/scene.h"
+#include "screens/scene/scenery.h"
 
 namespace tavolle {
 namespace {
@@ -59,7 +59,7 @@ class GameSceneHost final : public SceneHost {
 struct SceneScreen {
     explicit SceneScreen(Game& game) : host(game), scene(host) {}
     GameSceneHost host;
-    Scene scene;
+    Scenery scene;
     int waitedSlot = 0;
 };
 
@@ -68,7 +68,7 @@ void waitFor(Game& game, SceneScreen& screen, int slot, std::uint32_t wait) {
     game.wait = wait;
 }
 
-void registerVisualCommands(Game& game, Scene& scene) {
+void registerVisualCommands(Game& game, Scenery& scene) {
     game.commands.Register(kShowVisual, [&scene](Game& g, const CommandCall& c) {
         scene.ShowVisual({c[0], c[1], c[2], c[3], c[4]});
         g.state.visual = c[0];
@@ -86,7 +86,7 @@ void registerVisualCommands(Game& game, Scene& scene) {
 }
 
 void registerStandCommands(Game& game, SceneScreen& screen) {
-    Scene& scene = screen.scene;
+    Scenery& scene = screen.scene;
     game.commands.Register(kShowStand, [&screen, &scene](Game& g, const CommandCall& c) {
         if (scene.ShowStand(c[0], c[1], c[2], c[3], c[4] != 0))
             waitFor(g, screen, c[1], wait::PictureShown);
@@ -123,7 +123,7 @@ void registerStandCommands(Game& game, SceneScreen& screen) {
 
 void RegisterSceneScreen(Game& game) {
     SceneScreen& screen = game.Keep<SceneScreen>(game);
-    Scene& scene = screen.scene;
+    Scenery& scene = screen.scene;
     registerVisualCommands(game, scene);
     registerStandCommands(game, screen);
     // The glyphs count the slots from 1.
@@ -135,7 +135,7 @@ void RegisterSceneScreen(Game& game) {
     game.hooks.Attach(HookPoint::SceneEnd, [&scene](Game&) { scene.ClearStandingPictures(); });
 }
 
-Scene* FindScene(const Game& game) {
+Scenery* FindScenery(const Game& game) {
     SceneScreen* screen = game.Find<SceneScreen>();
     return screen ? &screen->scene : nullptr;
 }

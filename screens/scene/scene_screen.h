@@ -6,10 +6,10 @@
 namespace tavolle {
 
 class Game;
-class Scene;
+class Scenery;
 
 void RegisterSceneScreen(Game& game);
 // The game's scene, or null while the scene screen is not registered.
-Scene* FindScene(const Game& game);
+Scenery* FindScenery(const Game& game);
 
 } // namespace tavolle

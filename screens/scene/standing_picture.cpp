@@ -4,7 +4,7 @@
 
 #include "graphics/screen_size.h"
 #include "resources/data_tables.h"
-#include "screens/scene/scene.h"
+#include "screens/scene/scenery.h"
 #include "screens/scene/stand_composition.h"
 #include "screens/scene/visual_drawing.h"
 #include "screens/scene/visual_picture.h"

@@ -13,7 +13,7 @@
 
 namespace tavolle {
 
-class Scene;
+class Scenery;
 
 inline constexpr int kStandingLayer = 2;
 inline constexpr int kStandingSlots = 7;
@@ -52,7 +52,7 @@ class StandingPicture final : public Task {
 
     // A new picture of `record` in `slot`, coming in from `direction` over `fadeFrames`
     // frames; below 2 frames it stands there at once.
-    StandingPicture(Scene& scene, int slot, int record, int direction, int fadeFrames)
+    StandingPicture(Scenery& scene, int slot, int record, int direction, int fadeFrames)
         : scene_(scene), slot_(slot), record_(record), direction_(direction), fade_(fadeFrames) {}
 
     void Create(TaskParam) override;
@@ -100,7 +100,7 @@ class StandingPicture final : public Task {
     void drawStill();
     void marked();
 
-    Scene& scene_;
+    Scenery& scene_;
     int slot_;
     int record_;
     int direction_;

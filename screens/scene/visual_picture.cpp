@@ -3,7 +3,7 @@
 #include "graphics/animation_cache.h"
 #include "graphics/surface_cache.h"
 #include "resources/data_tables.h"
-#include "screens/scene/scene.h"
+#include "screens/scene/scenery.h"
 #include "screens/scene/visual_drawing.h"
 #include "tasks/screen_effects.h"
 

@@ -11,7 +11,7 @@
 
 namespace tavolle {
 
-class Scene;
+class Scenery;
 struct VisualRecord;
 
 inline constexpr int kVisualLayer = 1;
@@ -37,7 +37,7 @@ class VisualPicture final : public Task {
     // brightness fade captures the scene with it), then goes back to state 0.
     static constexpr int kDrawPicture = 0, kDrawBaseOnce = 1;
 
-    VisualPicture(Scene& scene, const VisualShow& show) : scene_(scene), show_(show) {}
+    VisualPicture(Scenery& scene, const VisualShow& show) : scene_(scene), show_(show) {}
 
     void Create(TaskParam) override;
     void Draw() override;
@@ -58,7 +58,7 @@ class VisualPicture final : public Task {
   private:
     void drawImage(std::string_view name, int px, int py, bool keyed);
 
-    Scene& scene_;
+    Scenery& scene_;
     VisualShow show_;
     int brightness_ = 100;
     Surface picture_;

@@ -16,7 +16,7 @@
 #include "persist/game_state.h"
 #include "resources/archive_set.h"
 #include "resources/data_tables.h"
-#include "screens/scene/scene.h"
+#include "screens/scene/scenery.h"
 #include "support/scratch_dir.h"
 #include "tasks/screen_effects.h"
 #include "tasks/task_manager.h"
@@ -136,7 +136,7 @@ class SceneRig : public ScratchDir {
     PlainSceneHost host;
     AnimationCache cache;
     ArchiveSet mainSet, standSet;
-    Scene scene{host};
+    Scenery scene{host};
     std::unique_ptr<TaskManager> manager = std::make_unique<TaskManager>(effects);
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// Scene: what the story shows behind its windows — the current visual and the standing
+// Scenery: what the story shows behind its windows — the current visual and the standing
 // pictures in their seven slots — and the operations the script's commands and the
 // transitions use on them. The game controller owns one; the pictures are tasks owned by the
 // task manager, which must be gone before the scene goes (its tasks tell the scene when they
@@ -19,11 +19,11 @@ inline constexpr int kExpressionFadeFrames = 20;
 // The motions of a standing picture that stays in its place.
 enum class StandingMotion { Hop, Sink, Shake };
 
-class Scene {
+class Scenery {
   public:
-    explicit Scene(SceneHost& host) : host_(host) {}
-    Scene(const Scene&) = delete;
-    Scene& operator=(const Scene&) = delete;
+    explicit Scenery(SceneHost& host) : host_(host) {}
+    Scenery(const Scenery&) = delete;
+    Scenery& operator=(const Scenery&) = delete;
 
     SceneHost& host() const { return host_; }
 

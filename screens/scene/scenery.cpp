@@ -1,4 +1,4 @@
-#include "screens/scene/scene.h"
+#include "screens/scene/scenery.h"
 
 #include "persist/game_state.h"
 #include "resources/data_tables.h"
@@ -19,35 +19,35 @@ void recordStand(int slot, int record) {
 
 } // namespace
 
-void Scene::ShowVisual(const VisualShow& show) {
+void Scenery::ShowVisual(const VisualShow& show) {
     RemoveVisual();
     visual_ = AddNewTask<VisualPicture>(0, *this, show);
     host_.MarkChanged(kWholeScreenChanged);
     if (IsVisualNumber(show.visual)) host_.MarkVisualSeen(show.visual);
 }
 
-void Scene::RemoveVisual() {
+void Scenery::RemoveVisual() {
     if (!visual_) return;
     visual_->Kill();
     gameState.visual = -1;
 }
 
-void Scene::SetBrightness(int percent) {
+void Scenery::SetBrightness(int percent) {
     if (visual_) visual_->SetBrightness(percent);
     for (StandingPicture* picture : slots_)
         if (picture) picture->SetBrightness(percent);
 }
 
-void Scene::endTransition() {
+void Scenery::endTransition() {
     if (Task* transition = host_.CurrentTransition()) transition->Kill();
 }
 
-void Scene::showAtOnce(int record, int slot) {
+void Scenery::showAtOnce(int record, int slot) {
     if (slots_[slot]) slots_[slot]->Kill();
     AddNewTask<StandingPicture>(0, *this, slot, record, 0, 0);
 }
 
-bool Scene::ShowStand(int record, int slot, int direction, int duration, bool noWait) {
+bool Scenery::ShowStand(int record, int slot, int direction, int duration, bool noWait) {
     if (!IsStandingSlot(slot) || !IsStandRecord(record)) return false;
     endTransition();
     recordStand(slot, record);
@@ -68,7 +68,7 @@ bool Scene::ShowStand(int record, int slot, int direction, int duration, bool no
     return !noWait;
 }
 
-bool Scene::HideStand(int slot, int direction, int duration, bool noWait) {
+bool Scenery::HideStand(int slot, int direction, int duration, bool noWait) {
     if (!IsStandingSlot(slot)) return false;
     recordStand(slot, -1);
     StandingPicture* picture = slots_[slot];
@@ -83,7 +83,7 @@ bool Scene::HideStand(int slot, int direction, int duration, bool noWait) {
     return false;
 }
 
-bool Scene::MoveStand(int from, int to, int duration, bool noWait) {
+bool Scenery::MoveStand(int from, int to, int duration, bool noWait) {
     if (!IsStandingSlot(from) || !IsStandingSlot(to)) return false;
     StandingPicture* picture = slots_[from];
     if (!picture) return false;
@@ -103,7 +103,7 @@ bool Scene::MoveStand(int from, int to, int duration, bool noWait) {
     return !noWait;
 }
 
-bool Scene::MoveInPlace(int slot, StandingMotion motion, bool noWait) {
+bool Scenery::MoveInPlace(int slot, StandingMotion motion, bool noWait) {
     StandingPicture* picture = Slot(slot);
     if (!picture) return false;
     switch (motion) {
@@ -120,7 +120,7 @@ bool Scene::MoveInPlace(int slot, StandingMotion motion, bool noWait) {
     return !noWait;
 }
 
-void Scene::SwitchExpression(int record) {
+void Scenery::SwitchExpression(int record) {
     if (!IsStandRecord(record)) return;
     const int character = dataTables.stands[record].character;
     for (StandingPicture* picture : slots_)
@@ -129,35 +129,35 @@ void Scene::SwitchExpression(int record) {
             picture->CrossFadeTo(record, kExpressionFadeFrames);
 }
 
-int Scene::StandingPictureState(int slot) const {
+int Scenery::StandingPictureState(int slot) const {
     const StandingPicture* picture = Slot(slot);
     return picture ? picture->state : -1;
 }
 
-bool Scene::SlotSettled(int slot) const {
+bool Scenery::SlotSettled(int slot) const {
     const StandingPicture* picture = Slot(slot);
     return !picture || picture->state == StandingPicture::Shown;
 }
 
-void Scene::RecomposeStandingPictures() {
+void Scenery::RecomposeStandingPictures() {
     for (StandingPicture* picture : slots_)
         if (picture) picture->Recompose();
 }
 
-void Scene::ClearStandingPictures() {
+void Scenery::ClearStandingPictures() {
     for (StandingPicture* picture : slots_)
         if (picture) picture->Kill();
 }
 
-void Scene::Enter(int slot, StandingPicture* picture) {
+void Scenery::Enter(int slot, StandingPicture* picture) {
     if (IsStandingSlot(slot)) slots_[slot] = picture;
 }
 
-void Scene::Forget(const VisualPicture* picture) {
+void Scenery::Forget(const VisualPicture* picture) {
     if (visual_ == picture) visual_ = nullptr;
 }
 
-void Scene::Forget(const StandingPicture* picture) {
+void Scenery::Forget(const StandingPicture* picture) {
     for (StandingPicture*& entry : slots_)
         if (entry == picture) entry = nullptr;
 }
