@@ -5,8 +5,8 @@
 #include "app/game_controller.h"
 #include "game/modes.h"
 #include "platform/gbk.h"
-#include "screens/scene/scenery.h"
 #include "screens/scene/scene_screen.h"
+#include "screens/scene/scenery.h"
 #include "support/demo_game.h"
 #include "support/game_driver.h"
 #include "support/golden.h"
@@ -120,7 +120,7 @@ TEST_F(ScenePlay, TheOtherEffectModesOfTheStory) {
         VisualShow show;
     } cases[] = {
         {"scene_memory_band", {kStreet, 11, 0, 0, 0}}, // the prologue's flashback begins
-        {"scene_darkened_roof", {kRoof, 1, 60, 0, 0}},  // the first night
+        {"scene_darkened_roof", {kRoof, 1, 60, 0, 0}}, // the first night
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.golden);

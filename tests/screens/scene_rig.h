@@ -14,6 +14,7 @@
 #include "graphics/surface.h"
 #include "graphics/surface_load.h"
 #include "persist/game_state.h"
+#include "resources/archive_plan.h"
 #include "resources/archive_set.h"
 #include "resources/data_tables.h"
 #include "screens/scene/scenery.h"
@@ -135,7 +136,9 @@ class SceneRig : public ScratchDir {
     PlainScreenEffects effects;
     PlainSceneHost host;
     AnimationCache cache;
-    ArchiveSet mainSet, standSet;
+    ArchiveSets sets;
+    ArchiveSet& mainSet = sets.main;
+    ArchiveSet& standSet = sets.stand;
     Scenery scene{host};
     std::unique_ptr<TaskManager> manager = std::make_unique<TaskManager>(effects);
 };
