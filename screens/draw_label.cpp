@@ -1,4 +1,4 @@
-#include "persist/draw_label.h"
+#include "screens/draw_label.h"
 
 #include "persist/config.h"
 
