@@ -117,7 +117,8 @@ bool GameController::OpenDevices() {
     backBuffer = screen_.get();
 
     soundDevice_ = std::make_unique<SoundDevice>();
-    if (!soundDevice_->init(openAudio_ ? openAudio_() : nullptr, config.keepSoundInactive != 0)) {
+    if (!soundDevice_->init(openAudio_ ? openAudio_() : nullptr, config.keepSoundInactive != 0,
+                            services_.clock)) {
         Fail(platform::gbk("DirectSound初始化失败"), true, true);
         return false;
     }
