@@ -31,7 +31,7 @@ void GameController::Shutdown() {
         config.windowX = at.x;
         config.windowY = at.y;
     }
-    if (configLoaded_) SaveConfig();
+    if (configLoaded_) SaveConfigOrReport();
     StoreReadFlags();
     if (window_) window_->DestroyWindow();
     gaijiGlyphs.maps = {};

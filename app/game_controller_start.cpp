@@ -39,10 +39,10 @@ bool GameController::Start() {
     // Shakes take their random offsets from the C library's generator.
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     gameMode = previousMode = mode::Normal;
-    platform::makeDirectory("Save\\");
+    (void)platform::makeDirectory("Save\\"); // a failure shows as its files fail to write
     // A missing or damaged configuration is replaced by the defaults at once, before the
     // window opens, so that the next run finds a sound file.
-    if (!LoadConfig()) SaveConfig();
+    if (!LoadConfig()) SaveConfigOrReport();
     configLoaded_ = true;
     if (!OpenWindow()) return false;
 

@@ -150,7 +150,7 @@ std::int32_t CommandExecutor::GetVar(ScriptVM::Arguments args) {
 std::int32_t CommandExecutor::SetSystemVar(ScriptVM::Arguments args) {
     if (!SystemVariableIndex(args[0])) return 0;
     config.systemVariables[args[0]] = args[1];
-    SaveConfig();
+    SaveConfigOrReport();
     return 0;
 }
 

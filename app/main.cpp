@@ -10,7 +10,7 @@ int main() {
     using namespace tavolle;
     platform::InstanceGuard guard(platform::InstanceGuard::defaultLockFile("tavolle"));
     if (guard.state() == platform::InstanceGuard::State::HeldElsewhere) return 0; // silently
-    platform::makeDirectory("Save\\");
+    (void)platform::makeDirectory("Save\\"); // a failure shows as its files fail to write
 
     platform::SdlServices host;
     {

@@ -28,10 +28,10 @@ class SoundDevice {
 
     // Opens the host's audio output. When the host has none the device runs silent, which
     // is not a failure: the result is true either way (hasOutput() tells which).
-    bool init(bool globalFocus, platform::Clock& clock);
+    [[nodiscard]] bool init(bool globalFocus, platform::Clock& clock);
     // Uses the given output (the offline output in tests; null: silent).
-    bool init(std::unique_ptr<platform::AudioOutput> output, bool globalFocus,
-              platform::Clock& clock);
+    [[nodiscard]] bool init(std::unique_ptr<platform::AudioOutput> output, bool globalFocus,
+                            platform::Clock& clock);
     void release();
 
     // Affects buffers created afterwards; existing ones keep theirs.

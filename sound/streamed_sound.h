@@ -29,7 +29,7 @@ class StreamedSound final : public Sound {
 
     // Opens the entry and its decoder (WAV or Ogg Vorbis; MS-ADPCM is not streamed). With
     // the game running silent, true once the entry is open.
-    bool open(const ArchiveSet& set, std::string_view name);
+    [[nodiscard]] bool open(const ArchiveSet& set, std::string_view name);
 
     // Streams once from a sample frame; nothing happens when it lies beyond the end.
     void play(std::uint32_t startFrame);

@@ -203,7 +203,7 @@ constexpr WaveFormat kStereo16{1, 2, 22050, 88200, 4, 16, 0};
 
 std::unique_ptr<AudioDecoder> probe(const std::vector<std::uint8_t>& file, SoundUse use,
                                     FileStream& stream) {
-    stream.openBytes(file);
+    if (!stream.openBytes(file)) return nullptr;
     return openDecoder(stream, use);
 }
 
@@ -250,7 +250,7 @@ TEST(WavProbe, RefusesFormatsThatAreNotPlainPcm) {
         const auto file =
             riffWave({chunk("fmt ", fmtBody(c.format, c.fmtSize)), chunk("data", {0, 0, 0, 0})});
         FileStream stream;
-        stream.openBytes(file);
+        ASSERT_TRUE(stream.openBytes(file));
         WavDecoder wav;
         EXPECT_FALSE(wav.open(stream));
     }
@@ -331,7 +331,7 @@ TEST(AdpcmProbe, RefusesMoreThanTwoChannelsAndOtherTags) {
     platform::storeU16(&pcm[20], 1);
     for (const auto& file : {three, pcm}) {
         FileStream stream;
-        stream.openBytes(file);
+        ASSERT_TRUE(stream.openBytes(file));
         AdpcmDecoder decoder;
         EXPECT_FALSE(decoder.open(stream));
     }

@@ -122,7 +122,7 @@ TEST_F(SoundTest, CacheKeepsOneSoundPerSetAndName) {
 
 TEST_F(SoundTest, SilentDeviceLoadsNothingAndPlaysNothing) {
     writeNumberedWav("Music.wav", 50000);
-    device_.init(nullptr, false, clock_);
+    ASSERT_TRUE(device_.init(nullptr, false, clock_));
     EXPECT_FALSE(device_.hasOutput());
     EXPECT_EQ(gSoundMixer, nullptr);
 

@@ -32,7 +32,7 @@ class SoundObjects : public SoundFiles {
         SoundFiles::SetUp();
         auto output = std::make_unique<platform::OfflineAudioOutput>();
         output_ = output.get();
-        device_.init(std::move(output), false, clock_);
+        ASSERT_TRUE(device_.init(std::move(output), false, clock_));
     }
     void TearDown() override {
         device_.release();
