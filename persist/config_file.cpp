@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 
 namespace tavolle {
@@ -78,6 +79,10 @@ bool LoadConfig(ConfigRecord& record) {
 
 bool SaveConfig(const ConfigRecord& record) {
     return platform::writeFileAtomic(kConfigPath, encodeConfigFile(record));
+}
+
+void SaveConfigOrReport(const ConfigRecord& record) {
+    if (!SaveConfig(record)) std::fputs("tavolle: cannot write Save\\Config.dat\n", stderr);
 }
 
 } // namespace tavolle
