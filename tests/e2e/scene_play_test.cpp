@@ -109,7 +109,11 @@ TEST_F(ScenePlay, ThePrologueStandsMovesAndChangesItsHeroinesAsWritten) {
     ExpectScreen("scene_two_heroines");
 
     // She leaves to the right, the other goes back to the centre and then leaves too.
-    ASSERT_TRUE(StepUntil([&] { return waitState == wait::Stopped; }));
+    ASSERT_TRUE(StepUntil([&] { return StateOf(kRight) == -1; }));
+    EXPECT_EQ(StateOf(kLeft), StandingPicture::Shown);
+    ASSERT_TRUE(StepUntil([&] { return StateOf(kCentre) == StandingPicture::Shown; }));
+    EXPECT_EQ(StateOf(kLeft), -1);
+    ASSERT_TRUE(StepUntil([&] { return StateOf(kCentre) == -1; }));
     for (int slot = 0; slot < kStandingSlots; ++slot)
         EXPECT_EQ(scene->Slot(slot), nullptr) << slot;
 }
