@@ -392,5 +392,26 @@ TEST_F(StandingPictureTest, BrightnessAndRecompositionFollowTheVisual) {
     EXPECT_EQ(scene.Slot(0)->picture().at(0, 0), test::Lightened(test::Greyed(kBodyColour), 128));
 }
 
+TEST_F(StandingPictureTest, BrightnessKeepsTheMaskAndStateFourDrawsThePictureAsItWas) {
+    std::vector<std::uint8_t> mask(kBodyW * kBodyH, 0);
+    mask[0] = 200;
+    AddStand(5, {&body, kBodyW / 2, 0}, mask);
+    scene.ShowStand(5, 0, 0, 0, true);
+    StandingPicture& stand = *scene.Slot(0);
+    for (int percent : {150, 200, 0, 100}) {
+        SCOPED_TRACE(percent);
+        stand.SetBrightness(percent);
+        EXPECT_EQ(stand.picture().at(0, 0) >> 24, 200u) << "the soft edge stays soft";
+        EXPECT_EQ(stand.picture().at(1, 0) >> 24, 0u);
+    }
+    EXPECT_EQ(stand.picture().at(1, 0), kBodyColour);
+
+    stand.SetBrightness(0);
+    stand.state = StandingPicture::RedrawBase;
+    Frame();
+    EXPECT_EQ(screen.at(400, 599), kBodyColour) << "as it was before the change";
+    EXPECT_EQ(stand.state, StandingPicture::Shown);
+}
+
 } // namespace
 } // namespace tavolle
