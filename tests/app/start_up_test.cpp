@@ -99,8 +99,18 @@ TEST_F(StartUpTest, TheSavedWindowPlaceIsUsedOnlyWhenTheWindowFitsThere) {
         bool moved;
     };
     const Case cases[] = {
-        {100, 50, true},   {0, 0, true},     {-1, 0, false},  {0, -1, false},
-        {1119, 479, true}, {1120, 0, false}, {0, 480, false},
+        {100, 50, true},
+        {0, 0, true},
+        {-1, 0, false},
+        {0, -1, false},
+        {1119, 479, true},
+        {1120, 0, false},
+        {0, 480, false},
+        // Far right or below: the window's right or bottom edge is past the screen's, even
+        // where that sum leaves the range of a 32-bit int.
+        {INT32_MAX - 100, 0, false},
+        {0, INT32_MAX - 100, false},
+        {INT32_MAX, INT32_MAX, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
