@@ -13,6 +13,9 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <sys/stat.h>
+
 namespace tavolle {
 namespace {
 
@@ -159,6 +162,24 @@ TEST_F(StartUpTest, StartUpReadsTheSaveHeadersAndOffersFixedPitchFaces) {
     for (int slot = 1; slot < kSlotCount; ++slot)
         EXPECT_TRUE(slotHeaders[slot].empty()) << slot;
     EXPECT_THAT(driver->game().fontFaces(), testing::ElementsAre("Mono", std::string(29, 'S')));
+}
+
+// Each of these, opened as a file, would wait for a writer that never comes: start-up must go
+// on past them, and shut-down writes real files in their place.
+TEST_F(StartUpTest, FifosWhereTheGameReadsItsFilesDoNotStopIt) {
+    std::filesystem::create_directories("Save");
+    std::filesystem::create_directories("Movie");
+    for (const char* path :
+         {"Save/Config.dat", "Save/Script.dat", "Save/Save001.dat", "Movie/Opening.mpg"})
+        ASSERT_EQ(::mkfifo(path, 0600), 0) << path;
+    game.systemScript = "entry 0\nhalt\n";
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(Start());
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(slotHeaders[0].empty());
+    driver->Exit();
+    EXPECT_TRUE(std::filesystem::is_regular_file("Save/Config.dat"));
+    EXPECT_TRUE(std::filesystem::is_regular_file("Save/Script.dat"));
 }
 
 TEST_F(StartUpTest, ClosingWritesThePlaceTheConfigurationAndTheReadFlags) {
