@@ -107,6 +107,12 @@ fs::path hostPath(std::string_view gamePath) {
     return result;
 }
 
+bool isPlainFileName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of("/\\") == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos;
+}
+
 bool fileExists(std::string_view gamePath) {
     std::error_code error;
     return fs::is_regular_file(hostPath(gamePath), error);

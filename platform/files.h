@@ -18,6 +18,10 @@ namespace tavolle::platform {
 // result can also name a file about to be created.
 std::filesystem::path hostPath(std::string_view gamePath);
 
+// Whether `name` (UTF-8) names a file directly inside a folder: not empty, not "." or "..", no
+// separator of either kind. Tools check every name that comes from a file before writing it.
+bool isPlainFileName(std::string_view name);
+
 bool fileExists(std::string_view gamePath);
 bool directoryExists(std::string_view gamePath);
 // Creates the folder; an existing folder is success.
