@@ -1,5 +1,6 @@
 // tavolle-kit pac, run as the authors run it.
 
+#include "platform/gbk.h"
 #include "resources/archive_set.h"
 #include "resources/pac_writer.h"
 #include "support/kit_run.h"
@@ -95,6 +96,27 @@ TEST_F(PacToolTest, ErrorsSayWhatIsWrongAndFail) {
     };
     test::expectKitRuns(cases);
     EXPECT_FALSE(std::filesystem::exists("out.pac")) << "a failed create leaves nothing behind";
+}
+
+// An archive from outside may name its entries with terminal commands: they are shown, never
+// obeyed.
+TEST_F(PacToolTest, ListShowsTheControlCharactersOfNamesAsEscapes) {
+    const Bytes data = bytesOf("data");
+    const PacMember members[] = {{"\x1B]0;title\x07x.bmp", data},
+                                 {"line\nbreak.txt", data},
+                                 {"del\x7F.txt", data},
+                                 {"back\\slash.txt", data},
+                                 {*platform::utf8ToGbk("背景.bmp"), data}};
+    test::writePac("odd.pac", Compression::Stored, members);
+    const KitRun run = kit("pac list odd.pac");
+    EXPECT_EQ(run.status, 0) << run.output;
+    for (const char* shown : {"  \\x1B]0;title\\x07x.bmp\n", "  line\\x0Abreak.txt\n",
+                              "  del\\x7F.txt\n", "  back\\x5Cslash.txt\n", "  背景.bmp\n"})
+        EXPECT_THAT(run.output, HasSubstr(shown));
+    EXPECT_EQ(run.output.find('\x1B'), std::string::npos);
+    EXPECT_EQ(run.output.find('\x7F'), std::string::npos);
+    const KitRun extract = kit("pac extract odd.pac out");
+    EXPECT_EQ(extract.output.find('\x1B'), std::string::npos) << extract.output;
 }
 
 TEST_F(PacToolTest, ExtractWritesOnlyInsideItsFolder) {
