@@ -122,6 +122,10 @@ TEST_F(StartUpTest, TheSavedWindowPlaceIsUsedOnlyWhenTheWindowFitsThere) {
             r.windowY = c.y;
         });
         ASSERT_TRUE(Start());
+        // The desktop frames the window only after it was shown, as a window manager does:
+        // the place must hold after that too.
+        driver->Steps(2);
+        ASSERT_TRUE(driver->window().isFramed());
         const platform::Point expected = c.moved ? platform::Point{c.x, c.y} : kCentredFrame;
         EXPECT_EQ(window()->framePosition(), expected);
         driver.reset();
