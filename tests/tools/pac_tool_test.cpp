@@ -98,6 +98,21 @@ TEST_F(PacToolTest, ErrorsSayWhatIsWrongAndFail) {
     EXPECT_FALSE(std::filesystem::exists("out.pac")) << "a failed create leaves nothing behind";
 }
 
+// A killed create leaves its temporary file beside the archive; the next create of the same
+// archive removes it (ten killed runs of a large archive once filled a disk).
+TEST_F(PacToolTest, CreateRemovesTheTemporariesOfEarlierRunsThatWereKilled) {
+    for (const char* stale : {"out.pac.AbC123", "out.pac.x9y8z7"})
+        writeFile(stale, std::string(10000, 'p'));
+    writeFile("other.pac.AbC123", "another archive's");
+    const KitRun run = kit("pac create out.pac --kind 0 loose.ogg");
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::vector<std::string> names;
+    for (const auto& item : std::filesystem::directory_iterator("."))
+        if (item.path().filename().string().find(".pac") != std::string::npos)
+            names.push_back(item.path().filename());
+    EXPECT_THAT(names, ::testing::UnorderedElementsAre("out.pac", "other.pac.AbC123"));
+}
+
 // An archive from outside may name its entries with terminal commands: they are shown, never
 // obeyed.
 TEST_F(PacToolTest, ListShowsTheControlCharactersOfNamesAsEscapes) {
