@@ -5,6 +5,7 @@
 
 #include "persist/config.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -34,5 +35,18 @@ std::vector<std::uint8_t> encodeConfigFile(const ConfigRecord& record);
 // The record in a file's bytes, its values brought into range (ClampConfig). False, with
 // `record` untouched, when the bytes are not a whole configuration file.
 bool decodeConfigFile(std::span<const std::uint8_t> file, ConfigRecord& record);
+
+// The record as the file stores it, byte for byte, with nothing interpreted: what the settings
+// utility edits, so that it changes only the one value it offers.
+using ConfigImage = std::array<std::uint8_t, kConfigSize>;
+
+enum class ConfigImageRead {
+    Read,
+    Foreign, // not this format: too short, another format number or another record size
+    Damaged, // the header is right but the compressed stream does not hold a whole record
+};
+[[nodiscard]] ConfigImageRead decodeConfigImage(std::span<const std::uint8_t> file,
+                                                ConfigImage& image);
+std::vector<std::uint8_t> encodeConfigImage(const ConfigImage& image);
 
 } // namespace tavolle

@@ -17,6 +17,9 @@ namespace tavolle::platform {
 // (an exact match wins); components that do not exist keep the spelling given, so the
 // result can also name a file about to be created.
 std::filesystem::path hostPath(std::string_view gamePath);
+// The same below another folder than the current one (a game installed elsewhere): `base` is
+// taken as it is, the components of `gamePath` are matched inside it.
+std::filesystem::path hostPath(std::string_view gamePath, const std::filesystem::path& base);
 
 // Whether `name` (UTF-8) names a file directly inside a folder: not empty, not "." or "..", no
 // separator of either kind. Tools check every name that comes from a file before writing it.
@@ -72,6 +75,9 @@ class File {
     // Creates the file or truncates an existing one.
     static std::optional<File> openWrite(std::string_view gamePath);
     static std::optional<File> openReadHost(const std::filesystem::path& path);
+    // An existing regular file for reading and writing in place: nothing is created or
+    // truncated, so the file keeps its length, mode and owner.
+    static std::optional<File> openUpdateHost(const std::filesystem::path& path);
 
     File(File&& other) noexcept;
     File& operator=(File&& other) noexcept;
