@@ -9,6 +9,7 @@
 #include "resources/archive_set.h"
 #include "support/demo_game.h"
 #include "support/host_files.h"
+#include "support/run_command.h"
 
 #include <gtest/gtest.h>
 
@@ -499,4 +500,21 @@ TEST_F(GameProgramTest, OpensWhereTheWindowWasLeftAndSavesThePlaceOnSigterm) {
         tavolle::test::readFile(dir_ / "game" / "Save" / "Config.dat"), saved));
     EXPECT_EQ(saved.windowX, 100);
     EXPECT_EQ(saved.windowY, 80);
+}
+
+// A start that fails tells whoever started the game: the status is not 0. (No display here:
+// the window cannot open, which says nothing on screen.)
+TEST(GameProgram, AStartThatFailsEndsWithAStatusOtherThanZero) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("tavolle-failed-start-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "run");
+    fs::permissions(dir / "run", fs::perms::owner_all);
+    const tavolle::test::CommandRun run = tavolle::test::runCommand(
+        "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=none " +
+        "XDG_RUNTIME_DIR='" + (dir / "run").string() + "' ASAN_OPTIONS=detect_leaks=0 '" +
+        TAVOLLE_BINARY_DIR "/tavolle'");
+    fs::remove_all(dir);
+    EXPECT_NE(run.status, 0) << run.output;
+    EXPECT_NE(run.status, -1) << "it ended by a signal: " << run.output;
 }
