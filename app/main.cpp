@@ -13,7 +13,7 @@ int main() {
     using namespace tavolle;
     platform::InstanceGuard guard(platform::InstanceGuard::defaultLockFile("tavolle"));
     if (guard.state() == platform::InstanceGuard::State::HeldElsewhere) return 0; // silently
-    platform::makeDirectory("Save\\");
+    (void)platform::makeDirectory("Save\\"); // a failure shows as its files fail to write
     // The game's folder is the one it runs in; the settings utility finds the game through
     // it. Playing does not depend on it, so a failure to record it is not reported.
     std::error_code noFolder;

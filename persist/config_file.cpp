@@ -93,4 +93,8 @@ bool SaveConfig(const ConfigRecord& record) {
     return platform::writeFileAtomic(kConfigPath, encodeConfigFile(record));
 }
 
+void SaveConfigOrReport(const ConfigRecord& record) {
+    if (!SaveConfig(record)) std::fputs("tavolle: cannot write Save\\Config.dat\n", stderr);
+}
+
 } // namespace tavolle

@@ -25,16 +25,19 @@ inline constexpr std::size_t kMaxConfigFileSize = 8 + 2 * kConfigSize;
 // caller then writes the defaults out (SaveConfig) so that the next run finds a sound file.
 // A file that is there but unusable is first renamed to "Config.dat.bad" (replacing an older
 // one), and standard error says so.
-bool LoadConfig(ConfigRecord& record = config);
+[[nodiscard]] bool LoadConfig(ConfigRecord& record = config);
 // Replaces the file with the record so that a failure at any moment leaves either the old
 // file or the new one. False when it could not be written; the record itself is unchanged.
-bool SaveConfig(const ConfigRecord& record = config);
+[[nodiscard]] bool SaveConfig(const ConfigRecord& record = config);
+// SaveConfig for callers that play on either way: a failure is said on standard error (the
+// old file stays as it was).
+void SaveConfigOrReport(const ConfigRecord& record = config);
 
 // The file's bytes for a record.
 std::vector<std::uint8_t> encodeConfigFile(const ConfigRecord& record);
 // The record in a file's bytes, its values brought into range (ClampConfig). False, with
 // `record` untouched, when the bytes are not a whole configuration file.
-bool decodeConfigFile(std::span<const std::uint8_t> file, ConfigRecord& record);
+[[nodiscard]] bool decodeConfigFile(std::span<const std::uint8_t> file, ConfigRecord& record);
 
 // The record as the file stores it, byte for byte, with nothing interpreted: what the settings
 // utility edits, so that it changes only the one value it offers.

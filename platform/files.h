@@ -28,7 +28,7 @@ bool isPlainFileName(std::string_view name);
 bool fileExists(std::string_view gamePath);
 bool directoryExists(std::string_view gamePath);
 // Creates the folder; an existing folder is success.
-bool makeDirectory(std::string_view gamePath);
+[[nodiscard]] bool makeDirectory(std::string_view gamePath);
 bool removeFile(std::string_view gamePath);
 // Whether anything at all is there: a file, a folder, a FIFO, a link (even a dangling one).
 bool pathExists(std::string_view gamePath);
@@ -36,9 +36,10 @@ bool pathExists(std::string_view gamePath);
 bool renameFile(std::string_view from, std::string_view to);
 
 // The whole file, or nullopt when it cannot be read.
-std::optional<std::vector<std::uint8_t>> readWholeFile(std::string_view gamePath);
+[[nodiscard]] std::optional<std::vector<std::uint8_t>> readWholeFile(std::string_view gamePath);
 // The same for a path that is already a host path (the authoring tools' inputs).
-std::optional<std::vector<std::uint8_t>> readWholeFileHost(const std::filesystem::path& path);
+[[nodiscard]] std::optional<std::vector<std::uint8_t>>
+readWholeFileHost(const std::filesystem::path& path);
 
 // At most `limit` bytes of a file: what a reader can use of a file that may be far larger than
 // any valid one (a damaged or hostile file must not exhaust memory). `data` is nullopt when
@@ -52,9 +53,10 @@ CappedRead readFileCapped(std::string_view gamePath, std::uint64_t limit);
 // Replaces the file with `data` so that a crash at any moment leaves either the old file or
 // the new one: writes a temporary file beside it, checks every write, flushes it to disk and
 // renames it over the old one. On failure the old file is untouched and false is returned.
-bool writeFileAtomic(std::string_view gamePath, std::span<const std::uint8_t> data);
+[[nodiscard]] bool writeFileAtomic(std::string_view gamePath, std::span<const std::uint8_t> data);
 // The same for a path that is already a host path (the authoring tools' outputs).
-bool writeFileAtomicHost(const std::filesystem::path& path, std::span<const std::uint8_t> data);
+[[nodiscard]] bool writeFileAtomicHost(const std::filesystem::path& path,
+                                       std::span<const std::uint8_t> data);
 
 struct DirectoryEntry {
     std::string name; // GBK
@@ -71,13 +73,13 @@ class File {
   public:
     enum class Origin { Begin, Current, End };
 
-    static std::optional<File> openRead(std::string_view gamePath);
+    [[nodiscard]] static std::optional<File> openRead(std::string_view gamePath);
     // Creates the file or truncates an existing one.
-    static std::optional<File> openWrite(std::string_view gamePath);
-    static std::optional<File> openReadHost(const std::filesystem::path& path);
+    [[nodiscard]] static std::optional<File> openWrite(std::string_view gamePath);
+    [[nodiscard]] static std::optional<File> openReadHost(const std::filesystem::path& path);
     // An existing regular file for reading and writing in place: nothing is created or
     // truncated, so the file keeps its length, mode and owner.
-    static std::optional<File> openUpdateHost(const std::filesystem::path& path);
+    [[nodiscard]] static std::optional<File> openUpdateHost(const std::filesystem::path& path);
 
     File(File&& other) noexcept;
     File& operator=(File&& other) noexcept;
@@ -85,12 +87,12 @@ class File {
     File& operator=(const File&) = delete;
     ~File();
 
-    std::size_t read(std::span<std::uint8_t> out);
-    std::size_t write(std::span<const std::uint8_t> data);
+    [[nodiscard]] std::size_t read(std::span<std::uint8_t> out);
+    [[nodiscard]] std::size_t write(std::span<const std::uint8_t> data);
     // Reads at an absolute offset without moving the file position.
-    std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> out);
+    [[nodiscard]] std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> out);
     // Writes at an absolute offset without moving the file position; all or nothing.
-    std::size_t writeAt(std::uint64_t offset, std::span<const std::uint8_t> data);
+    [[nodiscard]] std::size_t writeAt(std::uint64_t offset, std::span<const std::uint8_t> data);
     bool seek(std::int64_t offset, Origin origin);
     std::uint64_t tell() const;
     std::uint64_t size() const;

@@ -52,7 +52,7 @@ class ReadFlagStore {
     // could not be written (the list in memory is kept). Before the first write that would
     // lose records of the file (a changed script's, or those a damaged file hid), the file as
     // it was is kept beside it (keptFilePath), so that no flags are lost for good.
-    bool StoreReadFlags(const ScriptVM& vm, std::string_view scriptName);
+    [[nodiscard]] bool StoreReadFlags(const ScriptVM& vm, std::string_view scriptName);
 
     const std::vector<ReadFlagRecord>& records() const { return records_; }
 

@@ -359,7 +359,9 @@ class GameProgramTest : public ::testing::Test {
 tavolle::Surface DemoPicture(std::string_view name) {
     tavolle::ArchiveSet system;
     tavolle::Surface picture;
-    if (system.addArchive((kDemoGame / "System.pac").string())) Load(picture, system, name, false);
+    EXPECT_TRUE(system.addArchive((kDemoGame / "System.pac").string()) &&
+                Load(picture, system, name, false))
+        << name;
     return picture;
 }
 
