@@ -32,7 +32,7 @@ namespace {
 constexpr AVRational kUnits{1, 10000000}; // 100 ns
 constexpr std::int64_t kUnitsPerSecond = 10000000;
 constexpr int kOutRate = static_cast<int>(Mixer::kOutputRate);
-constexpr std::uint32_t kOutBlock = 4; // stereo, 16 bits
+constexpr std::uint32_t kOutBlock = 4;                     // stereo, 16 bits
 constexpr std::uint32_t kRingBytes = kOutRate * kOutBlock; // one second
 constexpr std::uint32_t kLeadBytes = kRingBytes / 2;       // decoded ahead of the cursor
 // Packets read at most in one update, so that a damaged file costs bounded work a frame.
@@ -184,10 +184,10 @@ class FfmpegMoviePlayer final : public MoviePlayer {
     std::vector<std::uint8_t> pending_;
     std::size_t pendingRead_ = 0;
     bool firstSound_ = true;
-    bool soundEnded_ = false;        // the decoder gave its last samples
-    std::uint64_t written_ = 0;      // into the buffer, data and silence
-    std::uint64_t dataEnd_ = 0;      // where the data ended in `written_` terms
-    std::uint64_t consumed_ = 0;     // played by the mixer
+    bool soundEnded_ = false;    // the decoder gave its last samples
+    std::uint64_t written_ = 0;  // into the buffer, data and silence
+    std::uint64_t dataEnd_ = 0;  // where the data ended in `written_` terms
+    std::uint64_t consumed_ = 0; // played by the mixer
     std::uint32_t lastCursor_ = 0;
     std::int32_t volume_ = kVolumeFull;
 
@@ -210,10 +210,17 @@ std::int64_t FfmpegMoviePlayer::seekInput(void* opaque, std::int64_t offset, int
     if (whence & AVSEEK_SIZE) return size;
     std::int64_t base = 0;
     switch (whence & ~AVSEEK_FORCE) {
-    case SEEK_SET: base = 0; break;
-    case SEEK_CUR: base = static_cast<std::int64_t>(input.position()); break;
-    case SEEK_END: base = size; break;
-    default: return -1;
+    case SEEK_SET:
+        base = 0;
+        break;
+    case SEEK_CUR:
+        base = static_cast<std::int64_t>(input.position());
+        break;
+    case SEEK_END:
+        base = size;
+        break;
+    default:
+        return -1;
     }
     if (offset > size || offset < -size) return -1;
     const std::int64_t target = base + offset;
@@ -281,8 +288,7 @@ bool FfmpegMoviePlayer::open(MovieSource source) {
     return true;
 }
 
-bool FfmpegMoviePlayer::openDecoder(int stream,
-                                    std::unique_ptr<AVCodecContext, CodecFreer>& out) {
+bool FfmpegMoviePlayer::openDecoder(int stream, std::unique_ptr<AVCodecContext, CodecFreer>& out) {
     const AVCodecParameters* parameters = format_->streams[stream]->codecpar;
     const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
     if (!codec) return false;
@@ -395,14 +401,15 @@ bool FfmpegMoviePlayer::finished() {
 
 bool FfmpegMoviePlayer::wantsData() const {
     if (drained_) return false;
-    const bool soundLow =
-        audio_ && !soundEnded_ && (pending_.size() - pendingRead_) + (written_ - consumed_) <
-                                      std::uint64_t(kLeadBytes) + kOutBlock * 2048;
+    const bool soundLow = audio_ && !soundEnded_ &&
+                          (pending_.size() - pendingRead_) + (written_ - consumed_) <
+                              std::uint64_t(kLeadBytes) + kOutBlock * 2048;
     const bool picturesLow = video_ && ahead_.size() < kPicturesAhead;
     return (soundLow || picturesLow) && ahead_.size() < kPicturesAheadMax;
 }
 
 void FfmpegMoviePlayer::fill(std::int64_t time) {
+    showDue(time);
     for (int budget = kPacketsPerUpdate; budget > 0 && wantsData(); --budget) {
         if (endOfInput_)
             drainDecoders();
@@ -410,7 +417,6 @@ void FfmpegMoviePlayer::fill(std::int64_t time) {
             readOne();
         showDue(time);
     }
-    showDue(time);
 }
 
 // Pictures whose time has come leave the queue, the last of them shown: after a stall the
@@ -507,9 +513,9 @@ void FfmpegMoviePlayer::addSound(const AVFrame& frame) {
     if (capacity <= 0) return;
     std::vector<std::uint8_t> out(std::size_t(capacity) * kOutBlock);
     std::uint8_t* outPlanes[1] = {out.data()};
-    const int made = swr_convert(resampler_.get(), outPlanes, capacity,
-                                 const_cast<const std::uint8_t**>(frame.extended_data),
-                                 frame.nb_samples);
+    const int made =
+        swr_convert(resampler_.get(), outPlanes, capacity,
+                    const_cast<const std::uint8_t**>(frame.extended_data), frame.nb_samples);
     if (made <= 0) return;
     out.resize(std::size_t(made) * kOutBlock);
 
@@ -551,9 +557,9 @@ void FfmpegMoviePlayer::followCursor() {
 
 std::int64_t FfmpegMoviePlayer::now() {
     if (buffer_)
-        return start_ + static_cast<std::int64_t>(av_rescale(
-                            static_cast<std::int64_t>(consumed_ / kOutBlock), kUnitsPerSecond,
-                            kOutRate));
+        return start_ +
+               static_cast<std::int64_t>(av_rescale(
+                   static_cast<std::int64_t>(consumed_ / kOutBlock), kUnitsPerSecond, kOutRate));
     std::int64_t played = wallPlayed_;
     if (playing_) played += clock_.now() - wallStart_;
     return start_ + played * kMovieUnitsPerMs;
@@ -567,8 +573,10 @@ void FfmpegMoviePlayer::feedSound() {
             kLeadBytes - static_cast<std::uint32_t>(written_ - consumed_), kRingBytes - at);
         const std::size_t available = pending_.size() - pendingRead_;
         const bool data = available > 0;
-        if (data) count = std::min<std::uint32_t>(count, static_cast<std::uint32_t>(available));
-        else if (!soundEnded_) return; // more is being decoded
+        if (data)
+            count = std::min<std::uint32_t>(count, static_cast<std::uint32_t>(available));
+        else if (!soundEnded_)
+            return; // more is being decoded
         auto region = buffer_->lock(at, count);
         if (region.empty()) return;
         if (data) {
@@ -583,7 +591,8 @@ void FfmpegMoviePlayer::feedSound() {
     }
     // What has gone into the buffer is dropped now and then, not on every write.
     if (pendingRead_ == pending_.size() || pendingRead_ >= kRingBytes) {
-        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(pendingRead_));
+        pending_.erase(pending_.begin(),
+                       pending_.begin() + static_cast<std::ptrdiff_t>(pendingRead_));
         pendingRead_ = 0;
     }
 }
@@ -638,7 +647,8 @@ void FfmpegMoviePlayer::draw(const PixelTarget& target) {
         std::fill_n(row, box.left, 0u);
         const std::uint32_t* from = scaled_.data() + std::ptrdiff_t(y - box.top) * box.width;
         // The game's pixels carry no alpha: the converter's opaque alpha byte is dropped.
-        for (int x = 0; x < box.width; ++x) row[box.left + x] = from[x] & 0x00FFFFFFu;
+        for (int x = 0; x < box.width; ++x)
+            row[box.left + x] = from[x] & 0x00FFFFFFu;
         std::fill_n(row + box.left + box.width, target.width - box.left - box.width, 0u);
     }
 }
@@ -659,8 +669,9 @@ PictureBox fitPicture(int movieWidth, int movieHeight, int targetWidth, int targ
     }
     width = std::max<std::int64_t>(width, 1);
     height = std::max<std::int64_t>(height, 1);
-    return {static_cast<int>((targetWidth - width) / 2), static_cast<int>((targetHeight - height) / 2),
-            static_cast<int>(width), static_cast<int>(height)};
+    return {static_cast<int>((targetWidth - width) / 2),
+            static_cast<int>((targetHeight - height) / 2), static_cast<int>(width),
+            static_cast<int>(height)};
 }
 
 std::unique_ptr<MoviePlayer> FfmpegMovieSystem::createPlayer(std::shared_ptr<Mixer> mixer,

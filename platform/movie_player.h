@@ -28,6 +28,20 @@ struct MovieSource {
     std::uint64_t offset = 0;
     std::optional<std::uint64_t> size; // to the end of the file when not given
     std::vector<std::uint8_t> bytes;   // used when `path` is empty
+
+    static MovieSource file(std::filesystem::path path, std::uint64_t offset = 0,
+                            std::optional<std::uint64_t> size = std::nullopt) {
+        MovieSource source;
+        source.path = std::move(path);
+        source.offset = offset;
+        source.size = size;
+        return source;
+    }
+    static MovieSource memory(std::vector<std::uint8_t> bytes) {
+        MovieSource source;
+        source.bytes = std::move(bytes);
+        return source;
+    }
 };
 
 // What a movie draws into: 32-bit pixels 0x00RRGGBB, rows top to bottom, `pitch` pixels apart.
@@ -96,8 +110,7 @@ class MovieSystem {
 // the host's FFmpeg).
 class FfmpegMovieSystem final : public MovieSystem {
   public:
-    std::unique_ptr<MoviePlayer> createPlayer(std::shared_ptr<Mixer> mixer,
-                                              Clock& clock) override;
+    std::unique_ptr<MoviePlayer> createPlayer(std::shared_ptr<Mixer> mixer, Clock& clock) override;
 };
 
 // The movie system the game uses: the FFmpeg one unless a test installed another.

@@ -47,7 +47,8 @@ bool readSurface(const std::string& path, Surface& surface) {
 
 int make(Args args) {
     std::string error;
-    const auto words = splitWords(args, {"-o", "--music", "--seconds", "--fps", "--size"}, {}, error);
+    const auto words =
+        splitWords(args, {"-o", "--music", "--seconds", "--fps", "--size"}, {}, error);
     if (!words) return usageError(kMovie, error);
     if (words->files.empty() || !words->value("-o"))
         return usageError(kMovie, "make needs at least one PICTURE and -o OUT.webm");

@@ -26,8 +26,7 @@ class MovieEncoder {
   public:
     // nullptr, with the reason in `error`, when the file cannot be made or a codec is missing.
     static std::unique_ptr<MovieEncoder> create(const std::filesystem::path& path,
-                                                const MovieSettings& settings,
-                                                std::string& error);
+                                                const MovieSettings& settings, std::string& error);
     virtual ~MovieEncoder() = default;
 
     // The next picture: width × height pixels.

@@ -31,13 +31,13 @@ std::vector<std::uint32_t> framed(const Surface& picture, int width, int height,
         std::max(double(width) / picture.width(), double(height) / picture.height()) * zoom;
     const double cx = picture.width() / 2.0, cy = picture.height() / 2.0;
     for (int y = 0; y < height; ++y) {
-        const double sy = std::clamp(cy + (y + 0.5 - height / 2.0) / scale - 0.5, 0.0,
-                                     picture.height() - 1.0);
+        const double sy =
+            std::clamp(cy + (y + 0.5 - height / 2.0) / scale - 0.5, 0.0, picture.height() - 1.0);
         const int y0 = static_cast<int>(sy), y1 = std::min(y0 + 1, picture.height() - 1);
         const double fy = sy - y0;
         for (int x = 0; x < width; ++x) {
-            const double sx = std::clamp(cx + (x + 0.5 - width / 2.0) / scale - 0.5, 0.0,
-                                         picture.width() - 1.0);
+            const double sx =
+                std::clamp(cx + (x + 0.5 - width / 2.0) / scale - 0.5, 0.0, picture.width() - 1.0);
             const int x0 = static_cast<int>(sx), x1 = std::min(x0 + 1, picture.width() - 1);
             const double fx = sx - x0;
             const std::uint32_t top = mix(picture.at(x0, y0), picture.at(x1, y0), fx);
@@ -70,9 +70,11 @@ std::vector<std::uint32_t> slideshowPicture(const SlideshowPlan& plan, int frame
             picture[i] = mix(picture[i], next[i], weight);
     }
     const double fade = kFadeSeconds * fps;
-    const double light = std::clamp(std::min((frame + 1) / fade, (plan.frames - frame) / fade), 0.0, 1.0);
+    const double light =
+        std::clamp(std::min((frame + 1) / fade, (plan.frames - frame) / fade), 0.0, 1.0);
     if (light < 1)
-        for (auto& pixel : picture) pixel = mix(0, pixel, light);
+        for (auto& pixel : picture)
+            pixel = mix(0, pixel, light);
     return picture;
 }
 
@@ -83,10 +85,12 @@ std::vector<std::int16_t> slideshowSound(const SlideshowPlan& plan) {
     const std::size_t musicSamples = plan.music.size() / 2;
     const double fadeIn = kSoundFadeInSeconds * 44100, fadeOut = kSoundFadeOutSeconds * 44100;
     for (std::size_t i = 0; i < samples; ++i) {
-        const double gain = std::clamp(std::min((i + 1) / fadeIn, (samples - i) / fadeOut), 0.0, 1.0);
+        const double gain =
+            std::clamp(std::min((i + 1) / fadeIn, (samples - i) / fadeOut), 0.0, 1.0);
         const std::size_t from = i % musicSamples;
         for (int c = 0; c < 2; ++c)
-            out[2 * i + c] = static_cast<std::int16_t>(std::lround(plan.music[2 * from + c] * gain));
+            out[2 * i + c] =
+                static_cast<std::int16_t>(std::lround(plan.music[2 * from + c] * gain));
     }
     return out;
 }
