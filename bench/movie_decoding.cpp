@@ -22,9 +22,9 @@ constexpr int kFrames = 60;
 
 // A movie of moving colour and detail, which VP8 cannot make cheap.
 std::filesystem::path makeMovie(int width, int height) {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("tavolle-bench-" + std::to_string(::getpid()) + "-" +
-                       std::to_string(width) + ".webm");
+    const auto path =
+        std::filesystem::temp_directory_path() /
+        ("tavolle-bench-" + std::to_string(::getpid()) + "-" + std::to_string(width) + ".webm");
     movie::MovieSettings settings;
     settings.width = width;
     settings.height = height;
@@ -36,7 +36,8 @@ std::filesystem::path makeMovie(int width, int height) {
     for (int i = 0; i < kFrames; ++i) {
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
-                const std::uint32_t noise = (std::uint32_t(x * 7919 + y * 104729 + i * 31) * 2654435761u) >> 27;
+                const std::uint32_t noise =
+                    (std::uint32_t(x * 7919 + y * 104729 + i * 31) * 2654435761u) >> 27;
                 const std::uint32_t r = (x + i * 5) & 0xFF, g = (y * 2 + i * 3) & 0xFF;
                 const std::uint32_t b = ((x / 16 + y / 16 + i) % 2) * 180 + noise;
                 picture[std::size_t(y) * width + x] = r << 16 | g << 8 | (b & 0xFF);
@@ -84,12 +85,14 @@ void busyMovie(benchmark::State& state, int width, int height) {
 void BM_MovieDemoOpening(benchmark::State& state) {
     ArchiveSet set;
     const std::string archive = std::string(TAVOLLE_BINARY_DIR) + "/game/Movie.pac";
-    const ArchiveEntry* entry = set.addArchive(archive) ? set.findStoredEntry("Opening.webm") : nullptr;
+    const ArchiveEntry* entry =
+        set.addArchive(archive) ? set.findStoredEntry("Opening.webm") : nullptr;
     if (!entry) {
         state.SkipWithError("the demo game's Movie.pac holds no Opening.webm");
         return;
     }
-    decodeAndScale(state, platform::MovieSource::file(entry->path, entry->offset, entry->size), 300);
+    decodeAndScale(state, platform::MovieSource::file(entry->path, entry->offset, entry->size),
+                   300);
 }
 void BM_MovieBusy800x600(benchmark::State& state) {
     busyMovie(state, 800, 600);

@@ -24,8 +24,7 @@ struct FakeMovieRecord {
 
 class FakeMovieSystem final : public MovieSystem {
   public:
-    std::unique_ptr<MoviePlayer> createPlayer(std::shared_ptr<Mixer> mixer,
-                                              Clock& clock) override;
+    std::unique_ptr<MoviePlayer> createPlayer(std::shared_ptr<Mixer> mixer, Clock& clock) override;
 
     // Players made from now on: open() fails; a playing movie ends after this many updates
     // (never by itself when 0); the colour it draws.

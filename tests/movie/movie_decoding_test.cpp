@@ -59,7 +59,8 @@ TEST(MovieDecoding, PicturesEqualFfmpegsOwnDecoding) {
         player->update();
         player->draw({target.data(), kCountingWidth, kCountingHeight, kCountingWidth});
         std::size_t differing = 0;
-        for (std::size_t p = 0; p < target.size(); ++p) differing += target[p] != expected[i][p];
+        for (std::size_t p = 0; p < target.size(); ++p)
+            differing += target[p] != expected[i][p];
         EXPECT_EQ(differing, 0u) << "picture " << i;
     }
 }
@@ -107,13 +108,15 @@ TEST(MovieDecoding, DamagedMoviesAreRefusedOrPlayToAnEnd) {
         std::fill(zeroed.begin() + 300, zeroed.begin() + 3000, std::uint8_t{0});
         cases.push_back({"a stretch zeroed", std::move(zeroed)});
         std::vector<std::uint8_t> noise(20000);
-        for (auto& b : noise) b = static_cast<std::uint8_t>(random());
+        for (auto& b : noise)
+            b = static_cast<std::uint8_t>(random());
         cases.push_back({"noise", std::move(noise)});
         std::vector<std::uint8_t> header(movie.begin(), movie.begin() + 600);
         header.resize(20000, 0xFF);
         cases.push_back({"a header before noise", std::move(header)});
     }
-    for (auto& [name, bytes] : cases) EXPECT_TRUE(playsToAnEnd(std::move(bytes))) << name;
+    for (auto& [name, bytes] : cases)
+        EXPECT_TRUE(playsToAnEnd(std::move(bytes))) << name;
 }
 
 } // namespace

@@ -58,7 +58,8 @@ struct Rig {
 
 int peak(const std::vector<std::int16_t>& sound) {
     int most = 0;
-    for (const std::int16_t s : sound) most = std::max(most, std::abs(int(s)));
+    for (const std::int16_t s : sound)
+        most = std::max(most, std::abs(int(s)));
     return most;
 }
 
@@ -73,9 +74,7 @@ TEST(MoviePicture, FitsTheTargetWithItsAspectKept) {
         {160, 120, 800, 600, {0, 0, 800, 600}},   // the same aspect: the whole target
         {1280, 720, 800, 600, {0, 75, 800, 450}}, // wider: bars above and below
         {600, 800, 800, 600, {175, 0, 450, 600}}, // taller: bars at the sides
-        {800, 600, 800, 600, {0, 0, 800, 600}},
-        {0, 600, 800, 600, {}},
-        {800, 600, 0, 600, {}},
+        {800, 600, 800, 600, {0, 0, 800, 600}},   {0, 600, 800, 600, {}}, {800, 600, 0, 600, {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(fitPicture(c.movieW, c.movieH, c.targetW, c.targetH), c.box)
@@ -95,8 +94,8 @@ TEST(MoviePlayer, SilentMovieShowsEachPictureAtItsTimeOnTheGameClock) {
     rig.draw();
     EXPECT_NEAR(rig.level(), countingLevel(0), 3);
     // Times in sample frames of 44,100 a second, and the picture due then.
-    const std::pair<std::size_t, int> moments[] = {
-        {4410, 3}, {22050, 15}, {44100, 30}, {55125, 37}, {66150, 45}, {86000, 58}};
+    const std::pair<std::size_t, int> moments[] = {{4410, 3},   {22050, 15}, {44100, 30},
+                                                   {55125, 37}, {66150, 45}, {86000, 58}};
     std::size_t now = 0;
     for (const auto& [at, picture] : moments) {
         rig.step(at - now);
@@ -153,7 +152,7 @@ TEST(MoviePlayer, StartsAtTheGivenPosition) {
     rig.player->seek(movieUnitsForMs(1000));
     rig.player->play();
     const auto sound = rig.step(kSamplesPerPicture);
-    EXPECT_GT(rig.level(), 250); // picture 30, the first white one
+    EXPECT_GT(rig.level(), 250);  // picture 30, the first white one
     EXPECT_GT(peak(sound), 8000); // and the tone from the start
     // Back to the beginning while playing.
     rig.player->seek(0);

@@ -1,0 +1,62 @@
+#pragma once
+// The movie task: plays one movie of the main archive set over the whole screen, with its
+// sound through the game's mixer, and ends itself when the movie has ended. While it lives it
+// is the running movie: the game then draws nothing else, and the script waits for it.
+//
+// A movie that cannot be found or played is skipped: one line on standard error, and the task
+// ends at once, so the story goes on as if it had been watched.
+
+#include "platform/clock.h"
+#include "platform/movie_player.h"
+#include "tasks/task.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace tavolle {
+
+class ArchiveSet;
+class Surface;
+
+// A level in percent (100 = as recorded) as hundredths of a decibel for the player: the level
+// on the 256 scale (percent × 256 / 100) through the volume law, kept within silent..full.
+// 100 gives 0, 50 gives -602; above 100 plays at full level, 0 and below are silent.
+std::int32_t movieVolume(int percent);
+
+// What the movie command asks for.
+struct MovieRequest {
+    const ArchiveSet* set = nullptr; // the main set, where the movie is a stored entry
+    std::string name;                // GBK
+    int levelPercent = 100;
+    int startMs = 0;
+    platform::Clock* clock = nullptr; // times a movie without sound, or a silent game
+};
+
+class MovieTask final : public Task {
+  public:
+    // param: paramOf(&request); the request is read during Create only.
+    void Create(TaskParam param) override;
+    void Destroy() override;
+    void Update() override;
+    // Draws the current picture over the whole current target, between black bars.
+    void Draw() override;
+    // Ends the movie early (the player's click): stopped, and the task ends.
+    void Action1() override;
+    void Kill() override;
+
+    // Draws into a given surface instead of the current target.
+    void DrawInto(Surface& target);
+
+  private:
+    void end();
+    std::string name_;
+    std::unique_ptr<platform::MoviePlayer> player_;
+};
+
+// The movie task that is playing, or null. Process-wide, like the task manager: the frame,
+// the function keys and the script's wait ask it.
+MovieTask* runningMovie();
+bool IsMoviePlaying();
+
+} // namespace tavolle

@@ -1,0 +1,160 @@
+// The movie task on the movie system's double: which entry it plays and how loud and from
+// where, the running movie while it lives, its end by the stream or by Action1, and movies
+// that are skipped with a message.
+
+#include <gtest/gtest.h>
+
+#include "graphics/surface.h"
+#include "platform/fakes/fake_clock.h"
+#include "platform/fakes/fake_movie_system.h"
+#include "resources/archive_set.h"
+#include "screens/movie/movie_task.h"
+#include "support/pac_files.h"
+#include "support/scratch_dir.h"
+#include "tasks/screen_effects.h"
+#include "tasks/task_manager.h"
+
+#include <map>
+
+namespace tavolle {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+TEST(MovieVolume, PercentThroughTheVolumeLawClampedToSilentAndFull) {
+    const std::pair<int, std::int32_t> cases[] = {
+        {100, 0}, {50, -602}, {25, -1204}, {1, -4214}, // 1 % is level 2 of 256
+        {0, -10000}, {-20, -10000}, {150, 0}, {100000, 0},
+    };
+    for (const auto& [percent, volume] : cases) EXPECT_EQ(movieVolume(percent), volume) << percent;
+}
+
+class MovieTaskTest : public test::ScratchDir {
+  protected:
+    void SetUp() override {
+        ScratchDir::SetUp();
+        // The compressed archive first: a movie must be found as the stored entry behind it.
+        test::writePac(dir() / "Packed.pac", Compression::Zlib,
+                       std::map<std::string, Bytes>{{"Packed.webm", Bytes(100, 1)},
+                                                    {"Both.webm", Bytes(100, 2)}});
+        test::writePac(dir() / "Movie.pac", Compression::Stored,
+                       std::map<std::string, Bytes>{{"Opening.webm", Bytes(300, 3)},
+                                                    {"Both.webm", Bytes(200, 4)}});
+        ASSERT_TRUE(set.addArchive("Packed.pac"));
+        ASSERT_TRUE(set.addArchive("Movie.pac"));
+        screen.Create(80, 60, false);
+        currentTarget = &screen;
+    }
+    void TearDown() override {
+        currentTarget = nullptr;
+        ScratchDir::TearDown();
+    }
+
+    MovieTask* start(std::string name, int level = 100, int startMs = 0) {
+        MovieRequest request{&set, std::move(name), level, startMs, &clock};
+        return static_cast<MovieTask*>(AddTask(new MovieTask, paramOf(&request)));
+    }
+    void frame() {
+        tasks.UpdateAll();
+        tasks.FlushPending();
+        tasks.ReapKilled();
+    }
+
+    platform::ScopedFakeMovieSystem movies;
+    platform::FakeClock clock;
+    ArchiveSet set;
+    PlainScreenEffects effects;
+    TaskManager tasks{effects};
+    Surface screen;
+};
+
+TEST_F(MovieTaskTest, PlaysTheStoredEntryInPlaceAtItsLevelAndPosition) {
+    MovieTask* task = start("OPENING.WEBM", 50, 300000);
+    ASSERT_EQ(movies.system.players().size(), 1u);
+    const auto& record = *movies.system.players()[0];
+    const ArchiveEntry* entry = set.findStoredEntry("Opening.webm");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(record.source.path, entry->path);
+    EXPECT_EQ(record.source.offset, entry->offset);
+    EXPECT_EQ(record.source.size, std::optional<std::uint64_t>(300));
+    EXPECT_EQ(record.volume, std::optional<std::int32_t>(-602));
+    EXPECT_EQ(record.seek, std::optional<std::int64_t>(3'000'000'000LL));
+    EXPECT_EQ(record.plays, 1);
+    EXPECT_TRUE(IsMoviePlaying());
+    EXPECT_EQ(runningMovie(), task);
+
+    // The one stored entry of a name that also has a compressed one.
+    start("Both.webm");
+    EXPECT_EQ(movies.system.players().back()->source.size, std::optional<std::uint64_t>(200));
+}
+
+TEST_F(MovieTaskTest, EndsWithTheMovie) {
+    movies.system.updatesToEnd = 3;
+    start("Opening.webm");
+    frame(); // filed; updated from the next frame on
+    frame();
+    frame();
+    EXPECT_TRUE(IsMoviePlaying());
+    frame();
+    EXPECT_FALSE(IsMoviePlaying());
+    EXPECT_TRUE(movies.system.players()[0]->destroyed);
+    EXPECT_TRUE(tasks.Layer(kDefaultLayer).empty());
+}
+
+TEST_F(MovieTaskTest, Action1EndsItEarly) {
+    movies.system.updatesToEnd = 0; // never by itself
+    MovieTask* task = start("Opening.webm");
+    frame();
+    task->Action1();
+    EXPECT_FALSE(IsMoviePlaying());
+    const auto& record = *movies.system.players()[0];
+    EXPECT_EQ(record.stops, 1);
+    EXPECT_TRUE(record.destroyed);
+    frame();
+    EXPECT_TRUE(tasks.Layer(kDefaultLayer).empty());
+}
+
+TEST_F(MovieTaskTest, AMovieThatCannotBePlayedIsSkippedWithAMessage) {
+    struct Case {
+        std::string name;
+        bool refuse;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"Missing.webm", false, "is not in the game's archives"},
+        {"Packed.webm", false, "compressed"},
+        {"Opening.webm", true, "is not a movie"},
+    };
+    for (const Case& c : cases) {
+        movies.system.refuseOpen = c.refuse;
+        testing::internal::CaptureStderr();
+        start(c.name);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_THAT(said, testing::HasSubstr("\"" + c.name + "\""));
+        EXPECT_THAT(said, testing::HasSubstr(c.says));
+        EXPECT_FALSE(IsMoviePlaying()) << c.name;
+        frame();
+        EXPECT_TRUE(tasks.Layer(kDefaultLayer).empty()) << c.name;
+    }
+}
+
+TEST_F(MovieTaskTest, DrawsTheMovieOverTheWholeScreen) {
+    screen.Fill(nullptr, 0x123456);
+    MovieTask* task = start("Opening.webm");
+    EXPECT_EQ(screen.at(40, 30), 0u); // cleared to black as it starts
+    task->Draw();
+    EXPECT_EQ(screen.at(0, 0), movies.system.colour);
+    EXPECT_EQ(screen.at(79, 59), movies.system.colour);
+}
+
+TEST_F(MovieTaskTest, ANewMovieReplacesThePlayingOne) {
+    movies.system.updatesToEnd = 0;
+    start("Opening.webm");
+    MovieTask* second = start("Both.webm");
+    EXPECT_TRUE(movies.system.players()[0]->destroyed);
+    EXPECT_EQ(runningMovie(), second);
+    second->Action1();
+}
+
+} // namespace
+} // namespace tavolle
