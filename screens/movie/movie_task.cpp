@@ -15,15 +15,14 @@ namespace {
 MovieTask* running = nullptr;
 
 void report(std::string_view name, std::string_view why) {
-    std::cerr << "tavolle: movie \"" << platform::gbkToUtf8(name) << "\" " << why
-              << "; skipped\n";
+    std::cerr << "tavolle: movie \"" << platform::gbkToUtf8(name) << "\" " << why << "; skipped\n";
 }
 
 } // namespace
 
 std::int32_t movieVolume(int percent) {
-    const int level = static_cast<int>(std::clamp<std::int64_t>(std::int64_t(percent) * 256 / 100,
-                                                                0, kFullLevel));
+    const int level = static_cast<int>(
+        std::clamp<std::int64_t>(std::int64_t(percent) * 256 / 100, 0, kFullLevel));
     return std::clamp(volumeForLevel(level), platform::kVolumeSilent, platform::kVolumeFull);
 }
 
@@ -42,8 +41,7 @@ void MovieTask::Create(TaskParam param) {
     const MovieRequest& request = *recordOf<const MovieRequest>(param);
     name_ = request.name;
     if (currentTarget) currentTarget->Clear();
-    const ArchiveEntry* entry =
-        request.set ? request.set->findStoredEntry(request.name) : nullptr;
+    const ArchiveEntry* entry = request.set ? request.set->findStoredEntry(request.name) : nullptr;
     if (!entry || !request.clock) {
         report(request.name, request.set && request.set->findEntry(request.name)
                                  ? "is stored compressed, which a movie cannot be"

@@ -23,10 +23,11 @@ using Bytes = std::vector<std::uint8_t>;
 
 TEST(MovieVolume, PercentThroughTheVolumeLawClampedToSilentAndFull) {
     const std::pair<int, std::int32_t> cases[] = {
-        {100, 0}, {50, -602}, {25, -1204}, {1, -4214}, // 1 % is level 2 of 256
-        {0, -10000}, {-20, -10000}, {150, 0}, {100000, 0},
+        {100, 0},    {50, -602},    {25, -1204}, {1, -4214}, // 1 % is level 2 of 256
+        {0, -10000}, {-20, -10000}, {150, 0},    {100000, 0},
     };
-    for (const auto& [percent, volume] : cases) EXPECT_EQ(movieVolume(percent), volume) << percent;
+    for (const auto& [percent, volume] : cases)
+        EXPECT_EQ(movieVolume(percent), volume) << percent;
 }
 
 class MovieTaskTest : public test::ScratchDir {
