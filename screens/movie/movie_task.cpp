@@ -1,5 +1,6 @@
 #include "screens/movie/movie_task.h"
 
+#include "game/game.h"
 #include "graphics/surface.h"
 #include "platform/gbk.h"
 #include "resources/archive_set.h"
@@ -12,8 +13,6 @@
 namespace tavolle {
 namespace {
 
-MovieTask* running = nullptr;
-
 void report(std::string_view name, std::string_view why) {
     std::cerr << "tavolle: movie \"" << platform::gbkToUtf8(name) << "\" " << why << "; skipped\n";
 }
@@ -22,36 +21,32 @@ void report(std::string_view name, std::string_view why) {
 
 std::int32_t movieVolume(int percent) {
     const int level = static_cast<int>(
-        std::clamp<std::int64_t>(std::int64_t(percent) * 256 / 100, 0, kFullLevel));
+        std::clamp<std::int64_t>(std::int64_t(percent) * kFullLevel / 100, 0, kFullLevel));
     return std::clamp(volumeForLevel(level), platform::kVolumeSilent, platform::kVolumeFull);
 }
 
-MovieTask* runningMovie() {
-    return running;
-}
-
-bool IsMoviePlaying() {
-    return running != nullptr;
-}
-
 void MovieTask::Create(TaskParam param) {
-    // Only one movie plays at a time: a new one replaces the one before.
-    if (running && running != this) running->end();
-    running = this;
     const MovieRequest& request = *recordOf<const MovieRequest>(param);
+    game_ = request.game;
     name_ = request.name;
+    if (game_) {
+        // Only one movie plays at a time: a new one replaces the one before.
+        if (auto* before = dynamic_cast<MovieTask*>(game_->frame.exclusiveOwner)) before->end();
+        game_->frame.exclusiveOwner = this;
+    }
     if (currentTarget) currentTarget->Clear();
-    const ArchiveEntry* entry = request.set ? request.set->findStoredEntry(request.name) : nullptr;
-    if (!entry || !request.clock) {
-        report(request.name, request.set && request.set->findEntry(request.name)
-                                 ? "is stored compressed, which a movie cannot be"
-                                 : "is not in the game's archives");
+
+    const ArchiveEntry* entry = request.set ? request.set->findStoredEntry(name_) : nullptr;
+    if (!entry) {
+        report(name_, request.set && request.set->findEntry(name_)
+                          ? "is stored compressed, which a movie cannot be"
+                          : "is not in the game's archives");
         end();
         return;
     }
-    player_ = platform::movieSystem().createPlayer(gSoundMixer, *request.clock);
+    player_ = platform::movieSystem().createPlayer(gSoundMixer, clock_);
     if (!player_->open(platform::MovieSource::file(entry->path, entry->offset, entry->size))) {
-        report(request.name, player_->error());
+        report(name_, player_->error());
         end();
         return;
     }
@@ -62,6 +57,7 @@ void MovieTask::Create(TaskParam param) {
 
 void MovieTask::Update() {
     if (!player_) return;
+    clock_.advanceFrame();
     player_->update();
     if (player_->finished()) {
         // A movie that broke off on damaged data says so; what could be played was.
@@ -91,15 +87,15 @@ void MovieTask::Kill() {
     end();
 }
 
+void MovieTask::Destroy() {
+    end();
+}
+
 void MovieTask::end() {
     if (player_) player_->stop();
     player_.reset();
-    if (running == this) running = nullptr;
+    if (game_ && game_->frame.exclusiveOwner == this) game_->frame.exclusiveOwner = nullptr;
     Task::Kill();
-}
-
-void MovieTask::Destroy() {
-    end();
 }
 
 } // namespace tavolle

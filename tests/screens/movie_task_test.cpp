@@ -1,14 +1,19 @@
-// The movie task on the movie system's double: which entry it plays and how loud and from
-// where, the running movie while it lives, its end by the stream or by Action1, and movies
-// that are skipped with a message.
+// Movies on the movie system's double: which entry the task plays, how loud and from where;
+// the screen it owns while it lives; its end by the stream, by the player's click or by the end
+// of the scene; movies that are skipped with a message; and the script's movie command and
+// wait.
 
 #include <gtest/gtest.h>
 
+#include "game/game.h"
+#include "game/modes.h"
 #include "graphics/surface.h"
-#include "platform/fakes/fake_clock.h"
+#include "input/input_state.h"
 #include "platform/fakes/fake_movie_system.h"
-#include "resources/archive_set.h"
+#include "resources/archive_plan.h"
+#include "screens/movie/movie_screen.h"
 #include "screens/movie/movie_task.h"
+#include "support/fake_game_operations.h"
 #include "support/pac_files.h"
 #include "support/scratch_dir.h"
 #include "tasks/screen_effects.h"
@@ -45,16 +50,20 @@ class MovieTaskTest : public test::ScratchDir {
         ASSERT_TRUE(set.addArchive("Movie.pac"));
         screen.Create(80, 60, false);
         currentTarget = &screen;
+        game.tasks = &tasks;
+        inputState = {};
     }
     void TearDown() override {
         currentTarget = nullptr;
+        inputState = {};
         ScratchDir::TearDown();
     }
 
     MovieTask* start(std::string name, int level = 100, int startMs = 0) {
-        MovieRequest request{&set, std::move(name), level, startMs, &clock};
+        MovieRequest request{&game, &set, std::move(name), level, startMs};
         return static_cast<MovieTask*>(AddTask(new MovieTask, paramOf(&request)));
     }
+    bool playing() const { return RunningMovie(game) != nullptr; }
     void frame() {
         tasks.UpdateAll();
         tasks.FlushPending();
@@ -62,8 +71,10 @@ class MovieTaskTest : public test::ScratchDir {
     }
 
     platform::ScopedFakeMovieSystem movies;
-    platform::FakeClock clock;
-    ArchiveSet set;
+    test::FakeGameOperations operations;
+    Game game{operations};
+    ArchiveSets archives;
+    ArchiveSet& set = archives.main;
     PlainScreenEffects effects;
     TaskManager tasks{effects};
     Surface screen;
@@ -81,8 +92,8 @@ TEST_F(MovieTaskTest, PlaysTheStoredEntryInPlaceAtItsLevelAndPosition) {
     EXPECT_EQ(record.volume, std::optional<std::int32_t>(-602));
     EXPECT_EQ(record.seek, std::optional<std::int64_t>(3'000'000'000LL));
     EXPECT_EQ(record.plays, 1);
-    EXPECT_TRUE(IsMoviePlaying());
-    EXPECT_EQ(runningMovie(), task);
+    EXPECT_TRUE(playing());
+    EXPECT_EQ(game.frame.exclusiveOwner, task); // it owns the whole screen
 
     // The one stored entry of a name that also has a compressed one.
     start("Both.webm");
@@ -95,9 +106,9 @@ TEST_F(MovieTaskTest, EndsWithTheMovie) {
     frame(); // filed; updated from the next frame on
     frame();
     frame();
-    EXPECT_TRUE(IsMoviePlaying());
+    EXPECT_TRUE(playing());
     frame();
-    EXPECT_FALSE(IsMoviePlaying());
+    EXPECT_FALSE(playing());
     EXPECT_TRUE(movies.system.players()[0]->destroyed);
     EXPECT_TRUE(tasks.Layer(kDefaultLayer).empty());
 }
@@ -107,7 +118,7 @@ TEST_F(MovieTaskTest, Action1EndsItEarly) {
     MovieTask* task = start("Opening.webm");
     frame();
     task->Action1();
-    EXPECT_FALSE(IsMoviePlaying());
+    EXPECT_FALSE(playing());
     const auto& record = *movies.system.players()[0];
     EXPECT_EQ(record.stops, 1);
     EXPECT_TRUE(record.destroyed);
@@ -133,7 +144,7 @@ TEST_F(MovieTaskTest, AMovieThatCannotBePlayedIsSkippedWithAMessage) {
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_THAT(said, testing::HasSubstr("\"" + c.name + "\""));
         EXPECT_THAT(said, testing::HasSubstr(c.says));
-        EXPECT_FALSE(IsMoviePlaying()) << c.name;
+        EXPECT_FALSE(playing()) << c.name;
         frame();
         EXPECT_TRUE(tasks.Layer(kDefaultLayer).empty()) << c.name;
     }
@@ -153,8 +164,85 @@ TEST_F(MovieTaskTest, ANewMovieReplacesThePlayingOne) {
     start("Opening.webm");
     MovieTask* second = start("Both.webm");
     EXPECT_TRUE(movies.system.players()[0]->destroyed);
-    EXPECT_EQ(runningMovie(), second);
+    EXPECT_EQ(RunningMovie(game), second);
     second->Action1();
+}
+
+class MovieCommandTest : public MovieTaskTest {
+  protected:
+    void SetUp() override {
+        MovieTaskTest::SetUp();
+        game.archives = &archives;
+        RegisterMovieScreen(game);
+        movies.system.updatesToEnd = 0;
+    }
+    // The script's movie command: file, level, start position.
+    void command(std::string_view file, int level, int startMs) {
+        std::array<std::int32_t, ScriptVM::kMaxArguments> args{};
+        args[1] = level;
+        args[2] = startMs;
+        CommandCall::TextSlots texts{};
+        std::copy(file.begin(), file.end(), texts[0].begin());
+        EXPECT_EQ(game.commands.Execute(game, CommandCall{5, args, texts}), 0);
+    }
+    bool waitEnded() { return game.waits.HasEnded(game, wait::Movie); }
+};
+
+TEST_F(MovieCommandTest, PlaysTheMovieAndTheScriptWaitsForItsEnd) {
+    movies.system.updatesToEnd = 3;
+    command("Opening.webm", 50, 1200);
+    EXPECT_EQ(game.wait, wait::Movie);
+    ASSERT_EQ(movies.system.players().size(), 1u);
+    EXPECT_EQ(movies.system.players()[0]->volume, std::optional<std::int32_t>(-602));
+    EXPECT_EQ(movies.system.players()[0]->seek, std::optional<std::int64_t>(12'000'000));
+    for (int f = 0; f < 3; ++f) {
+        EXPECT_FALSE(waitEnded()) << f;
+        frame();
+    }
+    frame();
+    EXPECT_TRUE(waitEnded());
+}
+
+TEST_F(MovieCommandTest, AClickOrTheCancelKeysStopTheMovie) {
+    struct Case {
+        const char* what;
+        void (*press)(InputState&);
+    };
+    const Case cases[] = {
+        {"left click", [](InputState& in) { in.left = MousePressed; }},
+        {"right click", [](InputState& in) { in.right = MousePressed; }},
+        {"FunctionA", [](InputState& in) { in.triggered = InputFunctionA; }},
+        {"FunctionB", [](InputState& in) { in.triggered = InputFunctionB; }},
+    };
+    for (const Case& c : cases) {
+        command("Opening.webm", 100, 0);
+        frame();
+        EXPECT_FALSE(waitEnded()) << c.what;
+        inputState.middle = MousePressed; // not one of them
+        inputState.triggered = InputFunctionC;
+        EXPECT_FALSE(waitEnded()) << c.what;
+        inputState = {};
+        c.press(inputState);
+        EXPECT_TRUE(waitEnded()) << c.what;
+        EXPECT_FALSE(playing()) << c.what;
+        EXPECT_EQ(movies.system.players().back()->stops, 1) << c.what;
+        inputState = {};
+        frame();
+    }
+}
+
+TEST_F(MovieCommandTest, AMissingMovieLetsTheScriptGoOn) {
+    testing::internal::CaptureStderr();
+    command("Missing.webm", 100, 0);
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("Missing.webm"));
+    EXPECT_TRUE(waitEnded());
+}
+
+TEST_F(MovieCommandTest, TheEndOfTheSceneEndsTheMovie) {
+    command("Opening.webm", 100, 0);
+    game.hooks.Run(HookPoint::SceneEnd, game);
+    EXPECT_FALSE(playing());
+    EXPECT_TRUE(waitEnded());
 }
 
 } // namespace

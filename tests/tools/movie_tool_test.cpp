@@ -20,7 +20,8 @@ class MovieToolTest : public test::ScratchDir {
   protected:
     void SetUp() override {
         ScratchDir::SetUp();
-        for (const auto& [name, colour] : {std::pair{"red.bmp", 0xE02020u}, {"blue.bmp", 0x2020E0u}}) {
+        for (const auto& [name, colour] :
+             {std::pair{"red.bmp", 0xE02020u}, {"blue.bmp", 0x2020E0u}}) {
             Surface picture(64, 48, false);
             picture.Fill(nullptr, colour);
             ASSERT_TRUE(SaveAsBitmap(picture, name));
@@ -36,8 +37,9 @@ TEST_F(MovieToolTest, MakesASlideshowWithMusicThatTheGamePlays) {
                           "--size 64x48 -o out.webm");
     ASSERT_EQ(made.status, 0) << made.output;
     EXPECT_THAT(made.output, HasSubstr("40 pictures at 10 a second, 64x48, with music"));
-    const auto probe = test::runCommand(
-        "ffprobe -v error -show_entries stream=codec_name,sample_rate,channels -of csv=p=0 out.webm");
+    const auto probe =
+        test::runCommand("ffprobe -v error -show_entries stream=codec_name,sample_rate,channels "
+                         "-of csv=p=0 out.webm");
     EXPECT_THAT(probe.output, HasSubstr("vp8"));
     EXPECT_THAT(probe.output, HasSubstr("vorbis,44100,2"));
     EXPECT_FALSE(std::filesystem::exists("out.webm.part"));
