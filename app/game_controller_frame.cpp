@@ -98,10 +98,12 @@ void GameController::ToggleBossScreen() {
         blink_ = 0;
         channels_->pauseAll();
         bossShown_ = true;
+        game_.hooks.Run(HookPoint::CoverShown, game_);
     } else {
         bossPicture_.Free();
         channels_->resumeAll();
         bossShown_ = false;
+        game_.hooks.Run(HookPoint::CoverHidden, game_);
     }
     game_.MarkWholeScreenChanged();
 }

@@ -43,6 +43,12 @@ void RegisterMovieScreen(Game& game) {
     game.hooks.Attach(HookPoint::SceneEnd, [](Game& g) {
         if (MovieTask* movie = RunningMovie(g)) movie->Action1();
     });
+    game.hooks.Attach(HookPoint::CoverShown, [](Game& g) {
+        if (MovieTask* movie = RunningMovie(g)) movie->Pause();
+    });
+    game.hooks.Attach(HookPoint::CoverHidden, [](Game& g) {
+        if (MovieTask* movie = RunningMovie(g)) movie->Resume();
+    });
 }
 
 } // namespace tavolle

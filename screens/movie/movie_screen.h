@@ -1,7 +1,7 @@
 #pragma once
 // Movies: the script's movie command starts the movie task and waits until it has ended; a
 // left or right click, FunctionA or FunctionB ends it early. The end of a scene (a load, the
-// return to the title) ends it too.
+// return to the title) ends it too; F1's cover screen holds it.
 
 namespace tavolle {
 

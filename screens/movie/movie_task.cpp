@@ -83,6 +83,14 @@ void MovieTask::Action1() {
     end();
 }
 
+void MovieTask::Pause() {
+    if (player_) player_->stop();
+}
+
+void MovieTask::Resume() {
+    if (player_) player_->play();
+}
+
 void MovieTask::Kill() {
     end();
 }

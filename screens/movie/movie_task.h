@@ -62,6 +62,9 @@ class MovieTask final : public Task {
     void Draw() override;
     // Ends the movie early (the player's click): stopped, and the task ends.
     void Action1() override;
+    // Holds the movie, picture and sound, where it is (under the cover screen), and goes on.
+    void Pause();
+    void Resume();
     void Kill() override;
 
     // Draws into a given surface instead of the current target.

@@ -1,6 +1,6 @@
 // The demo's opening movie played through the real application, game controller and movie
 // player on the platform doubles: its pictures at two moments (against the expected pictures
-// in tests/golden), its sound in the mixer, its end, and F4 while it plays.
+// in tests/golden), its sound in the mixer, its end, and F4 and F1 while it plays.
 
 #include "app/game_controller.h"
 #include "input/scan_codes.h"
@@ -42,7 +42,8 @@ class DemoMovie : public test::ScratchDir {
     }
     int Loudest() const {
         int most = 0;
-        for (const std::int16_t s : driver->lastSound) most = std::max(most, std::abs(int(s)));
+        for (const std::int16_t s : driver->lastSound)
+            most = std::max(most, std::abs(int(s)));
         return most;
     }
     void ExpectScreen(const std::string& golden) {
@@ -85,6 +86,20 @@ TEST_F(DemoMovie, F4DoesNothingWhileItPlays) {
     EXPECT_FALSE(playing());
     driver->Tap(KeyF4);
     EXPECT_EQ(config.fullScreen, 1);
+}
+
+TEST_F(DemoMovie, F1HoldsItUnderTheCoverWithItsSound) {
+    PlayUntil(3000);
+    EXPECT_GT(Loudest(), 1000);
+    driver->Tap(KeyF1);
+    ASSERT_TRUE(driver->game().IsBossScreenShown());
+    driver->Steps(30);
+    EXPECT_EQ(Loudest(), 0); // the movie's sound is held too
+    EXPECT_TRUE(playing());
+    driver->Tap(KeyF1);
+    driver->Steps(5);
+    EXPECT_GT(Loudest(), 1000); // and goes on
+    EXPECT_TRUE(playing());
 }
 
 } // namespace

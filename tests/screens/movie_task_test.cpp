@@ -245,5 +245,22 @@ TEST_F(MovieCommandTest, TheEndOfTheSceneEndsTheMovie) {
     EXPECT_TRUE(waitEnded());
 }
 
+TEST_F(MovieCommandTest, TheCoverScreenHoldsTheMovie) {
+    command("Opening.webm", 100, 0);
+    frame();
+    frame();
+    const auto& record = *movies.system.players()[0];
+    const int updates = record.updates;
+    game.hooks.Run(HookPoint::CoverShown, game);
+    EXPECT_EQ(record.stops, 1);
+    frame();
+    EXPECT_EQ(record.updates, updates); // a held movie does not move on
+    game.hooks.Run(HookPoint::CoverHidden, game);
+    EXPECT_EQ(record.plays, 2);
+    frame();
+    EXPECT_EQ(record.updates, updates + 1);
+    EXPECT_TRUE(playing());
+}
+
 } // namespace
 } // namespace tavolle
