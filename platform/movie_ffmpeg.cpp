@@ -4,7 +4,10 @@
 //
 // Everything runs on the caller's thread, once a game frame: the sound is decoded about half a
 // second ahead into a looping one-second buffer of the mixer, and the pictures a few frames
-// ahead. The mixer's play cursor, counted across the loops, is the clock.
+// ahead. The mixer's play cursor, counted across the loops, is the clock. One small thread
+// only guards the buffer: four times a loop it silences what lies beyond the sound written
+// ahead, so that a game that stops feeding the player (a message box, a stuck frame) hears
+// silence after the last sound, not the last second again and again.
 
 #include "platform/movie_ffmpeg_input.h"
 #include "platform/movie_player.h"
@@ -25,6 +28,7 @@ extern "C" {
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <thread>
 
 namespace tavolle::platform {
 namespace {
@@ -100,7 +104,10 @@ class FfmpegMoviePlayer final : public MoviePlayer {
         : mixer_(std::move(mixer)), clock_(clock) {
         quietLibraries();
     }
-    ~FfmpegMoviePlayer() override { stop(); }
+    ~FfmpegMoviePlayer() override {
+        stop();
+        stopGuard();
+    }
 
     bool open(MovieSource source) override;
     void play() override;
@@ -143,6 +150,9 @@ class FfmpegMoviePlayer final : public MoviePlayer {
     void feedSound();
     bool soundDone() const;
     bool picturesDone();
+    void startGuard();
+    void stopGuard();
+    void silenceBeyondWritten();
 
     std::shared_ptr<Mixer> mixer_;
     Clock& clock_;
@@ -190,6 +200,11 @@ class FfmpegMoviePlayer final : public MoviePlayer {
     std::uint64_t consumed_ = 0; // played by the mixer
     std::uint32_t lastCursor_ = 0;
     std::int32_t volume_ = kVolumeFull;
+    // The guard shares the buffer and its accounts (written_, consumed_, lastCursor_) with
+    // this thread, under the mutex.
+    std::mutex soundMutex_;
+    std::shared_ptr<AudioEvents> guardEvents_;
+    std::thread guard_;
 
     // The game's clock, for movies without sound: the milliseconds played before the last
     // stop, and when the current stretch started.
@@ -235,6 +250,13 @@ int FfmpegMoviePlayer::interrupted(void* opaque) {
 
 bool FfmpegMoviePlayer::open(MovieSource source) {
     stop();
+    stopGuard();
+    buffer_.reset();
+    video_.reset();
+    audio_.reset();
+    format_.reset();
+    io_.reset();
+    videoStream_ = audioStream_ = -1;
     error_.clear();
     input_ = MovieInput::open(std::move(source));
     if (!input_) return fail("cannot be read");
@@ -321,7 +343,47 @@ bool FfmpegMoviePlayer::openSound() {
     buffer_ = mixer_->createBuffer(PcmFormat{2, Mixer::kOutputRate, 16}, kRingBytes, false);
     if (!buffer_) return false;
     buffer_->setVolume(volume_);
+    startGuard();
     return true;
+}
+
+namespace {
+constexpr unsigned kGuardQuit = 4; // events 0..3: the cursor at a quarter of the buffer
+} // namespace
+
+void FfmpegMoviePlayer::startGuard() {
+    guardEvents_ = std::make_shared<AudioEvents>();
+    const AudioNotification quarters[] = {
+        {0, 0}, {kRingBytes / 4, 1}, {kRingBytes / 2, 2}, {kRingBytes / 4 * 3, 3}};
+    if (!buffer_->setNotifications(quarters, guardEvents_)) return;
+    guard_ = std::thread([this, events = guardEvents_] {
+        while (events->wait() != kGuardQuit)
+            silenceBeyondWritten();
+        events->idle();
+    });
+}
+
+void FfmpegMoviePlayer::stopGuard() {
+    if (!guard_.joinable()) return;
+    buffer_->clearNotifications();
+    guardEvents_->signal(kGuardQuit);
+    guard_.join();
+    guardEvents_.reset();
+}
+
+// The guard's work: the sound written ahead of the cursor stays, the rest of the buffer
+// becomes silence.
+void FfmpegMoviePlayer::silenceBeyondWritten() {
+    std::lock_guard lock(soundMutex_);
+    const std::uint32_t cursor = buffer_->playCursor();
+    const std::uint64_t played = (cursor + kRingBytes - lastCursor_) % kRingBytes;
+    const std::uint64_t ahead = written_ - consumed_;
+    const auto valid = static_cast<std::uint32_t>(ahead > played ? ahead - played : 0);
+    if (valid >= kRingBytes) return;
+    auto region = buffer_->lock((cursor + valid) % kRingBytes, kRingBytes - valid);
+    if (region.empty()) return;
+    std::fill(region.begin(), region.end(), std::uint8_t{0});
+    buffer_->unlock();
 }
 
 void FfmpegMoviePlayer::restart(std::int64_t position) {
@@ -351,14 +413,17 @@ void FfmpegMoviePlayer::restart(std::int64_t position) {
     pendingRead_ = 0;
     firstSound_ = true;
     soundEnded_ = false;
-    written_ = dataEnd_ = consumed_ = 0;
-    lastCursor_ = 0;
     wallPlayed_ = 0;
-    if (buffer_) {
-        buffer_->setPlayCursor(0);
-        if (auto region = buffer_->lock(0, kRingBytes); !region.empty()) {
-            std::fill(region.begin(), region.end(), std::uint8_t{0});
-            buffer_->unlock();
+    {
+        std::lock_guard lock(soundMutex_);
+        written_ = dataEnd_ = consumed_ = 0;
+        lastCursor_ = 0;
+        if (buffer_) {
+            buffer_->setPlayCursor(0);
+            if (auto region = buffer_->lock(0, kRingBytes); !region.empty()) {
+                std::fill(region.begin(), region.end(), std::uint8_t{0});
+                buffer_->unlock();
+            }
         }
     }
     if (wasPlaying) play();
@@ -369,7 +434,10 @@ void FfmpegMoviePlayer::play() {
     followCursor();
     fill(now());
     feedSound();
-    if (buffer_) buffer_->play(true);
+    if (buffer_) {
+        std::lock_guard lock(soundMutex_);
+        buffer_->play(true);
+    }
     wallStart_ = clock_.now();
     playing_ = true;
     update();
@@ -378,7 +446,10 @@ void FfmpegMoviePlayer::play() {
 void FfmpegMoviePlayer::stop() {
     if (!playing_) return;
     followCursor();
-    if (buffer_) buffer_->stop();
+    if (buffer_) {
+        std::lock_guard lock(soundMutex_);
+        buffer_->stop();
+    }
     wallPlayed_ += clock_.now() - wallStart_;
     playing_ = false;
 }
@@ -389,6 +460,7 @@ void FfmpegMoviePlayer::seek(std::int64_t position) {
 
 void FfmpegMoviePlayer::setVolume(std::int32_t hundredthsOfDb) {
     volume_ = std::clamp(hundredthsOfDb, kVolumeSilent, kVolumeFull);
+    std::lock_guard lock(soundMutex_);
     if (buffer_) buffer_->setVolume(volume_);
 }
 
@@ -549,6 +621,7 @@ void FfmpegMoviePlayer::addSound(const AVFrame& frame) {
 
 void FfmpegMoviePlayer::followCursor() {
     if (!buffer_) return;
+    std::lock_guard lock(soundMutex_);
     const std::uint32_t cursor = buffer_->playCursor();
     consumed_ += (cursor + kRingBytes - lastCursor_) % kRingBytes;
     lastCursor_ = cursor;
@@ -567,6 +640,7 @@ std::int64_t FfmpegMoviePlayer::now() {
 
 void FfmpegMoviePlayer::feedSound() {
     if (!buffer_) return;
+    std::lock_guard lock(soundMutex_);
     while (written_ - consumed_ < kLeadBytes) {
         const std::uint32_t at = static_cast<std::uint32_t>(written_ % kRingBytes);
         std::uint32_t count = std::min<std::uint32_t>(

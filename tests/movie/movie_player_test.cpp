@@ -188,6 +188,20 @@ TEST(MoviePlayer, VolumeIsClampedToSilentAndFull) {
     }
 }
 
+// A game that stops updating the player (a long load, a stuck frame) hears what was decoded
+// ahead, then silence: never the last second of sound again and again.
+TEST(MoviePlayer, SoundRunsDryIntoSilenceWhenNotFed) {
+    Rig rig(true);
+    ASSERT_TRUE(rig.open(countingMovie()));
+    rig.player->seek(movieUnitsForMs(1000)); // the tone, for half a second
+    rig.player->play();
+    rig.step(4410);
+    const auto stalled = rig.output->render(44100 * 3); // three seconds without an update
+    const auto after = std::vector<std::int16_t>(stalled.begin() + 2 * 44100, stalled.end());
+    EXPECT_GT(peak({stalled.begin(), stalled.begin() + 2 * 4410}), 8000);
+    EXPECT_EQ(peak(after), 0);
+}
+
 TEST(MoviePlayer, DrawsScaledBetweenBlackBars) {
     // 320 x 120 is twice as wide as the movie: it takes the middle 160 columns.
     Rig rig(false, 320, 120);
