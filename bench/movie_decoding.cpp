@@ -49,7 +49,7 @@ std::filesystem::path makeMovie(int width, int height) {
 
 void decodeAndScale(benchmark::State& state, platform::MovieSource source, int frames) {
     platform::FakeClock clock;
-    auto player = platform::FfmpegMovieSystem().createPlayer(nullptr, clock);
+    auto player = platform::FfmpegMovieSystem().createPlayer(nullptr, false, clock);
     if (!player->open(source)) {
         state.SkipWithError("cannot open the movie");
         return;

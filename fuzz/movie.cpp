@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace tavolle::platform;
     FakeClock clock;
     OfflineAudioOutput output;
-    auto player = FfmpegMovieSystem().createPlayer(output.mixer(), clock);
+    auto player = FfmpegMovieSystem().createPlayer(output.mixer(), false, clock);
     if (!player->open(MovieSource::memory({data, data + size}))) return 0;
     std::vector<std::uint32_t> target(200 * 150);
     player->play();

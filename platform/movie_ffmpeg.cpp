@@ -100,8 +100,8 @@ struct Picture {
 
 class FfmpegMoviePlayer final : public MoviePlayer {
   public:
-    FfmpegMoviePlayer(std::shared_ptr<Mixer> mixer, Clock& clock)
-        : mixer_(std::move(mixer)), clock_(clock) {
+    FfmpegMoviePlayer(std::shared_ptr<Mixer> mixer, bool globalFocus, Clock& clock)
+        : mixer_(std::move(mixer)), globalFocus_(globalFocus), clock_(clock) {
         quietLibraries();
     }
     ~FfmpegMoviePlayer() override {
@@ -155,6 +155,7 @@ class FfmpegMoviePlayer final : public MoviePlayer {
     void silenceBeyondWritten();
 
     std::shared_ptr<Mixer> mixer_;
+    bool globalFocus_;
     Clock& clock_;
     std::string error_;
 
@@ -340,7 +341,7 @@ bool FfmpegMoviePlayer::openSound() {
     av_channel_layout_uninit(&in);
     resampler_.reset(resampler);
     if (e < 0 || swr_init(resampler) < 0) return false;
-    buffer_ = mixer_->createBuffer(PcmFormat{2, Mixer::kOutputRate, 16}, kRingBytes, false);
+    buffer_ = mixer_->createBuffer(PcmFormat{2, Mixer::kOutputRate, 16}, kRingBytes, globalFocus_);
     if (!buffer_) return false;
     buffer_->setVolume(volume_);
     startGuard();
@@ -749,8 +750,8 @@ PictureBox fitPicture(int movieWidth, int movieHeight, int targetWidth, int targ
 }
 
 std::unique_ptr<MoviePlayer> FfmpegMovieSystem::createPlayer(std::shared_ptr<Mixer> mixer,
-                                                             Clock& clock) {
-    return std::make_unique<FfmpegMoviePlayer>(std::move(mixer), clock);
+                                                             bool globalFocus, Clock& clock) {
+    return std::make_unique<FfmpegMoviePlayer>(std::move(mixer), globalFocus, clock);
 }
 
 MovieSystem& movieSystem() {

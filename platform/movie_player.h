@@ -100,17 +100,18 @@ class MoviePlayer {
 class MovieSystem {
   public:
     virtual ~MovieSystem() = default;
-    // A player whose sound goes into `mixer` (null: silent, timed by `clock`). The clock
-    // must outlive the player.
+    // A player whose sound goes into `mixer` (null: silent, timed by `clock`), audible while
+    // the application is inactive when `globalFocus`. The clock must outlive the player.
     virtual std::unique_ptr<MoviePlayer> createPlayer(std::shared_ptr<Mixer> mixer,
-                                                      Clock& clock) = 0;
+                                                      bool globalFocus, Clock& clock) = 0;
 };
 
 // The system on FFmpeg's libraries (WebM, Matroska, Ogg, AVI, MP4 ... with the codecs of
 // the host's FFmpeg).
 class FfmpegMovieSystem final : public MovieSystem {
   public:
-    std::unique_ptr<MoviePlayer> createPlayer(std::shared_ptr<Mixer> mixer, Clock& clock) override;
+    std::unique_ptr<MoviePlayer> createPlayer(std::shared_ptr<Mixer> mixer, bool globalFocus,
+                                              Clock& clock) override;
 };
 
 // The movie system the game uses: the FFmpeg one unless a test installed another.

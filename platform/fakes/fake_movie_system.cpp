@@ -60,8 +60,10 @@ class FakeMoviePlayer final : public MoviePlayer {
 
 } // namespace
 
-std::unique_ptr<MoviePlayer> FakeMovieSystem::createPlayer(std::shared_ptr<Mixer> mixer, Clock&) {
+std::unique_ptr<MoviePlayer> FakeMovieSystem::createPlayer(std::shared_ptr<Mixer> mixer,
+                                                           bool globalFocus, Clock&) {
     hadSound_ = mixer != nullptr;
+    hadGlobalFocus_ = globalFocus;
     players_.push_back(std::make_shared<FakeMovieRecord>());
     return std::make_unique<FakeMoviePlayer>(players_.back(), refuseOpen, updatesToEnd, colour);
 }

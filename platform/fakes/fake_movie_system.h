@@ -24,7 +24,8 @@ struct FakeMovieRecord {
 
 class FakeMovieSystem final : public MovieSystem {
   public:
-    std::unique_ptr<MoviePlayer> createPlayer(std::shared_ptr<Mixer> mixer, Clock& clock) override;
+    std::unique_ptr<MoviePlayer> createPlayer(std::shared_ptr<Mixer> mixer, bool globalFocus,
+                                              Clock& clock) override;
 
     // Players made from now on: open() fails; a playing movie ends after this many updates
     // (never by itself when 0); the colour it draws.
@@ -33,11 +34,14 @@ class FakeMovieSystem final : public MovieSystem {
     std::uint32_t colour = 0x204060;
 
     const std::vector<std::shared_ptr<FakeMovieRecord>>& players() const { return players_; }
+    // Whether the last player made had a mixer, and kept its sound while inactive.
     bool hadSound() const { return hadSound_; }
+    bool hadGlobalFocus() const { return hadGlobalFocus_; }
 
   private:
     std::vector<std::shared_ptr<FakeMovieRecord>> players_;
     bool hadSound_ = false;
+    bool hadGlobalFocus_ = false;
 };
 
 // Installs the fake as the process-wide movie system while it lives.

@@ -44,7 +44,7 @@ void MovieTask::Create(TaskParam param) {
         end();
         return;
     }
-    player_ = platform::movieSystem().createPlayer(gSoundMixer, clock_);
+    player_ = platform::movieSystem().createPlayer(gSoundMixer, gSoundGlobalFocus, clock_);
     if (!player_->open(platform::MovieSource::file(entry->path, entry->offset, entry->size))) {
         report(name_, player_->error());
         end();

@@ -46,7 +46,7 @@ TEST(MovieDecoding, PicturesEqualFfmpegsOwnDecoding) {
     ASSERT_EQ(expected.size(), std::size_t(test::kTexturedFrames));
 
     FakeClock clock;
-    auto player = FfmpegMovieSystem().createPlayer(nullptr, clock);
+    auto player = FfmpegMovieSystem().createPlayer(nullptr, false, clock);
     ASSERT_TRUE(player->open(MovieSource::file(movie))) << player->error();
     player->play();
     std::vector<std::uint32_t> target(expected[0].size());
@@ -70,7 +70,7 @@ TEST(MovieDecoding, PicturesEqualFfmpegsOwnDecoding) {
 bool playsToAnEnd(std::vector<std::uint8_t> bytes) {
     FakeClock clock;
     OfflineAudioOutput output;
-    auto player = FfmpegMovieSystem().createPlayer(output.mixer(), clock);
+    auto player = FfmpegMovieSystem().createPlayer(output.mixer(), false, clock);
     if (!player->open(MovieSource::memory(std::move(bytes)))) {
         EXPECT_FALSE(player->error().empty());
         return player->finished();

@@ -25,9 +25,11 @@ using test::kCountingWidth;
 
 // A player with its clock, optionally its sound output, and a target of the movie's size.
 struct Rig {
-    explicit Rig(bool sound, int width = kCountingWidth, int height = kCountingHeight)
+    explicit Rig(bool sound, int width = kCountingWidth, int height = kCountingHeight,
+                 bool globalFocus = false)
         : output(sound ? std::make_unique<OfflineAudioOutput>() : nullptr),
-          player(FfmpegMovieSystem().createPlayer(sound ? output->mixer() : nullptr, clock)),
+          player(FfmpegMovieSystem().createPlayer(sound ? output->mixer() : nullptr, globalFocus,
+                                                  clock)),
           width(width), height(height), pixels(std::size_t(width) * height, 0xDEADBEEF) {}
 
     bool open(const std::filesystem::path& path) { return player->open(MovieSource::file(path)); }
@@ -185,6 +187,17 @@ TEST(MoviePlayer, VolumeIsClampedToSilentAndFull) {
         const int loudest = peak(rig.step(4096));
         if (!full) full = loudest;
         EXPECT_NEAR(loudest, *full * share, *full * 0.02 + 1) << "volume " << volume;
+    }
+}
+
+TEST(MoviePlayer, KeepsItsSoundWhileTheGameIsInactiveOnlyWhenAskedTo) {
+    for (const bool globalFocus : {false, true}) {
+        Rig rig(true, kCountingWidth, kCountingHeight, globalFocus);
+        ASSERT_TRUE(rig.open(countingMovie()));
+        rig.player->seek(movieUnitsForMs(1100));
+        rig.output->mixer()->setApplicationActive(false);
+        rig.player->play();
+        EXPECT_EQ(peak(rig.step(4096)) > 8000, globalFocus) << globalFocus;
     }
 }
 

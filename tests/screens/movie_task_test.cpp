@@ -13,6 +13,7 @@
 #include "resources/archive_plan.h"
 #include "screens/movie/movie_screen.h"
 #include "screens/movie/movie_task.h"
+#include "sound/sound_device.h"
 #include "support/fake_game_operations.h"
 #include "support/pac_files.h"
 #include "support/scratch_dir.h"
@@ -93,11 +94,17 @@ TEST_F(MovieTaskTest, PlaysTheStoredEntryInPlaceAtItsLevelAndPosition) {
     EXPECT_EQ(record.seek, std::optional<std::int64_t>(3'000'000'000LL));
     EXPECT_EQ(record.plays, 1);
     EXPECT_TRUE(playing());
+    EXPECT_FALSE(movies.system.hadSound()); // this game runs silent
+    EXPECT_FALSE(movies.system.hadGlobalFocus());
     EXPECT_EQ(game.frame.exclusiveOwner, task); // it owns the whole screen
 
-    // The one stored entry of a name that also has a compressed one.
+    // The one stored entry of a name that also has a compressed one; with the sound set to go
+    // on while the game is inactive, the movie's too.
+    gSoundGlobalFocus = true;
     start("Both.webm");
+    gSoundGlobalFocus = false;
     EXPECT_EQ(movies.system.players().back()->source.size, std::optional<std::uint64_t>(200));
+    EXPECT_TRUE(movies.system.hadGlobalFocus());
 }
 
 TEST_F(MovieTaskTest, EndsWithTheMovie) {

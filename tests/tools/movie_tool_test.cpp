@@ -47,7 +47,7 @@ TEST_F(MovieToolTest, MakesASlideshowWithMusicThatTheGamePlays) {
     // Each picture for half the time: red in the middle of the first two seconds, blue in the
     // middle of the others.
     platform::FakeClock clock;
-    auto player = platform::FfmpegMovieSystem().createPlayer(nullptr, clock);
+    auto player = platform::FfmpegMovieSystem().createPlayer(nullptr, false, clock);
     ASSERT_TRUE(player->open(platform::MovieSource::file(dir() / "out.webm")));
     player->play();
     std::vector<std::uint32_t> target(64 * 48);
