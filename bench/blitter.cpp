@@ -190,7 +190,7 @@ void registerModes() {
                                              }
                                              state.SetItemsProcessed(state.iterations() * Width *
                                                                      Height);
-                                             blit::setBlitPath(blit::fastestBlitPath());
+                                             blit::setBlitPath(blit::defaultBlitPath());
                                          })
                 ->Unit(benchmark::kMicrosecond);
         }

@@ -2,6 +2,10 @@
 // (see blit_fast.cpp). Everything here has internal linkage, so no code built for AVX2 can be
 // picked by the linker for a caller on another processor.
 
+#include "graphics/blit_rows.h"
+
+#if TAVOLLE_BLIT_X86
+
 #include <immintrin.h>
 
 #include "graphics/blit_simd.h"
@@ -51,3 +55,5 @@ const SimdRows& avx2Rows() {
 }
 
 } // namespace tavolle::blit
+
+#endif // TAVOLLE_BLIT_X86

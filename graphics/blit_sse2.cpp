@@ -1,5 +1,9 @@
 // The vectorised rows for SSE2, the baseline of every x86-64 processor.
 
+#include "graphics/blit_rows.h"
+
+#if TAVOLLE_BLIT_X86
+
 #include <emmintrin.h>
 
 #include "graphics/blit_simd.h"
@@ -51,3 +55,5 @@ const SimdRows& sse2Rows() {
 }
 
 } // namespace tavolle::blit
+
+#endif // TAVOLLE_BLIT_X86
