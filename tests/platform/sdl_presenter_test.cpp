@@ -35,7 +35,8 @@ namespace {
 
 // The OpenGL renderer string of the display, empty when it has no OpenGL.
 std::string openGlRenderer() {
-    SDL_Window* window = SDL_CreateWindow("probe", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Window* window =
+        SDL_CreateWindow("probe", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window) return {};
     std::string name;
     if (SDL_GLContext context = SDL_GL_CreateContext(window)) {
