@@ -6,8 +6,9 @@
 //
 // V provides: T (a vector of `lanes` pixels), load/store/set1, bitwise and/or/andNot/xor,
 // add32/sub32, add16/sub16/mullo16, shifts srli16/slli16/srli32/slli32 by a constant,
-// adds8/add8/subs8/sub8, eq32, gt32 (signed), select(mask, a, b), and bits(mask) (a bit per byte,
-// allBits when all are set).
+// adds8/add8/subs8/sub8, eq32, gt32 (signed), select(mask, a, b), bits(mask) (a bit per byte,
+// allBits when all are set), and alphaInHalves(p, greenAlpha(p)) (each pixel's alpha byte in
+// both 16-bit halves of its lane).
 //
 // Channels are worked in 16-bit lanes: red and blue of a pixel sit in the two 16-bit halves of
 // its 32-bit lane (mask 0x00FF00FF), green and alpha likewise after a shift by 8. Every
@@ -121,21 +122,31 @@ template <class V> struct Kernels {
         return [](T s, T d) { return S::subsat(d, s); };
     }
 
-    // Per-pixel alpha, mode 0: s where a = 0, else lerp(s, d, 256 - a) (lerp with weight 0 is
-    // s itself, since such an s has alpha 0), optionally with the alpha byte of d.
-    // Sprites are mostly empty or opaque, so whole vectors of either are done at once.
+    // Per-pixel alpha, mode 0: s where a = 0, d under the empty pixel, else lerp(s, d, 256 - a),
+    // computed as (d * 256 + (s - d) * a) >> 8, the same exact value with the source's alpha
+    // byte itself as the weight; optionally with the alpha byte of d.
+    // Whole vectors of empty pixels, and of opaque ones, are done at once. Both tests are
+    // rarely taken or usually taken on every kind of sprite (a vector of opaque pixels mixed
+    // with empty ones takes the full formula), so that they stay predictable.
     template <bool KeepDestAlpha> static auto alphaCopy(const PixelArgs&) {
         return [](T s, T d) {
             const T empty = S::isZero(s);
             const int emptyBits = V::bits(empty);
             if (emptyBits == V::allBits) return d;
-            const T a = S::alpha(s);
-            const T opaque = S::isZero(a);
-            if (V::bits(opaque) == V::allBits) return V::select(empty, d, s);
-            const T k = V::andNot(opaque, V::sub32(S::c(256), a));
-            T r = S::lerp(s, d, S::pair(k));
-            if (KeepDestAlpha) r = V::select(opaque, r, V::or_(r, V::and_(d, S::c(0xFF000000))));
-            return emptyBits ? V::select(empty, d, r) : r;
+            const T sg = S::greenAlpha(s);
+            const T a = V::alphaInHalves(s, sg);
+            const T opaque = S::isZero(a); // also where s is empty
+            // One test, not two: every pixel opaque and none empty.
+            if ((V::bits(opaque) ^ emptyBits) == V::allBits) return s;
+            const T drb = V::and_(d, S::c(0x00FF00FF));
+            const T rb = V::template srli16<8>(
+                V::add16(V::template slli16<8>(d),
+                         V::mullo16(V::sub16(V::and_(s, S::c(0x00FF00FF)), drb), a)));
+            const T g = V::add16(V::and_(d, S::c(0xFF00FF00)),
+                                 V::mullo16(V::sub16(sg, S::greenAlpha(d)), a));
+            T r = V::or_(rb, V::and_(g, S::c(0x0000FF00)));
+            if (KeepDestAlpha) r = V::or_(r, V::and_(d, S::c(0xFF000000)));
+            return V::select(empty, d, V::select(opaque, s, r));
         };
     }
     // Per-pixel alpha, mode 1: colour where a = 0, else lerp(colour, d, 256 - a).

@@ -43,6 +43,11 @@ struct Sse2 {
     static T eq32(T a, T b) { return _mm_cmpeq_epi32(a, b); }
     static T gt32(T a, T b) { return _mm_cmpgt_epi32(a, b); }
     static int bits(T mask) { return _mm_movemask_epi8(mask); } // one bit per byte
+    // greenAlpha holds green and alpha in the low and high halves: the high halves copied down.
+    static T alphaInHalves(T, T greenAlpha) {
+        constexpr int highTwice = _MM_SHUFFLE(3, 3, 1, 1);
+        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(greenAlpha, highTwice), highTwice);
+    }
     static constexpr int allBits = 0xFFFF;
 };
 
