@@ -149,6 +149,19 @@ TEST_F(ScreenSurfaceTest, OnlyFramesTheWindowDoesNotShowAreSentAgain) {
              screen.PresentIfChanged(0, 4);
          },
          5},
+        {"in a resized window",
+         [&] {
+             window_->setClientSize({1024, 768});
+             screen.PresentIfChanged(0, 4);
+         },
+         6},
+        {"full screen",
+         [&] {
+             ASSERT_TRUE(screen.EnterFullscreen(false));
+             screen.PresentIfChanged(0, 4);
+         },
+         7},
+        {"still full screen", [&] { screen.PresentIfChanged(0, 4); }, 7},
     };
     for (const auto& s : steps) {
         s.step();
