@@ -70,5 +70,6 @@ TEST(SdlPresenter, ASoftwareOpenGlDriverGivesWayToTheSoftwareRenderer) {
                     std::string(presenter.rendererName()).c_str());
     }
     SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Video stays initialised: closing it would unload the OpenGL driver, whose allocations
+    // kept for the process could then no longer be told from the program's own.
 }
