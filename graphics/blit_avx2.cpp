@@ -51,6 +51,7 @@ struct Avx2 {
                                          int(0x800B800Bu), int(0x800F800Fu));
         return _mm256_shuffle_epi8(p, pick);
     }
+    static constexpr bool oneInstructionSelect = true;
     static constexpr int allBits = -1;
 };
 

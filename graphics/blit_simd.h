@@ -8,7 +8,8 @@
 // add32/sub32, add16/sub16/mullo16, shifts srli16/slli16/srli32/slli32 by a constant,
 // adds8/add8/subs8/sub8, eq32, gt32 (signed), select(mask, a, b), bits(mask) (a bit per byte,
 // allBits when all are set), and alphaInHalves(p, greenAlpha(p)) (each pixel's alpha byte in
-// both 16-bit halves of its lane).
+// both 16-bit halves of its lane); oneInstructionSelect says whether select is a single
+// instruction.
 //
 // Channels are worked in 16-bit lanes: red and blue of a pixel sit in the two 16-bit halves of
 // its 32-bit lane (mask 0x00FF00FF), green and alpha likewise after a shift by 8. Every
@@ -128,6 +129,10 @@ template <class V> struct Kernels {
     // source pixels, `opaque` those with alpha 0 (the empty ones too), sg = greenAlpha(s) and
     // a = alphaInHalves(s, sg).
     template <bool KeepDestAlpha> static T alphaBlend(T s, T d, T empty, T opaque, T sg, T a) {
+        // Without a one-instruction select, the opaque pixels are cheaper as weight 256, which
+        // gives s itself (its alpha byte is 0); the alpha byte of d must not be kept then.
+        constexpr bool opaqueByWeight = !KeepDestAlpha && !V::oneInstructionSelect;
+        if (opaqueByWeight) a = V::or_(a, V::and_(opaque, S::c(0x01000100)));
         const T drb = V::and_(d, S::c(0x00FF00FF));
         const T rb = V::template srli16<8>(V::add16(
             V::template slli16<8>(d), V::mullo16(V::sub16(V::and_(s, S::c(0x00FF00FF)), drb), a)));
@@ -135,7 +140,8 @@ template <class V> struct Kernels {
             V::add16(V::and_(d, S::c(0xFF00FF00)), V::mullo16(V::sub16(sg, S::greenAlpha(d)), a));
         T r = V::or_(rb, V::and_(g, S::c(0x0000FF00)));
         if (KeepDestAlpha) r = V::or_(r, V::and_(d, S::c(0xFF000000)));
-        return V::select(empty, d, V::select(opaque, s, r));
+        if (!opaqueByWeight) r = V::select(opaque, s, r);
+        return V::select(empty, d, r);
     }
     template <bool KeepDestAlpha> static auto alphaCopy(const PixelArgs&) {
         return [](T s, T d) {

@@ -48,6 +48,7 @@ struct Sse2 {
         constexpr int highTwice = _MM_SHUFFLE(3, 3, 1, 1);
         return _mm_shufflehi_epi16(_mm_shufflelo_epi16(greenAlpha, highTwice), highTwice);
     }
+    static constexpr bool oneInstructionSelect = false;
     static constexpr int allBits = 0xFFFF;
 };
 
