@@ -27,6 +27,11 @@ void PresentScreen() {
     backBuffer->Present(0, 0);
 }
 
+void PresentChangedScreen() {
+    if (!backBuffer || (gameController && gameController->IsMoviePlaying())) return;
+    backBuffer->PresentIfChanged(0, 0);
+}
+
 void ToggleFullScreen() {
     if (!mainWindow || !backBuffer) return;
     if (config.fullScreen) {
