@@ -78,8 +78,6 @@ bool Application::IsSuspended() {
     return !windowActive && !config.keepRunningInactive;
 }
 void Application::Update() {
-    // A movie paints the window itself: the first frame after it is presented whatever it is.
-    if (backBuffer && IsMoviePlaying()) backBuffer->ForgetPresented();
     if (gameController) gameController->Update();
 }
 void Application::Draw() {

@@ -1,6 +1,5 @@
 #include "app/screen_output.h"
 
-#include "app/controller.h"
 #include "app/main_window.h"
 #include "graphics/screen_surface.h"
 #include "persist/config.h"
@@ -28,7 +27,7 @@ void PresentScreen() {
 }
 
 void PresentChangedScreen() {
-    if (!backBuffer || (gameController && gameController->IsMoviePlaying())) return;
+    if (!backBuffer) return;
     backBuffer->PresentIfChanged(0, 0);
 }
 
