@@ -10,6 +10,9 @@ namespace tavolle {
 
 void RegisterScreens(Game& game) {
     RegisterPlayCommands(game);
+    RegisterStoryCommands(game);
+    RegisterSoundCommands(game);
+    RegisterTransitionCommands(game);
     RegisterScreenMotion(game);
     RegisterPlayModes(game);
     RegisterBarsScreen(game);
