@@ -4,6 +4,7 @@
 #include "app/screen_list.h"
 
 #include "game/play.h"
+#include "game/script_pictures.h"
 #include "screens/bars/bars_screen.h"
 
 namespace tavolle {
@@ -13,6 +14,7 @@ void RegisterScreens(Game& game) {
     RegisterStoryCommands(game);
     RegisterSoundCommands(game);
     RegisterTransitionCommands(game);
+    RegisterScriptPictures(game);
     RegisterScreenMotion(game);
     RegisterPlayModes(game);
     RegisterBarsScreen(game);

@@ -64,10 +64,8 @@ std::int32_t& RecordedLevel(Game& game, MusicSlot slot) {
 // A saved game starts a looping track again; a track that plays once is over by then, and
 // is recorded as no music.
 void RecordMusic(Game& game, MusicSlot slot, int track, int level) {
-    const MusicRecord& row =
-        game.tables.music[static_cast<std::size_t>(game.config.originalMusic == 0
-                                                       ? track + kArrangedMusicRow
-                                                       : track)];
+    const MusicRecord& row = game.tables.music[static_cast<std::size_t>(
+        game.config.originalMusic == 0 ? track + kArrangedMusicRow : track)];
     const bool loops = row.loopPoint >= 0;
     RecordedTrack(game, slot) = loops ? track : -1;
     RecordedLevel(game, slot) = loops ? level : 0;

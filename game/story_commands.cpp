@@ -112,8 +112,7 @@ void RegisterStoryCommands(Game& game) {
         (void)SetTimeIndex(g.state, g.tables, call[0]);
         return 0;
     });
-    commands.Register(kGetTimeIndex,
-                      [](Game& g, const CommandCall&) { return g.state.timeIndex; });
+    commands.Register(kGetTimeIndex, [](Game& g, const CommandCall&) { return g.state.timeIndex; });
     commands.Register(kEventVisited, [](Game& g, const CommandCall& call) {
         return Within(call[0], kEventCount) ? g.state.eventVisited[call[0]] : 0;
     });

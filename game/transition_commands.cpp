@@ -71,8 +71,9 @@ void RegisterTransitionCommands(Game& game) {
     // Arguments: duration, zoom percent, centre x and y, no-wait.
     RegisterFamily(commands, kZoomInBlack, [](Game& g, const CommandCall& c, int i) {
         return Start<FadeTransition>(
-            g, FadeRecord{.x = c[2], .y = c[3], .kind = kFamilyKinds[i], .duration = c[0],
-                          .zoom = c[1]},
+            g,
+            FadeRecord{
+                .x = c[2], .y = c[3], .kind = kFamilyKinds[i], .duration = c[0], .zoom = c[1]},
             c[4]);
     });
     RegisterFamily(commands, kMosaicInBlack, [](Game& g, const CommandCall& c, int i) {

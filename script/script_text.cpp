@@ -23,7 +23,8 @@ std::size_t EscapeLength(std::string_view text, std::size_t at) {
     const char letter = text[at + 1];
     auto nameRun = [&](bool (*inName)(char)) {
         std::size_t end = at + 2;
-        while (end < text.size() && inName(text[end])) ++end;
+        while (end < text.size() && inName(text[end]))
+            ++end;
         return end - at;
     };
     switch (letter) {

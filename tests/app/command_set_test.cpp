@@ -19,7 +19,6 @@
 namespace tavolle {
 namespace {
 
-
 TEST(CommandSet, EveryCommandOfTheCompilersTableIsCarriedOutOrAwaitsItsScreen) {
     test::FakeGameOperations operations;
     Game game{operations};
@@ -27,7 +26,8 @@ TEST(CommandSet, EveryCommandOfTheCompilersTableIsCarriedOutOrAwaitsItsScreen) {
     std::set<int> compiled;
     for (const CommandInfo& info : commandTable()) {
         compiled.insert(info.number);
-        EXPECT_TRUE(game.commands.Handles(info.number) || test::kAwaitingTheirScreens.contains(info.number))
+        EXPECT_TRUE(game.commands.Handles(info.number) ||
+                    test::kAwaitingTheirScreens.contains(info.number))
             << info.number << " " << info.name << " is carried out by nobody";
     }
     for (int number = -1; number <= 130; ++number) {
@@ -35,7 +35,8 @@ TEST(CommandSet, EveryCommandOfTheCompilersTableIsCarriedOutOrAwaitsItsScreen) {
             EXPECT_TRUE(compiled.contains(number)) << number << " is not a command of the set";
         }
     }
-    for (int number : test::kAwaitingTheirScreens) EXPECT_TRUE(compiled.contains(number)) << number;
+    for (int number : test::kAwaitingTheirScreens)
+        EXPECT_TRUE(compiled.contains(number)) << number;
 }
 
 TEST(CommandSet, ACommandNotCarriedOutYetSaysSoOnce) {
@@ -60,7 +61,8 @@ TEST(CommandSet, ACommandNotCarriedOutYetSaysSoOnce) {
     for (int number : test::kAwaitingTheirScreens) {
         if (game.commands.Handles(number)) continue;
         const std::string line = "script command " + std::to_string(number) + " (" +
-                                 std::string(findCommand(number)->name) + ") is not carried out yet";
+                                 std::string(findCommand(number)->name) +
+                                 ") is not carried out yet";
         const auto first = said.find(line);
         EXPECT_NE(first, std::string::npos) << number;
         EXPECT_EQ(said.find(line, first + 1), std::string::npos) << number << " spoke twice";

@@ -42,7 +42,8 @@ TEST_F(DemoScripts, RunThroughTheExecutorWithNoCommandLeftUndone) {
     ArchiveSet archive;
     ASSERT_TRUE(archive.addArchive("Script.pac"));
     std::vector<std::string> scripts;
-    for (const ArchiveEntry& entry : archive.entries()) scripts.push_back(entry.name);
+    for (const ArchiveEntry& entry : archive.entries())
+        scripts.push_back(entry.name);
     ASSERT_GE(scripts.size(), 10u);
     testing::internal::CaptureStderr();
     driver = std::make_unique<test::GameDriver>();

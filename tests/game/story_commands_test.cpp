@@ -67,8 +67,8 @@ TEST_F(StoryCommandsTest, DatesGetTheirWeekdaysAndTheTimeIndexMovesByBlocks) {
     const struct {
         int month, day, weekdayBefore, weekday;
     } dates[] = {
-        {11, 3, 0, 2}, {10, 5, 0, 1}, {12, 31, 0, 4}, {10, 4, 6, 0},
-        {9, 1, 5, 5}, // outside the story's months the weekday stays
+        {11, 3, 0, 2}, {10, 5, 0, 1}, {12, 31, 0, 4},
+        {10, 4, 6, 0}, {9, 1, 5, 5}, // outside the story's months the weekday stays
     };
     for (const auto& d : dates) {
         gameState.weekday = d.weekdayBefore;
@@ -116,13 +116,15 @@ TEST_F(StoryCommandsTest, EventsAndLastingFlagsAreReadAndWritten) {
 
     // Visited events of character 2 that count toward the totals: 20 and 22, not 21 (left
     // out), nor 23 (not visited).
-    for (int n : {20, 21, 22, 23}) dataTables.events[static_cast<std::size_t>(n)].firstCharacter = 4;
+    for (int n : {20, 21, 22, 23})
+        dataTables.events[static_cast<std::size_t>(n)].firstCharacter = 4;
     dataTables.events[22].secondCharacter = 2;
     dataTables.events[20].firstCharacter = 2;
     dataTables.events[21].firstCharacter = 2;
     dataTables.events[21].uncounted = 1;
     dataTables.events[23].secondCharacter = 2;
-    for (int n : {20, 21, 22}) gameState.eventVisited[n] = 1;
+    for (int n : {20, 21, 22})
+        gameState.eventVisited[n] = 1;
     EXPECT_EQ(Call(92, {2}), 2);
     EXPECT_EQ(Call(92, {4}), 1); // 22; 23 is not visited
 }
@@ -162,9 +164,9 @@ TEST_F(StoryCommandsTest, IndicesOutsideTheirTablesChangeNothing) {
     const struct {
         int command;
         std::int32_t index;
-    } cases[] = {{13, 16},  {13, -1},  {85, 34}, {85, -1}, {86, 223}, {86, -1}, {88, 223},
-                 {88, -1},  {89, 223}, {90, 544}, {90, -1}, {91, 39},  {91, -1}, {94, 223},
-                 {94, -1}};
+    } cases[] = {{13, 16}, {13, -1},  {85, 34}, {85, -1},  {86, 223},
+                 {86, -1}, {88, 223}, {88, -1}, {89, 223}, {90, 544},
+                 {90, -1}, {91, 39},  {91, -1}, {94, 223}, {94, -1}};
     for (const auto& c : cases)
         EXPECT_EQ(Call(c.command, {c.index, 0}), 0) << c.command << " " << c.index;
     EXPECT_EQ(std::memcmp(&before, &gameState, sizeof before), 0);
