@@ -117,8 +117,7 @@ void RegisterScriptPictures(Game& game) {
 
     // Arguments: slot, type, six parameters handed to the picture as they are.
     game.commands.Register(kShowPicture, [&pictures](Game& g, const CommandCall& call) {
-        pictures.Show(g, call[0], call[1],
-                      {call[2], call[3], call[4], call[5], call[6], call[7]});
+        pictures.Show(g, call[0], call[1], {call[2], call[3], call[4], call[5], call[6], call[7]});
         return 0;
     });
     // Argument: slot; negative: every slot, once what was killed has gone.

@@ -47,7 +47,9 @@ class ScriptPicturesTest : public ::testing::Test {
         std::copy(values.begin(), values.end(), args.begin());
         return game.commands.Execute(game, CommandCall{number, args, texts});
     }
-    CountingPicture* At(int slot) { return static_cast<CountingPicture*>(pictures->At(game, slot)); }
+    CountingPicture* At(int slot) {
+        return static_cast<CountingPicture*>(pictures->At(game, slot));
+    }
 
     test::FakeGameOperations operations;
     Game game{operations};
@@ -123,7 +125,8 @@ TEST_F(ScriptPicturesTest, KeepingTypesHoldTheirRecordsAndNothingOutsideTheTable
     Call(28, {21, picture::KeepVisual, 544, 0, 0, 0, 0, 0});
     Call(28, {22, picture::KeepStand, -1, 0, 0, 0, 0, 0});
     Call(28, {23, picture::KeepStand, 2510, 0, 0, 0, 0, 0});
-    for (int slot : {21, 22, 23}) EXPECT_EQ(pictures->At(game, slot), nullptr) << slot;
+    for (int slot : {21, 22, 23})
+        EXPECT_EQ(pictures->At(game, slot), nullptr) << slot;
     Call(29, {20});
     EXPECT_EQ(pictures->At(game, 20), nullptr);
 }

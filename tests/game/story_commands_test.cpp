@@ -99,6 +99,15 @@ TEST_F(StoryCommandsTest, DatesGetTheirWeekdaysAndTheTimeIndexMovesByBlocks) {
     EXPECT_EQ(gameState.day, dataTables.events[7].day);
 }
 
+TEST_F(StoryCommandsTest, TheZoomsTargetIsItsPercentOfNaturalSize) {
+    RegisterScreenMotion(game);
+    for (const auto& [percent, factor] : {std::pair{150, 384}, {33, 84}, {100, 256}}) {
+        Call(68, {percent, 400, 300, 0, 100, 0});
+        EXPECT_EQ(game.motion.zoom.target, factor) << percent;
+        EXPECT_EQ(gameState.zoomFactor, factor) << percent;
+    }
+}
+
 TEST_F(StoryCommandsTest, EventsAndLastingFlagsAreReadAndWritten) {
     config.visualSeen[543] = 1;
     config.eventStates[5] = 3;
