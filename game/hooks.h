@@ -29,6 +29,10 @@ enum class HookPoint : std::size_t {
     ScriptedJump,
     // F4 switched between the window and full screen.
     FullScreenToggled,
+    // A script's transition command is about to capture the screen, the running transition
+    // ended and the standing pictures composed: a choice menu's or the map's text goes when
+    // no story text shows.
+    TransitionStarts,
     Count
 };
 

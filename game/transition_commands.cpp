@@ -1,7 +1,8 @@
 // The script's transition commands: fades (to black, white, through a mosaic, to a
 // brightness, with a zoom), cross-fades, slides, the push, curtains, filtered fades and
 // ripples. Each ends the transition still running, has the standing pictures composed for
-// the scene, starts its transition task and, unless told not to, makes the script wait for it.
+// the scene, lets the screens clear what must not be captured (HookPoint::TransitionStarts),
+// starts its transition task and, unless told not to, makes the script wait for it.
 
 #include "game/game.h"
 #include "game/modes.h"
@@ -46,6 +47,7 @@ template <class T, class Record>
 std::int32_t Start(Game& game, Record record, std::int32_t noWait) {
     if (Task* current = game.frame.currentTransition) current->Kill();
     if (game.scene.recomposeStandingPictures) game.scene.recomposeStandingPictures();
+    game.hooks.Run(HookPoint::TransitionStarts, game);
     record.skippable = Skippable();
     AddTask(new T, paramOf(&record));
     if (noWait == 0) game.wait = wait::Transition;

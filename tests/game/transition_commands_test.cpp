@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <typeinfo>
 #include <vector>
 
@@ -96,6 +97,19 @@ TEST_F(TransitionCommandsTest, EachCommandStartsItsTransitionOfItsKind) {
         EndTransitions();
     }
     EXPECT_EQ(gameState.brightness, 50);
+}
+
+TEST_F(TransitionCommandsTest, TheRunningTransitionEndsAndTheScreensPrepareFirst) {
+    std::vector<std::string> log;
+    game.scene.recomposeStandingPictures = [&] { log.push_back("recompose"); };
+    game.hooks.Attach(HookPoint::TransitionStarts, [&](Game&) { log.push_back("prepare"); });
+    Call(33, {100, 0});
+    Transition* running = const_cast<Transition*>(Started());
+    ASSERT_NE(running, nullptr);
+    game.frame.currentTransition = running;
+    Call(52, {100, 0});
+    EXPECT_TRUE(running->killed);
+    EXPECT_EQ(log, (std::vector<std::string>{"recompose", "prepare", "recompose", "prepare"}));
 }
 
 TEST_F(TransitionCommandsTest, NoWaitRunsOnAndTheArmedEndingJumpMakesItUnskippable) {
