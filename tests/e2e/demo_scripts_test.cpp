@@ -6,6 +6,7 @@
 #include "game/modes.h"
 #include "persist/game_state.h"
 #include "resources/archive_set.h"
+#include "sound/channels/sound_channels.h"
 #include "support/awaiting_commands.h"
 #include "support/demo_game.h"
 #include "support/game_driver.h"
@@ -75,6 +76,37 @@ TEST_F(DemoScripts, RunThroughTheExecutorWithNoCommandLeftUndone) {
         EXPECT_TRUE(test::kAwaitingTheirScreens.contains(number))
             << "command " << number << " is not carried out";
     EXPECT_EQ(said.find("did not load"), std::string::npos) << said;
+}
+
+TEST_F(DemoScripts, ThePrologueSetsTheDateStartsItsMusicAndFadesIn) {
+    driver = std::make_unique<test::GameDriver>();
+    ASSERT_TRUE(driver->Start());
+    driver->Steps(3);
+    ArchiveSet archive;
+    ASSERT_TRUE(archive.addArchive("Script.pac"));
+    std::string prologue;
+    for (const ArchiveEntry& entry : archive.entries())
+        if (entry.name.size() > 4 && static_cast<unsigned char>(entry.name[0]) >= 0x80)
+            prologue = entry.name; // the one script under a Chinese name
+    ASSERT_FALSE(prologue.empty());
+    testing::internal::CaptureStderr(); // the commands still to come speak here
+    driver->game().LoadScript(prologue, 0);
+    waitState = wait::Run;
+    driver->Steps(1);
+    testing::internal::GetCapturedStderr();
+    // October 5th (weekday 1 of the story's calendar); the first time block; the morning's
+    // track on the first music channel; the fade in from black holds the script.
+    EXPECT_EQ(gameState.month, 10);
+    EXPECT_EQ(gameState.day, 5);
+    EXPECT_EQ(gameState.weekday, 1);
+    EXPECT_EQ(gameState.timeIndex, 0);
+    EXPECT_EQ(gameState.musicTrackA, 0);
+    const SoundChannels* channels = driver->game().game().channels;
+    ASSERT_NE(channels, nullptr);
+    ASSERT_NE(channels->music(MusicSlot::A), nullptr);
+    EXPECT_EQ(channels->music(MusicSlot::A)->track(), 0);
+    EXPECT_EQ(waitState, wait::Transition);
+    EXPECT_NE(driver->game().game().frame.currentTransition, nullptr);
 }
 
 } // namespace
