@@ -106,6 +106,11 @@ void ScriptPictures::RemoveAll(Game& game) {
         Remove(game, slot);
 }
 
+void ScriptPictures::ShowAgain(Game& game) {
+    for (int slot = 0; slot < kScriptPictureSlots; ++slot)
+        if (Task* task = At(game, slot)) task->Action2();
+}
+
 ScriptPictures* FindScriptPictures(const Game& game) {
     return game.Find<ScriptPictures>();
 }

@@ -35,6 +35,8 @@ class ScriptPictures {
     void Remove(Game& game, int slot);
     // Action1 to every picture, every slot empty.
     void RemoveAll(Game& game);
+    // Action2 to every picture: they show again after the windows were hidden.
+    void ShowAgain(Game& game);
     // The picture in a slot, or null.
     Task* At(Game& game, int slot);
 

@@ -22,11 +22,13 @@ namespace {
 // A picture of a screen's type: counts what the table asks of it.
 class CountingPicture final : public Task {
   public:
+    void Action2() override { ++reshows; }
     void Action1() override {
         ++removals;
         Kill();
     }
     int removals = 0;
+    int reshows = 0;
 };
 
 class ScriptPicturesTest : public ::testing::Test {
@@ -79,6 +81,8 @@ TEST_F(ScriptPicturesTest, APictureGoesIntoAnEmptySlotAndLeavesItOnRemoval) {
     Call(28, {127, 8, 0, 0, 0, 0, 0, 0});
     CountingPicture* low = At(0);
     CountingPicture* high = At(127);
+    pictures->ShowAgain(game); // the windows come back
+    EXPECT_EQ(low->reshows + high->reshows, 2);
     Call(29, {-1});
     EXPECT_EQ(low->removals + high->removals, 2);
     EXPECT_EQ(At(0), nullptr);
