@@ -6,6 +6,7 @@
 #include "game/play.h"
 #include "game/script_pictures.h"
 #include "screens/bars/bars_screen.h"
+#include "screens/scene/scene_screen.h"
 
 namespace tavolle {
 
@@ -18,6 +19,7 @@ void RegisterScreens(Game& game) {
     RegisterScreenMotion(game);
     RegisterPlayModes(game);
     RegisterBarsScreen(game);
+    RegisterSceneScreen(game);
 }
 
 } // namespace tavolle
