@@ -108,7 +108,15 @@ TEST_F(TransitionCommandsTest, TheRunningTransitionEndsAndTheScreensPrepareFirst
     ASSERT_NE(running, nullptr);
     game.frame.currentTransition = running;
     Call(52, {100, 0});
-    EXPECT_TRUE(running->killed);
+    game.frame.currentTransition = nullptr; // the game's host would have dropped it
+    // The fade was killed and, as the curtain captured the screen, deleted: only the curtain
+    // is left (addresses are compared, nothing of the fade is read).
+    std::vector<const Task*> left;
+    for (const Task* task : tasks.Layer(kTransitionLayer))
+        left.push_back(task);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_NE(left[0], running);
+    EXPECT_EQ(typeid(*left[0]), typeid(CurtainTransition));
     EXPECT_EQ(log, (std::vector<std::string>{"recompose", "prepare", "recompose", "prepare"}));
 }
 
