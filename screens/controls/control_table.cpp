@@ -115,16 +115,11 @@ void AddBars(Builder& b) {
     // The top bar, left to right.
     constexpr int topX[10] = {0, 32, 72, 112, 152, 192, 232, 312, 392, 472};
     constexpr int topFrame[10] = {0, 1, 1, 1, 1, 1, 2, 2, 2, 2};
-    constexpr std::string_view topHelp[10] = {"固定菜单条",
-                                              "关闭窗口",
-                                              "播放音声",
-                                              "显示历史文本信息",
-                                              "切换到自动模式",
-                                              "切换到快进模式",
-                                              "打开存档菜单",
-                                              "打开读档菜单",
-                                              "开启事件位置（ｓｅａｔ）",
-                                              "打开设定菜单"};
+    constexpr std::string_view topHelp[10] = {
+        "固定菜单条",       "关闭窗口",       "播放音声",
+        "显示历史文本信息", "切换到自动模式", "切换到快进模式",
+        "打开存档菜单",     "打开读档菜单",   "开启事件位置（ｓｅａｔ）",
+        "打开设定菜单"};
     for (int i = 0; i < 10; ++i)
         b.add(topX[i], 0, topFrame[i], kind::TopBar, kStoryWaits, kNormalMode, topHelp[i]);
 
@@ -143,7 +138,8 @@ void AddBars(Builder& b) {
     // The auto bar: stop, the speed slider (a track of 156 pixels over the auto wait) and
     // the pin.
     b.add(32, 0, 1, kind::AutoBar, kAnyWait, kAutoMode, "中止自动模式");
-    UiControl& speed = b.add(114, 15, 156, kind::AutoSpeed, kAnyWait, kAutoMode, "变更自动模式速度");
+    UiControl& speed =
+        b.add(114, 15, 156, kind::AutoSpeed, kAnyWait, kAutoMode, "变更自动模式速度");
     speed.option = SETTING(autoWait);
     speed.maximum = 32;
     b.add(0, 0, 0, kind::AutoBar, kAnyWait, kAutoMode, "固定菜单条");
@@ -209,20 +205,20 @@ void AddConfigOptions(Builder& b) {
     // Text section.
     b.pair(880, SETTING(skipReadOnly), 0, "全文快进可能", 1, "已读文本快进可能");
     b.pair(910, SETTING(pauseAtStops), 1, "停顿点处稍作停顿", 0, "停顿点处不作停顿");
-    b.options<3>(
-        1060, kTripleX, SETTING(fontEffect),
-        {{{0, "给字体附加阴影效果"}, {1, "给字体附加边框效果"}, {2, "一般字体效果"}}});
+    b.options<3>(1060, kTripleX, SETTING(fontEffect),
+                 {{{0, "给字体附加阴影效果"}, {1, "给字体附加边框效果"}, {2, "一般字体效果"}}});
     b.pair(1090, SETTING(gradientFont), 1, "给字体附加渐变效果", 0, "普通字体样式");
     b.pair(1120, SETTING(boldFont), 1, "粗体字体样式", 0, "字体显示为通常大小");
     // Key section: what the buttons and keys do.
     constexpr std::pair<int, std::string_view> functionRows[6] = {
         {SETTING(rightClickAction), "单击右键"}, {SETTING(wheelClickAction), "单击滚轮"},
-        {SETTING(functionBAction), "Ｂ键"},       {SETTING(functionCAction), "Ｃ键"},
-        {SETTING(ctrlAction), "ＣＴＲＬ键"},      {SETTING(shiftAction), "ＳＨＩＦＴ键"}};
+        {SETTING(functionBAction), "Ｂ键"},      {SETTING(functionCAction), "Ｃ键"},
+        {SETTING(ctrlAction), "ＣＴＲＬ键"},     {SETTING(shiftAction), "ＳＨＩＦＴ键"}};
     for (int row = 0; row < 6; ++row) {
         const auto [option, prefix] = functionRows[row];
         std::string helps[3];
-        for (int i = 0; i < 3; ++i) helps[i] = std::string(prefix) + std::string(kButtonFunctions[i].second);
+        for (int i = 0; i < 3; ++i)
+            helps[i] = std::string(prefix) + std::string(kButtonFunctions[i].second);
         b.options<3>(2260 + 30 * row, kTripleX, option,
                      {{{kButtonFunctions[0].first, helps[0]},
                        {kButtonFunctions[1].first, helps[1]},
@@ -251,8 +247,8 @@ void AddConfigControls(Builder& b) {
     b.button(kFontArrowX[1], 1030, kArrowFrame + 1, "切换字体类型", 1);
 
     // Text colours: per group a red, a green and a blue slider and a reset button.
-    constexpr std::string_view groups[9] = {"Dorran", "Sefa", "Ollin", "Tamsi", "Vey",
-                                            "Noril", "Bettane", "配角们", "其他文章"};
+    constexpr std::string_view groups[9] = {"Dorran", "Sefa",    "Ollin",  "Tamsi",   "Vey",
+                                            "Noril",  "Bettane", "配角们", "其他文章"};
     constexpr std::string_view channels[3] = {"的文字颜色的红色亮度", "的文字颜色的绿色亮度",
                                               "的文字颜色的蓝色亮度"};
     for (int g = 0; g < 9; ++g) {
@@ -277,13 +273,11 @@ void AddConfigControls(Builder& b) {
     // The voices of speaker slots 1..6 and 7..10.
     for (int slot = 1; slot <= 10; ++slot) {
         const int i = (slot - 1) % 6;
-        b.checkBox(kVoiceBoxX[i], slot <= 6 ? 1780 : 1810,
-                   SETTING(voiceSwitch) + 4 * slot);
+        b.checkBox(kVoiceBoxX[i], slot <= 6 ? 1780 : 1810, SETTING(voiceSwitch) + 4 * slot);
     }
     // The system voice's speaker: the six heroines, then none.
     for (int who = 1; who <= 6; ++who)
-        b.config(kVoiceBoxX[who - 1], 1870, 0, kind::Radio, "", SETTING(systemVoiceCharacter),
-                 who);
+        b.config(kVoiceBoxX[who - 1], 1870, 0, kind::Radio, "", SETTING(systemVoiceCharacter), who);
     b.config(kVoiceBoxX[0], 1900, 0, kind::Radio, "", SETTING(systemVoiceCharacter), 0);
 
     // Key section: the function keys on the keyboard, then on the pad.
@@ -292,7 +286,8 @@ void AddConfigControls(Builder& b) {
         "设置功能键Ｃ在键盘上的按键",     "设置功能键Ａ在游戏手柄上的按键",
         "设置功能键Ｂ在游戏手柄上的按键", "设置功能键Ｃ在游戏手柄上的按键"};
     constexpr int keyY[6] = {2020, 2050, 2080, 2140, 2170, 2200};
-    for (int k = 0; k < 6; ++k) b.button(kKeyButtonX, keyY[k], kKeyFrame, keys[k], k);
+    for (int k = 0; k < 6; ++k)
+        b.button(kKeyButtonX, keyY[k], kKeyFrame, keys[k], k);
 }
 
 Table BuildTable() {
@@ -308,7 +303,8 @@ Table BuildTable() {
     assert(b.next() == id::Yes);
     // The confirmation window's buttons take their slots but are never hovered through
     // the table: no masks.
-    for (int i = 0; i < 3; ++i) b.add(0, 0, 0, kind::None, 0, 0, "");
+    for (int i = 0; i < 3; ++i)
+        b.add(0, 0, 0, kind::None, 0, 0, "");
     assert(b.next() == kControlCount);
     return table;
 }
@@ -332,7 +328,8 @@ const UiControl& Control(int id) {
 const std::string& HelpText(int id) {
     static const auto texts = [] {
         std::array<std::string, kControlCount> gbk;
-        for (int i = 0; i < kControlCount; ++i) gbk[i] = platform::gbk(TheTable()[i].help);
+        for (int i = 0; i < kControlCount; ++i)
+            gbk[i] = platform::gbk(TheTable()[i].help);
         return gbk;
     }();
     static const std::string none;

@@ -16,8 +16,8 @@
 namespace tavolle::controls {
 
 struct UiControl {
-    int x = 0, y = 0;    // within the control's screen: relative to its bar, or on a page
-    int frame = 0;       // the picture's frame; a slider's track length in pixels
+    int x = 0, y = 0; // within the control's screen: relative to its bar, or on a page
+    int frame = 0;    // the picture's frame; a slider's track length in pixels
     int kind = kind::None;
     std::uint32_t waitMask = 0; // live only when the wait state shares a bit
     std::uint32_t modeMask = 0; // and the mode shares a bit

@@ -45,7 +45,8 @@ TEST(ControlTable, GroupsHaveTheirKinds) {
 
     // The 140 configuration controls: how many of each.
     std::map<int, int> counts;
-    for (int id = id::FirstConfig; id <= id::LastConfig; ++id) ++counts[Control(id).kind];
+    for (int id = id::FirstConfig; id <= id::LastConfig; ++id)
+        ++counts[Control(id).kind];
     EXPECT_EQ(counts[kind::OptionButton], 66 + 9 + 2 + 6); // options, resets, arrows, keys
     EXPECT_EQ(counts[kind::CheckBox], 16);
     EXPECT_EQ(counts[kind::Radio], 7);
@@ -130,7 +131,8 @@ TEST(ControlTable, SettingsReachTheirFields) {
         {297, &record.voiceSwitch[10]},
         {304, &record.systemVoiceCharacter},
     };
-    for (const Case& c : cases) EXPECT_EQ(OptionOf(record, c.id), c.field) << c.id;
+    for (const Case& c : cases)
+        EXPECT_EQ(OptionOf(record, c.id), c.field) << c.id;
     EXPECT_EQ(OptionOf(record, id::CloseWindow), nullptr);
     EXPECT_EQ(OptionOf(record, id::LastConfig), nullptr); // a key button edits no setting
     EXPECT_EQ(OptionOf(record, 314), nullptr);
