@@ -58,16 +58,26 @@ HoverAid HoverAidFor(int kind, const Rect& screen, int helpLength) {
     case kind::TopBar:
     case kind::MenuBar:
     case kind::AutoBar:
-    case kind::MusicRoom: return chip(centreX, kBottomBarChipY);
-    case kind::AutoSpeed: return chip(screen.left + 80, kBottomBarChipY);
-    case kind::Tab: return chip(centreX, kTabChipY);
-    case kind::ExtraTab: return chip(centreX, kExtraTabChipY);
-    case kind::SaveBar: return chip(kSaveBarChipX - helpLength * kBytePixels / 2, centreY);
-    case kind::OptionButton: return chip(centreX, aboveOrBelow(16, 40));
-    case kind::Slider: return chip(centreX, aboveOrBelow(24, 24));
-    case kind::SaveRow: return {HoverShows::SaveCard, kSaveCardX, centreY};
-    case kind::EventCell: return {HoverShows::EventPopup, centreX, centreY};
-    default: return {}; // check boxes, the speaker radios, the scroll bar
+    case kind::MusicRoom:
+        return chip(centreX, kBottomBarChipY);
+    case kind::AutoSpeed:
+        return chip(screen.left + 80, kBottomBarChipY);
+    case kind::Tab:
+        return chip(centreX, kTabChipY);
+    case kind::ExtraTab:
+        return chip(centreX, kExtraTabChipY);
+    case kind::SaveBar:
+        return chip(kSaveBarChipX - helpLength * kBytePixels / 2, centreY);
+    case kind::OptionButton:
+        return chip(centreX, aboveOrBelow(16, 40));
+    case kind::Slider:
+        return chip(centreX, aboveOrBelow(24, 24));
+    case kind::SaveRow:
+        return {HoverShows::SaveCard, kSaveCardX, centreY};
+    case kind::EventCell:
+        return {HoverShows::EventPopup, centreX, centreY};
+    default:
+        return {}; // check boxes, the speaker radios, the scroll bar
     }
 }
 

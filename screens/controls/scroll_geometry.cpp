@@ -37,8 +37,8 @@ BarPart ScrollGeometry::HitPart(int y) const {
 int ScrollGeometry::DragPosition(int startPosition, int startY, int y) const {
     if (height <= 0) return Clamp(startPosition);
     const std::int64_t moved = std::int64_t{y - startY} * range / height;
-    return static_cast<int>(std::clamp<std::int64_t>(startPosition + moved, 0,
-                                                     std::max(lastPosition(), 0)));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(startPosition + moved, 0, std::max(lastPosition(), 0)));
 }
 
 } // namespace tavolle::controls

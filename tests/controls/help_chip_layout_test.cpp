@@ -19,7 +19,8 @@ TEST(HelpChipBox, KeptInsideTheScreen) {
         {400, 5, 4, {380, 8, 420, 32}},      // would start above the screen
         {400, 595, 4, {380, 568, 420, 592}}, // would end below it
     };
-    for (const Case& c : cases) EXPECT_EQ(HelpChipBox(c.x, c.y, c.length), c.box) << c.x << "," << c.y;
+    for (const Case& c : cases)
+        EXPECT_EQ(HelpChipBox(c.x, c.y, c.length), c.box) << c.x << "," << c.y;
 }
 
 TEST(HoverAid, ChipsBesideEachKind) {
@@ -54,7 +55,9 @@ TEST(HoverAid, ChipsBesideEachKind) {
     }
     // The save bar's chips end at the same x whatever their length.
     for (int length : {4, 8, 16})
-        EXPECT_EQ(HelpChipBox(HoverAidFor(kind::SaveBar, {770, 1, 800, 31}, length).x, 16, length).right, 764);
+        EXPECT_EQ(
+            HelpChipBox(HoverAidFor(kind::SaveBar, {770, 1, 800, 31}, length).x, 16, length).right,
+            764);
     // No text, no chip.
     EXPECT_EQ(HoverAidFor(kind::TopBar, {216, 570, 248, 600}, 0).shows, HoverShows::Nothing);
 }

@@ -18,9 +18,9 @@ TEST(ScrollGeometry, PositionStaysWithinTheList) {
         int asked, page, range, kept;
     };
     const Case cases[] = {
-        {-5, 10, 109, 0}, {200, 10, 109, 99}, {50, 10, 109, 50},
-        {3, 20, 5, 0},    // a page longer than the list shows all of it
-        {3, 10, 0, 0},    // an empty list counts as one item
+        {-5, 10, 109, 0},  {200, 10, 109, 99},
+        {50, 10, 109, 50}, {3, 20, 5, 0}, // a page longer than the list shows all of it
+        {3, 10, 0, 0},                    // an empty list counts as one item
         {3, 10, -7, 0},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,506 @@
+#include "screens/controls/dispatch.h"
+
+#include "input/scan_codes.h"
+#include "screens/controls/control_table.h"
+#include "screens/controls/navigation.h"
+#include "screens/controls/scroll_bar.h"
+#include "tasks/task.h"
+
+#include <cstdlib>
+#include <limits>
+
+namespace tavolle::controls {
+namespace {
+
+constexpr std::uint32_t kSaveMenuMode = 0x40;
+constexpr std::uint32_t kConfigMode = 0x2000;
+constexpr std::uint32_t kSheetMode = 0x8000;
+constexpr std::uint32_t kBacklogMode = 0x100000;
+constexpr std::uint32_t kWindowsHiddenMode = 0x2;
+constexpr std::uint32_t kAutoMode = 0x10000;
+constexpr std::uint32_t kStoryModes = 0x10001;
+constexpr std::uint32_t kExtraModes = 0x3800000;
+constexpr std::uint32_t kTitleSaveMenuWait = 0x400000;
+
+constexpr std::uint32_t kCloseWindowAction = 0x1;
+constexpr std::uint32_t kAutoAction = 0x2;
+
+constexpr int kCursorSound = 0;
+constexpr int kWheelSaveRows = 2;
+// The shortcut keys of the save menu, load menu, event sheet and config buttons.
+constexpr std::uint8_t kShortcutKeys[4] = {KeyF5, KeyF6, KeyF7, KeyF8};
+constexpr int kShortcutControls[4] = {id::SaveMenu, id::LoadMenu, id::EventSheet,
+                                      id::ConfigMenu};
+
+// Map places, for the arrows: 0 top, 1 left, 2 bottom, 3 right.
+constexpr int kMapTop = 0, kMapLeft = 1, kMapBottom = 2, kMapRight = 3;
+
+bool IsSaveControl(int k) {
+    return k == kind::SaveBar || k == kind::SaveRow;
+}
+
+bool IsGridKind(int k) {
+    return k == kind::EventCell ||
+           (k >= kind::OptionButton && k <= kind::Slider);
+}
+
+} // namespace
+
+bool ControlDispatch::Allows(int id) const {
+    return Control(id).live(host_.Mode(), host_.WaitState());
+}
+
+bool ControlDispatch::InSaveMenu() const {
+    return (host_.Mode() & kSaveMenuMode) != 0;
+}
+bool ControlDispatch::OnConfigPage() const {
+    return (host_.Mode() & kConfigMode) != 0;
+}
+bool ControlDispatch::OnEventSheet() const {
+    return (host_.Mode() & kSheetMode) != 0;
+}
+
+void ControlDispatch::Dispatch() {
+    const InputState& in = host_.Input();
+    if (listDrag_) {
+        StepListDrag();
+        return;
+    }
+    if (host_.StepSliderDrag() || host_.StepKeyCapture()) return;
+
+    if (in.wheel != 0 && WheelTurned(in.wheel)) return;
+
+    constexpr std::uint32_t directions[4] = {InputUp, InputDown, InputLeft, InputRight};
+    for (std::uint32_t d : directions) {
+        if (in.triggered & d) {
+            Navigate(d);
+            return;
+        }
+    }
+
+    const bool hoveredLive = hovered_ >= 0 && host_.ControlTask(hovered_) && Allows(hovered_);
+    if (hoveredLive) {
+        const bool functionA = (in.triggered & InputFunctionA) != 0;
+        const bool leftClick = (in.left & MousePressed) != 0;
+        if (functionA || leftClick) {
+            if (hovered_ == id::ScrollBar && leftClick) {
+                if (ClickScrollBar()) return;
+            } else {
+                host_.Click(hovered_, functionA && !leftClick);
+                return;
+            }
+        }
+        if ((in.right & MousePressed) || (in.triggered & InputFunctionB)) {
+            host_.Cancel(hovered_);
+            return;
+        }
+    }
+    // The close-window and auto actions (a button set to them) with nothing hovered, as far
+    // as the buttons that do the same allow.
+    if (hovered_ < 0) {
+        const std::uint32_t actions = host_.ActionWord();
+        if ((actions & kCloseWindowAction) && Allows(id::CloseWindow)) {
+            host_.CloseWindows();
+            return;
+        }
+        if ((actions & kAutoAction) && Allows(id::AutoMode) && !host_.ChoiceOpen() &&
+            !host_.MapOpen()) {
+            host_.StartAuto();
+            return;
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (in.keyNew(kShortcutKeys[i]) && host_.ControlTask(kShortcutControls[i]) != nullptr &&
+            Allows(kShortcutControls[i])) {
+            host_.Click(kShortcutControls[i], true);
+            return;
+        }
+    }
+    if (in.keyNew(KeyPageUp) || in.keyNew(KeyPageDown)) {
+        const int direction = in.keyNew(KeyPageDown) ? 1 : -1;
+        if (InSaveMenu() || (host_.WaitState() & kTitleSaveMenuWait))
+            StepSaveList(std::clamp(host_.SaveListPosition() + 10 * direction, 0,
+                                    kLastSaveListPosition));
+        else
+            host_.PageList(direction);
+        return;
+    }
+    if (host_.PointerMoved()) TrackHover();
+}
+
+// The wheel: away from the player (> 0) scrolls up, toward the player down.
+bool ControlDispatch::WheelTurned(int wheel) {
+    const int direction = wheel > 0 ? -1 : 1;
+    const std::uint32_t mode = host_.Mode();
+    const bool story = (mode & kStoryModes) != 0;
+    const bool saveHovered =
+        hovered_ >= 0 && (Control(hovered_).kind == kind::SaveRow || hovered_ == id::ScrollUp ||
+                          hovered_ == id::ScrollDown);
+    if ((mode & kSaveMenuMode) || (story && saveHovered)) {
+        StepSaveList(std::clamp(host_.SaveListPosition() + kWheelSaveRows * direction, 0,
+                                kLastSaveListPosition));
+        return true;
+    }
+    if (mode & (kConfigMode | kSheetMode | kBacklogMode | kExtraModes)) {
+        host_.WheelList(direction);
+        return true;
+    }
+    if (wheel > 0 && story && hovered_ < 0 &&
+        (host_.WaitState() & Control(id::Backlog).waitMask) && host_.BacklogHasEntries()) {
+        host_.OpenBacklog();
+        return true;
+    }
+    return false;
+}
+
+// A press on the scroll bar: above or below the thumb pages, on it starts a drag.
+bool ControlDispatch::ClickScrollBar() {
+    ScrollBar* bar = host_.OpenScrollBar();
+    if (!bar) return false;
+    const InputState& in = host_.Input();
+    switch (bar->geometry().HitPart(in.mouseY)) {
+    case BarPart::AboveThumb: host_.PageList(-1); break;
+    case BarPart::BelowThumb: host_.PageList(1); break;
+    case BarPart::Thumb:
+        listDrag_ = true;
+        dragStartY_ = in.mouseY;
+        dragStartPosition_ = bar->geometry().position;
+        break;
+    }
+    return true;
+}
+
+void ControlDispatch::StepListDrag() {
+    const InputState& in = host_.Input();
+    ScrollBar* bar = host_.OpenScrollBar();
+    if (!bar || !(in.left & (MousePressed | MouseHeld))) {
+        listDrag_ = false;
+        return;
+    }
+    const int position = bar->geometry().DragPosition(dragStartPosition_, dragStartY_, in.mouseY);
+    if (position != bar->geometry().position) host_.DragList(position);
+}
+
+// The first control, in id order, that is shown, live and under the pointer.
+void ControlDispatch::TrackHover() {
+    const InputState& in = host_.Input();
+    for (int id = 0; id < kControlCount; ++id) {
+        Task* task = host_.ControlTask(id);
+        if (!task || !Allows(id) || !task->HitTestOpaque(in.mouseX, in.mouseY)) continue;
+        if (id != hovered_) HoverControl(id);
+        byKeyboard_ = false;
+        return;
+    }
+    if (host_.MapOpen() && host_.MapHover(in.mouseX, in.mouseY)) {
+        if (hovered_ >= 0) ClearHover();
+        return;
+    }
+    if (hovered_ >= 0) ClearHover();
+}
+
+void ControlDispatch::HoverControl(int id) {
+    if (!IsControlId(id)) return;
+    if (hovered_ >= 0 && hovered_ != id) {
+        if (Task* old = host_.ControlTask(hovered_)) old->Action5();
+    }
+    Task* task = host_.ControlTask(id);
+    if (task && hovered_ != id) task->Action4();
+    hovered_ = id;
+    byKeyboard_ = !host_.PointerMoved();
+    RememberHovered(host_.Configuration(), id);
+    host_.PlaySystemSound(kCursorSound);
+
+    host_.CloseHoverAid();
+    const UiControl& c = Control(id);
+    const HoverAid aid =
+        HoverAidFor(c.kind, host_.ScreenRect(id), static_cast<int>(HelpText(id).size()));
+    if (aid.shows == HoverShows::Nothing) return;
+    if (aid.shows == HoverShows::HelpChip && !host_.Configuration().helpChips) return;
+    host_.ShowHoverAid(id, aid);
+}
+
+void ControlDispatch::ClearHover() {
+    if (hovered_ >= 0) {
+        if (Task* task = host_.ControlTask(hovered_)) task->Action5();
+    }
+    hovered_ = -1;
+    byKeyboard_ = false;
+    host_.CloseHoverAid();
+}
+
+// The save list moved one step by the keyboard; the hover stays where it is.
+void ControlDispatch::StepSaveList(int position) {
+    if (position == host_.SaveListPosition()) return;
+    host_.ScrollSaveList(position);
+    host_.PlaySystemSound(kCursorSound);
+}
+
+void ControlDispatch::GoToBar(Bar bar, HoverGroup group) {
+    const ConfigRecord& config = host_.Configuration();
+    HoverControl(LastHovered(config, group));
+    host_.RequestBar(bar);
+}
+
+void ControlDispatch::GoToMenuBar() {
+    HoverControl(LastHovered(host_.Configuration(), HoverGroup::MenuBar));
+}
+
+void ControlDispatch::ScrollTo(int id) {
+    host_.ScrollPageTo(id);
+    HoverControl(id);
+}
+
+// With nothing hovered on a menu: back to where the player was on it.
+void ControlDispatch::GoToLastOnPage() {
+    const ConfigRecord& config = host_.Configuration();
+    if (InSaveMenu()) {
+        int id = LastHovered(config, HoverGroup::SaveBar);
+        if (id == id::PinSaveBar) id = id::FirstRow;
+        HoverControl(id);
+    } else if (OnConfigPage()) {
+        ScrollTo(LastHovered(config, HoverGroup::ConfigPage));
+    } else if (OnEventSheet()) {
+        const int id = LastHovered(config, HoverGroup::EventSheet);
+        if (host_.ControlTask(id)) ScrollTo(id);
+    }
+}
+
+void ControlDispatch::Navigate(std::uint32_t direction) {
+    if (host_.ConfirmationOpen() || host_.BacklogOpen() || host_.Mode() == kWindowsHiddenMode)
+        return;
+    const bool vertical = direction == InputUp || direction == InputDown;
+    const int delta = (direction == InputUp || direction == InputLeft) ? -1 : 1;
+    if (hovered_ >= 0 && host_.ControlTask(hovered_) == nullptr) ClearHover(); // its screen went
+    if (vertical)
+        hovered_ >= 0 ? UpDownHovered(delta) : UpDownNothingHovered(delta);
+    else
+        hovered_ >= 0 ? LeftRightHovered(delta) : LeftRightNothingHovered(delta);
+    if (hovered_ >= 0) byKeyboard_ = true;
+}
+
+void ControlDispatch::UpDownHovered(int delta) {
+    const int id = hovered_;
+    const int k = Control(id).kind;
+    const bool down = delta > 0;
+    if (k == kind::TopBar) {
+        ClearHover();
+        host_.WithdrawBar(Bar::Top);
+        if (host_.ChoiceOpen())
+            down ? host_.ChoiceSelectFirst() : host_.ChoiceSelectLast();
+        else if (host_.MapOpen())
+            host_.MapSelect(down ? kMapTop : kMapBottom);
+    } else if (IsSaveControl(k) && !InSaveMenu()) {
+        if (host_.Mode() & Control(id::FirstRow).modeMask) HoverControl(NextOnSaveBar(id, delta));
+    } else if (IsSaveControl(k)) {
+        const int position = host_.SaveListPosition();
+        if (down) {
+            if (id == id::ScrollDown)
+                GoToMenuBar();
+            else if (id == id::LastRow)
+                position < kLastSaveListPosition ? StepSaveList(position + 1) : GoToMenuBar();
+            else
+                HoverControl(id + 1);
+        } else {
+            if (id == id::ScrollUp)
+                GoToMenuBar();
+            else if (id == id::FirstRow)
+                position > 0 ? StepSaveList(position - 1) : GoToMenuBar();
+            else
+                HoverControl(id - 1);
+        }
+    } else if (k == kind::MenuBar) {
+        if (InSaveMenu()) {
+            StepSaveList(down ? 0 : kLastSaveListPosition);
+            HoverControl(down ? id::FirstRow : id::LastRow);
+        } else if (OnConfigPage()) {
+            ScrollTo(down ? id::FirstConfig : id::ShiftFunctionFirst);
+        } else if (OnEventSheet()) {
+            EventSheetFromMenuBar(delta);
+        }
+    } else if (k == kind::AutoBar || k == kind::AutoSpeed) {
+        ClearHover();
+        host_.WithdrawBar(Bar::Auto);
+    } else if (IsGridKind(k)) {
+        const int next = NearestInColumn(id, delta);
+        next >= 0 ? ScrollTo(next) : GoToMenuBar();
+    }
+}
+
+// From the menu bar onto the event sheet: its first cell going down, the first cell of its
+// last row going up.
+void ControlDispatch::EventSheetFromMenuBar(int delta) {
+    if (delta > 0) {
+        for (int id = id::FirstCell; id <= id::LastCell; ++id) {
+            if (host_.ControlTask(id)) {
+                ScrollTo(id);
+                return;
+            }
+        }
+        return;
+    }
+    for (int row = id::LastCell - 3; row >= id::FirstCell; row -= 4) {
+        for (int id = row; id < row + 4; ++id) {
+            if (host_.ControlTask(id)) {
+                ScrollTo(id);
+                return;
+            }
+        }
+    }
+}
+
+void ControlDispatch::UpDownNothingHovered(int delta) {
+    const bool down = delta > 0;
+    const std::uint32_t mode = host_.Mode();
+    const std::uint32_t wait = host_.WaitState();
+    if (InSaveMenu() || OnConfigPage() || OnEventSheet()) {
+        GoToLastOnPage();
+    } else if (host_.ChoiceOpen()) {
+        if (!host_.ChoiceHasCurrent())
+            host_.ChoiceSelectCurrentIndex();
+        else if (!host_.ChoiceMove(delta))
+            GoToTopBar();
+    } else if (host_.MapOpen()) {
+        const int place = host_.MapPlace();
+        const int target = down ? kMapBottom : kMapTop;
+        if (place < 0) {
+            host_.MapSelect(kMapTop);
+        } else if (place == target) {
+            host_.MapUnhighlight();
+            GoToTopBar();
+        } else {
+            host_.MapSelect(target);
+        }
+    } else if (Allows(id::CloseWindow)) {
+        if (down)
+            GoToTopBar();
+        else if ((wait & Control(id::Backlog).waitMask) && host_.BacklogHasEntries())
+            host_.OpenBacklog();
+    } else if (mode & kAutoMode) {
+        if (!down && (wait & Control(id::Backlog).waitMask) && host_.BacklogHasEntries())
+            host_.OpenBacklog();
+        else if (down && host_.BarsEnabled())
+            GoToAutoBar();
+    }
+}
+
+void ControlDispatch::LeftRightHovered(int delta) {
+    const int id = hovered_;
+    const int k = Control(id).kind;
+    if (k == kind::TopBar) {
+        HoverControl(NextOnTopBar(id, delta));
+    } else if (k == kind::MenuBar) {
+        HoverControl(NextOnMenuBar(id, delta));
+    } else if (k == kind::AutoBar || k == kind::AutoSpeed) {
+        HoverControl(NextOnAutoBar(id, delta));
+    } else if (IsSaveControl(k) && InSaveMenu()) {
+        StepSaveList(PagedSavePosition(host_.SaveListPosition(), delta));
+    } else if (IsSaveControl(k)) {
+        ClearHover();
+        host_.WithdrawBar(Bar::Save);
+        if (host_.ChoiceOpen())
+            host_.ChoiceSelectCurrentIndex();
+        else if (host_.MapOpen())
+            host_.MapSelect(delta > 0 ? kMapRight : kMapLeft);
+    } else if (IsGridKind(k)) {
+        const int next = NearestInRow(id, delta);
+        if (next >= 0) ScrollTo(next);
+    }
+}
+
+void ControlDispatch::LeftRightNothingHovered(int delta) {
+    const bool right = delta > 0;
+    if (InSaveMenu() || OnConfigPage() || OnEventSheet()) {
+        GoToLastOnPage();
+    } else if (host_.ChoiceOpen()) {
+        if (!host_.ChoiceHasCurrent()) {
+            host_.ChoiceSelectCurrentIndex();
+        } else if (right) {
+            host_.ChoiceUnhighlight();
+            GoToSaveBar();
+        }
+    } else if (host_.MapOpen()) {
+        const int place = host_.MapPlace();
+        const int target = right ? kMapLeft : kMapRight;
+        if (place < 0) {
+            host_.MapSelect(kMapTop);
+        } else if (place == target) {
+            host_.MapUnhighlight();
+            GoToSaveBar();
+        } else {
+            host_.MapSelect(target);
+        }
+    } else if (Allows(id::FirstRow)) {
+        if (right && !host_.ReplayRunning()) GoToSaveBar();
+    }
+}
+
+// Whether `id` takes part in navigation on the page shown: its task exists and, when asked,
+// an option button only while its setting holds its value (a group offers its chosen option).
+bool ControlDispatch::OnPage(int id, bool pageOptionsChosenOnly) const {
+    if (!host_.ControlTask(id)) return false;
+    if (pageOptionsChosenOnly && id >= id::FirstConfig && id <= id::LastConfigOption)
+        return OptionChosen(host_.Configuration(), id);
+    return true;
+}
+
+// The grid's controls of the same screen as `from`.
+static void PageRange(int from, int& first, int& last) {
+    if (from >= id::FirstCell && from <= id::LastCell) {
+        first = id::FirstCell;
+        last = id::LastCell;
+    } else {
+        first = id::FirstConfig;
+        last = id::LastConfig;
+    }
+}
+
+int ControlDispatch::NearestInColumn(int from, int delta) const {
+    int first, last;
+    PageRange(from, first, last);
+    const PagePoint at = host_.PagePlace(from);
+    int rowY = 0;
+    bool found = false;
+    for (int id = first; id <= last; ++id) {
+        if (id == from || !OnPage(id, true)) continue;
+        const int dy = (host_.PagePlace(id).y - at.y) * delta;
+        if (dy <= 0) continue;
+        const int y = host_.PagePlace(id).y;
+        if (!found || std::abs(y - at.y) < std::abs(rowY - at.y)) rowY = y;
+        found = true;
+    }
+    if (!found) return -1;
+    int best = -1, bestDx = std::numeric_limits<int>::max();
+    for (int id = first; id <= last; ++id) {
+        if (id == from || !OnPage(id, true) || host_.PagePlace(id).y != rowY) continue;
+        const int dx = std::abs(host_.PagePlace(id).x - at.x);
+        if (dx < bestDx) {
+            best = id;
+            bestDx = dx;
+        }
+    }
+    return best;
+}
+
+int ControlDispatch::NearestInRow(int from, int delta) const {
+    int first, last;
+    PageRange(from, first, last);
+    const PagePoint at = host_.PagePlace(from);
+    int nearest = -1, nearestDx = std::numeric_limits<int>::max();
+    int farthest = -1, farthestDx = 0;
+    for (int id = first; id <= last; ++id) {
+        if (id == from || !OnPage(id, false)) continue;
+        const PagePoint p = host_.PagePlace(id);
+        if (p.y != at.y) continue;
+        const int dx = (p.x - at.x) * delta;
+        if (dx > 0 && dx < nearestDx) {
+            nearest = id;
+            nearestDx = dx;
+        } else if (dx < 0 && -dx > farthestDx) {
+            farthest = id;
+            farthestDx = -dx;
+        }
+    }
+    return nearest >= 0 ? nearest : farthest;
+}
+
+} // namespace tavolle::controls
