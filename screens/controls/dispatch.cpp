@@ -29,8 +29,7 @@ constexpr int kCursorSound = 0;
 constexpr int kWheelSaveRows = 2;
 // The shortcut keys of the save menu, load menu, event sheet and config buttons.
 constexpr std::uint8_t kShortcutKeys[4] = {KeyF5, KeyF6, KeyF7, KeyF8};
-constexpr int kShortcutControls[4] = {id::SaveMenu, id::LoadMenu, id::EventSheet,
-                                      id::ConfigMenu};
+constexpr int kShortcutControls[4] = {id::SaveMenu, id::LoadMenu, id::EventSheet, id::ConfigMenu};
 
 // Map places, for the arrows: 0 top, 1 left, 2 bottom, 3 right.
 constexpr int kMapTop = 0, kMapLeft = 1, kMapBottom = 2, kMapRight = 3;
@@ -40,8 +39,7 @@ bool IsSaveControl(int k) {
 }
 
 bool IsGridKind(int k) {
-    return k == kind::EventCell ||
-           (k >= kind::OptionButton && k <= kind::Slider);
+    return k == kind::EventCell || (k >= kind::OptionButton && k <= kind::Slider);
 }
 
 } // namespace
@@ -119,8 +117,8 @@ void ControlDispatch::Dispatch() {
     if (in.keyNew(KeyPageUp) || in.keyNew(KeyPageDown)) {
         const int direction = in.keyNew(KeyPageDown) ? 1 : -1;
         if (InSaveMenu() || (host_.WaitState() & kTitleSaveMenuWait))
-            StepSaveList(std::clamp(host_.SaveListPosition() + 10 * direction, 0,
-                                    kLastSaveListPosition));
+            StepSaveList(
+                std::clamp(host_.SaveListPosition() + 10 * direction, 0, kLastSaveListPosition));
         else
             host_.PageList(direction);
         return;
@@ -145,8 +143,8 @@ bool ControlDispatch::WheelTurned(int wheel) {
         host_.WheelList(direction);
         return true;
     }
-    if (wheel > 0 && story && hovered_ < 0 &&
-        (host_.WaitState() & Control(id::Backlog).waitMask) && host_.BacklogHasEntries()) {
+    if (wheel > 0 && story && hovered_ < 0 && (host_.WaitState() & Control(id::Backlog).waitMask) &&
+        host_.BacklogHasEntries()) {
         host_.OpenBacklog();
         return true;
     }
@@ -159,8 +157,12 @@ bool ControlDispatch::ClickScrollBar() {
     if (!bar) return false;
     const InputState& in = host_.Input();
     switch (bar->geometry().HitPart(in.mouseY)) {
-    case BarPart::AboveThumb: host_.PageList(-1); break;
-    case BarPart::BelowThumb: host_.PageList(1); break;
+    case BarPart::AboveThumb:
+        host_.PageList(-1);
+        break;
+    case BarPart::BelowThumb:
+        host_.PageList(1);
+        break;
     case BarPart::Thumb:
         listDrag_ = true;
         dragStartY_ = in.mouseY;

@@ -43,9 +43,12 @@ void HelpChip::BuildFrame() {
     frameSurface_.Create(w, h, false);
     frameSurface_.SetHasAlpha();
     if (frames_) {
-        auto tile = [&](int tx, int ty, int which) { frames_->Draw(frameSurface_, tx, ty, 0, which); };
+        auto tile = [&](int tx, int ty, int which) {
+            frames_->Draw(frameSurface_, tx, ty, 0, which);
+        };
         for (int ty = kTile; ty < h - kTile; ty += kTile) {
-            for (int tx = kTile; tx < w - kTile; tx += kTile) tile(tx, ty, Inside);
+            for (int tx = kTile; tx < w - kTile; tx += kTile)
+                tile(tx, ty, Inside);
             tile(0, ty, Left);
             tile(w - kTile, ty, Right);
         }

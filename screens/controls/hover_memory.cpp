@@ -11,14 +11,10 @@ struct GroupRange {
 
 // Ids of each group, in HoverGroup's order.
 constexpr GroupRange kRanges[kHoverKindCount] = {
-    {id::TopBarFirst, id::TopBarLast},
-    {id::ScrollUp, id::PinSaveBar},
-    {id::ToTitle, id::CloseMenu},
-    {id::StopAuto, id::PinAutoBar},
-    {id::FirstConfigTab, id::LastSheetTab},
-    {id::FirstConfig, id::LastConfig},
-    {id::FirstCell, id::LastCell},
-    {id::FirstMusicButton, id::LastMusicButton},
+    {id::TopBarFirst, id::TopBarLast},      {id::ScrollUp, id::PinSaveBar},
+    {id::ToTitle, id::CloseMenu},           {id::StopAuto, id::PinAutoBar},
+    {id::FirstConfigTab, id::LastSheetTab}, {id::FirstConfig, id::LastConfig},
+    {id::FirstCell, id::LastCell},          {id::FirstMusicButton, id::LastMusicButton},
     {id::FirstExtraTab, id::LastExtraTab},
 };
 
@@ -30,21 +26,40 @@ int Index(HoverGroup group) {
 
 bool GroupOfKind(int k, HoverGroup& group) {
     switch (k) {
-    case kind::TopBar: group = HoverGroup::TopBar; return true;
+    case kind::TopBar:
+        group = HoverGroup::TopBar;
+        return true;
     case kind::SaveBar:
-    case kind::SaveRow: group = HoverGroup::SaveBar; return true;
-    case kind::MenuBar: group = HoverGroup::MenuBar; return true;
+    case kind::SaveRow:
+        group = HoverGroup::SaveBar;
+        return true;
+    case kind::MenuBar:
+        group = HoverGroup::MenuBar;
+        return true;
     case kind::AutoBar:
-    case kind::AutoSpeed: group = HoverGroup::AutoBar; return true;
-    case kind::Tab: group = HoverGroup::Tabs; return true;
+    case kind::AutoSpeed:
+        group = HoverGroup::AutoBar;
+        return true;
+    case kind::Tab:
+        group = HoverGroup::Tabs;
+        return true;
     case kind::OptionButton:
     case kind::CheckBox:
     case kind::Radio:
-    case kind::Slider: group = HoverGroup::ConfigPage; return true;
-    case kind::EventCell: group = HoverGroup::EventSheet; return true;
-    case kind::MusicRoom: group = HoverGroup::MusicRoom; return true;
-    case kind::ExtraTab: group = HoverGroup::ExtraTabs; return true;
-    default: return false;
+    case kind::Slider:
+        group = HoverGroup::ConfigPage;
+        return true;
+    case kind::EventCell:
+        group = HoverGroup::EventSheet;
+        return true;
+    case kind::MusicRoom:
+        group = HoverGroup::MusicRoom;
+        return true;
+    case kind::ExtraTab:
+        group = HoverGroup::ExtraTabs;
+        return true;
+    default:
+        return false;
     }
 }
 

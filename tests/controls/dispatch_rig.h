@@ -36,7 +36,8 @@ class FakeGame : public DispatchHost {
         return tasks[id].get();
     }
     void ShowRange(int first, int last) {
-        for (int id = first; id <= last; ++id) Show(id);
+        for (int id = first; id <= last; ++id)
+            Show(id);
     }
     FakeControl* task(int id) { return tasks[id].get(); }
 

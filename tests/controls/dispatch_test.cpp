@@ -25,13 +25,17 @@ TEST(Navigation, BarsJoinAtTheirEnds) {
         int from, delta, to;
     };
     const Case topBar[] = {{10, 1, 1}, {1, -1, 10}, {4, 1, 5}, {4, -1, 3}};
-    for (const Case& c : topBar) EXPECT_EQ(NextOnTopBar(c.from, c.delta), c.to);
+    for (const Case& c : topBar)
+        EXPECT_EQ(NextOnTopBar(c.from, c.delta), c.to);
     const Case menuBar[] = {{24, 1, 25}, {25, 1, 26}, {26, 1, 24}, {24, -1, 26}, {26, -1, 25}};
-    for (const Case& c : menuBar) EXPECT_EQ(NextOnMenuBar(c.from, c.delta), c.to);
+    for (const Case& c : menuBar)
+        EXPECT_EQ(NextOnMenuBar(c.from, c.delta), c.to);
     const Case autoBar[] = {{27, 1, 28}, {29, 1, 27}, {27, -1, 29}};
-    for (const Case& c : autoBar) EXPECT_EQ(NextOnAutoBar(c.from, c.delta), c.to);
+    for (const Case& c : autoBar)
+        EXPECT_EQ(NextOnAutoBar(c.from, c.delta), c.to);
     const Case saveBar[] = {{23, 1, 11}, {11, -1, 23}, {12, 1, 13}};
-    for (const Case& c : saveBar) EXPECT_EQ(NextOnSaveBar(c.from, c.delta), c.to);
+    for (const Case& c : saveBar)
+        EXPECT_EQ(NextOnSaveBar(c.from, c.delta), c.to);
 }
 
 TEST(Navigation, SlotsAndPagesOfTheSaveList) {
@@ -65,7 +69,8 @@ TEST(Dispatch, TopBarByKeysAlone) {
     EXPECT_TRUE(Logged(game, "request top"));
     EXPECT_TRUE(game.task(2)->lit);
 
-    for (int i = 0; i < 8; ++i) Press(game, dispatch, InputRight);
+    for (int i = 0; i < 8; ++i)
+        Press(game, dispatch, InputRight);
     EXPECT_EQ(dispatch.hovered(), 10);
     Press(game, dispatch, InputRight);
     EXPECT_EQ(dispatch.hovered(), 1);
@@ -101,7 +106,8 @@ TEST(Dispatch, StoryScreenWithNothingHovered) {
     EXPECT_TRUE(Logged(game, "request save"));
 
     // Down and up the folded rows, round from the pin to the up arrow.
-    for (int i = 0; i < 11; ++i) Press(game, dispatch, InputDown);
+    for (int i = 0; i < 11; ++i)
+        Press(game, dispatch, InputDown);
     EXPECT_EQ(dispatch.hovered(), 23);
     Press(game, dispatch, InputDown);
     EXPECT_EQ(dispatch.hovered(), 11);
@@ -140,10 +146,10 @@ TEST(Dispatch, SaveMenuRowsScrollTheList) {
         int positionAfter, hoveredAfter;
     };
     const Step steps[] = {
-        {90, InputDown, 91, id::LastRow},     // scrolls, the hover stays
-        {99, InputDown, 99, 26},              // the list's end: on to the menu bar
-        {95, InputRight, 99, id::LastRow},    // pages by ten, at most 99
-        {5, InputLeft, 0, id::LastRow},       // and at least 0
+        {90, InputDown, 91, id::LastRow},  // scrolls, the hover stays
+        {99, InputDown, 99, 26},           // the list's end: on to the menu bar
+        {95, InputRight, 99, id::LastRow}, // pages by ten, at most 99
+        {5, InputLeft, 0, id::LastRow},    // and at least 0
         {0, InputLeft, 0, id::LastRow},
     };
     for (const Step& s : steps) {

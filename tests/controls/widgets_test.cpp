@@ -1,0 +1,139 @@
+#include "screens/controls/help_chip.h"
+#include "screens/controls/hover_memory.h"
+#include "screens/controls/scroll_bar.h"
+
+#include "persist/config.h"
+#include "platform/fakes/fake_font_service.h"
+#include "support/scoped_font_service.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace tavolle::controls {
+namespace {
+
+TEST(HoverMemory, OnlyControlsOfTheGroupAreTakenBack) {
+    ConfigRecord record{};
+    SetConfigDefaults(record);
+    struct Case {
+        HoverGroup group;
+        int stored, taken;
+    };
+    const Case cases[] = {
+        {HoverGroup::TopBar, 2, 2},       {HoverGroup::TopBar, 311, 1},
+        {HoverGroup::TopBar, -3, 1},      {HoverGroup::MenuBar, 5, 24},
+        {HoverGroup::SaveBar, 23, 23},    {HoverGroup::SaveBar, 24, 11},
+        {HoverGroup::Tabs, 0, 150},       {HoverGroup::EventSheet, 0, 30},
+        {HoverGroup::ConfigPage, 277, 277}, {HoverGroup::ExtraTabs, 171, 168},
+    };
+    for (const Case& c : cases) {
+        record.lastHovered[static_cast<int>(c.group)] = c.stored;
+        EXPECT_EQ(LastHovered(record, c.group), c.taken) << c.stored;
+    }
+    // Hovering remembers the control for its own group only.
+    RememberHovered(record, 28);
+    EXPECT_EQ(LastHovered(record, HoverGroup::AutoBar), 28);
+    RememberHovered(record, 0); // the scroll bar belongs to no group
+    EXPECT_EQ(LastHovered(record, HoverGroup::TopBar), 1);
+}
+
+ScrollBarRecord SaveList(int position) {
+    return {770, 35, 800, 535, position, 10, 109};
+}
+
+TEST(ScrollBarTask, FadesInAfterAFrameAndOutBeforeItGoes) {
+    config.fastMenus = 0;
+    ScrollBar bar(nullptr);
+    ScrollBarRecord record = SaveList(99);
+    bar.Create(paramOf(&record));
+    std::vector<int> levels;
+    for (int i = 0; i < 8; ++i) {
+        bar.Update();
+        levels.push_back(bar.level);
+    }
+    EXPECT_EQ(levels, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 6}));
+    EXPECT_EQ(bar.state, ScrollBar::Shown);
+    EXPECT_EQ(bar.geometry().thumbTop(), 35 + 454);
+
+    bar.Action1();
+    for (int i = 0; i < 5; ++i) bar.Update();
+    EXPECT_FALSE(bar.killed);
+    bar.Update();
+    EXPECT_TRUE(bar.killed);
+}
+
+TEST(ScrollBarTask, FastMenusShowItAtOnce) {
+    config.fastMenus = 1;
+    ScrollBar bar(nullptr);
+    ScrollBarRecord record = SaveList(0);
+    bar.Create(paramOf(&record));
+    bar.Update();
+    bar.Update();
+    EXPECT_EQ(bar.state, ScrollBar::Shown);
+    bar.Action1();
+    bar.Update();
+    EXPECT_TRUE(bar.killed);
+    config.fastMenus = 0;
+}
+
+TEST(ScrollBarTask, ArrowsPulseAndTheBarIsHitWhereItIsDrawn) {
+    config.fastMenus = 1;
+    ScrollBar bar(nullptr);
+    ScrollBarRecord record = SaveList(40);
+    bar.Create(paramOf(&record));
+    bar.Update();
+    bar.Update();
+    std::vector<int> pulses;
+    for (int i = 0; i < 34; ++i) {
+        bar.Update();
+        pulses.push_back(bar.pulse());
+    }
+    EXPECT_EQ(pulses[0], 4);
+    EXPECT_EQ(pulses[31], 128);
+    EXPECT_EQ(pulses[32], 124);
+    EXPECT_TRUE(bar.HitTestOpaque(776, 35));
+    EXPECT_FALSE(bar.HitTestOpaque(775, 35));
+    EXPECT_FALSE(bar.HitTestOpaque(780, 535));
+    bar.SetPosition(200);
+    EXPECT_EQ(bar.geometry().position, 99);
+    config.fastMenus = 0;
+}
+
+class HelpChipTask : public ::testing::Test {
+  protected:
+    platform::FakeFontService fonts;
+    const test::ScopedFontService installed{fonts};
+};
+
+TEST_F(HelpChipTask, BoxFollowsTheTextAndTheScreenEdge) {
+    HelpChip chip(nullptr);
+    const std::string text(20, 'a');
+    HelpChipRecord record{790, 300, text};
+    chip.Create(paramOf(&record));
+    EXPECT_EQ(chip.box(), (Rect{656, 288, 792, 312}));
+    EXPECT_EQ(chip.text(), text);
+    EXPECT_EQ(chip.x, (656 + 792) / 2);
+}
+
+TEST_F(HelpChipTask, EasesInAndOut) {
+    HelpChip chip(nullptr);
+    HelpChipRecord record{400, 300, "abc"};
+    chip.Create(paramOf(&record));
+    std::vector<int> levels;
+    while (chip.state == HelpChip::Opening && levels.size() < 30) {
+        chip.Update();
+        levels.push_back(chip.level);
+    }
+    EXPECT_EQ(levels, (std::vector<int>{6, 11, 15, 18, 20, 21}));
+    chip.Action1();
+    levels.clear();
+    while (!chip.killed && levels.size() < 30) {
+        chip.Update();
+        levels.push_back(chip.level);
+    }
+    EXPECT_EQ(levels, (std::vector<int>{15, 10, 6, 3, 1, 0}));
+}
+
+} // namespace
+} // namespace tavolle::controls
