@@ -55,6 +55,8 @@ class FakeWindow final : public NativeWindow {
     // Events come in frame pixels already.
     Point windowToFrame(Point at) const override { return at; }
     void present(const FrameView& frame, Point offset) override;
+    void showSystemPointer(bool shown) override { systemPointerShown_ = shown; }
+    bool systemPointerShown() const override { return systemPointerShown_; }
 
   private:
     FakeWindowSystem& system_;
@@ -70,6 +72,7 @@ class FakeWindow final : public NativeWindow {
     ScreenMode screenMode_ = ScreenMode::Windowed;
     std::optional<DisplayModeInfo> exclusiveMode_;
     int presentCount_ = 0;
+    bool systemPointerShown_ = true;
     Size lastFrameSize_;
     Point lastOffset_;
     std::vector<std::uint32_t> lastFrame_;

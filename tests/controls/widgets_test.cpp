@@ -1,13 +1,18 @@
 #include "screens/controls/help_chip.h"
 #include "screens/controls/hover_memory.h"
+#include "screens/controls/pointer_task.h"
 #include "screens/controls/scroll_bar.h"
 
+#include "input/input_state.h"
 #include "persist/config.h"
 #include "platform/fakes/fake_font_service.h"
+#include "platform/fakes/fake_window_system.h"
 #include "support/scoped_font_service.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace tavolle::controls {
@@ -21,10 +26,10 @@ TEST(HoverMemory, OnlyControlsOfTheGroupAreTakenBack) {
         int stored, taken;
     };
     const Case cases[] = {
-        {HoverGroup::TopBar, 2, 2},       {HoverGroup::TopBar, 311, 1},
-        {HoverGroup::TopBar, -3, 1},      {HoverGroup::MenuBar, 5, 24},
-        {HoverGroup::SaveBar, 23, 23},    {HoverGroup::SaveBar, 24, 11},
-        {HoverGroup::Tabs, 0, 150},       {HoverGroup::EventSheet, 0, 30},
+        {HoverGroup::TopBar, 2, 2},         {HoverGroup::TopBar, 311, 1},
+        {HoverGroup::TopBar, -3, 1},        {HoverGroup::MenuBar, 5, 24},
+        {HoverGroup::SaveBar, 23, 23},      {HoverGroup::SaveBar, 24, 11},
+        {HoverGroup::Tabs, 0, 150},         {HoverGroup::EventSheet, 0, 30},
         {HoverGroup::ConfigPage, 277, 277}, {HoverGroup::ExtraTabs, 171, 168},
     };
     for (const Case& c : cases) {
@@ -57,7 +62,8 @@ TEST(ScrollBarTask, FadesInAfterAFrameAndOutBeforeItGoes) {
     EXPECT_EQ(bar.geometry().thumbTop(), 35 + 454);
 
     bar.Action1();
-    for (int i = 0; i < 5; ++i) bar.Update();
+    for (int i = 0; i < 5; ++i)
+        bar.Update();
     EXPECT_FALSE(bar.killed);
     bar.Update();
     EXPECT_TRUE(bar.killed);
@@ -133,6 +139,58 @@ TEST_F(HelpChipTask, EasesInAndOut) {
         levels.push_back(chip.level);
     }
     EXPECT_EQ(levels, (std::vector<int>{15, 10, 6, 3, 1, 0}));
+}
+
+} // namespace
+} // namespace tavolle::controls
+
+namespace tavolle::controls {
+namespace {
+
+class PointerTaskTest : public ::testing::Test {
+  protected:
+    platform::FakeWindowSystem windows;
+    std::unique_ptr<platform::NativeWindow> window = windows.createWindow("", {800, 600});
+    PointerTask pointer{nullptr, window.get()};
+    void SetUp() override { inputState = {}; }
+};
+
+TEST_F(PointerTaskTest, DesktopPointerOnlyOutsideTheGame) {
+    pointer.Create(PointerArrow);
+    EXPECT_FALSE(window->systemPointerShown());
+    const std::pair<int, int> outside[] = {{-1, 10}, {800, 10}, {10, -1}, {10, 600}};
+    for (auto [x, y] : outside) {
+        inputState.mouseX = x;
+        inputState.mouseY = y;
+        pointer.Update();
+        EXPECT_TRUE(window->systemPointerShown()) << x << "," << y;
+        inputState.mouseX = inputState.mouseY = 0;
+        pointer.Update();
+        EXPECT_FALSE(window->systemPointerShown());
+    }
+    // The desktop's pointer chosen: shown everywhere, hidden while idle.
+    pointer.SetTag(PointerSystem);
+    pointer.Update();
+    EXPECT_TRUE(window->systemPointerShown());
+    pointer.SetHideWhenIdle(true);
+    pointer.Update();
+    EXPECT_FALSE(window->systemPointerShown());
+}
+
+TEST_F(PointerTaskTest, FadesWhileIdle) {
+    pointer.Create(PointerEar);
+    EXPECT_EQ(pointer.layer, kPointerLayer);
+    EXPECT_EQ(pointer.type(), PointerEar);
+    pointer.SetHideWhenIdle(true);
+    std::vector<int> levels;
+    for (int i = 0; i < 9; ++i) {
+        pointer.Update();
+        levels.push_back(pointer.opacity());
+    }
+    EXPECT_EQ(levels, (std::vector<int>{224, 192, 160, 128, 96, 64, 32, 0, 0}));
+    pointer.SetHideWhenIdle(false);
+    pointer.Update();
+    EXPECT_EQ(pointer.opacity(), 32);
 }
 
 } // namespace
