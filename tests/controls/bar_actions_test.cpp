@@ -1,4 +1,4 @@
-#include "screens/controls/bar_actions.h"
+#include "controls/bar_actions.h"
 
 #include "platform/gbk.h"
 
@@ -181,7 +181,8 @@ TEST(BarActions, ModesOfTheBars) {
     autoBars.functionAHeld = true;
     ClickBarControl(autoBars, 28);
     EXPECT_EQ(autoBars.drag, 2);
-    for (int pin : {1, 23, 29}) ClickBarControl(autoBars, pin);
+    for (int pin : {1, 23, 29})
+        ClickBarControl(autoBars, pin);
     EXPECT_EQ(autoBars.pinned, (std::vector<Bar>{Bar::Top, Bar::Save, Bar::Auto}));
 
     FakeBars menu;

@@ -1,4 +1,4 @@
-#include "screens/controls/control_table.h"
+#include "controls/control_table.h"
 
 #include "platform/gbk.h"
 

@@ -2,9 +2,9 @@
 // A game for the control dispatch: controls as plain rectangles that count their hovers, and
 // a record of what the dispatch asked the game to do.
 
-#include "screens/controls/control_table.h"
-#include "screens/controls/dispatch.h"
-#include "screens/controls/dispatch_host.h"
+#include "controls/control_table.h"
+#include "controls/dispatch.h"
+#include "controls/dispatch_host.h"
 #include "tasks/task.h"
 
 #include <array>

@@ -1,8 +1,8 @@
-#include "screens/controls/dispatch.h"
+#include "controls/dispatch.h"
 
+#include "controls/navigation.h"
 #include "dispatch_rig.h"
 #include "input/scan_codes.h"
-#include "screens/controls/navigation.h"
 
 #include <gtest/gtest.h>
 

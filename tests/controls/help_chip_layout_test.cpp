@@ -1,6 +1,6 @@
-#include "screens/controls/help_chip_layout.h"
+#include "controls/help_chip_layout.h"
 
-#include "screens/controls/control_kinds.h"
+#include "controls/control_kinds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "screens/controls/scroll_geometry.h"
+#include "controls/scroll_geometry.h"
 
 #include <gtest/gtest.h>
 

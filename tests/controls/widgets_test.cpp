@@ -1,7 +1,7 @@
-#include "screens/controls/help_chip.h"
-#include "screens/controls/hover_memory.h"
-#include "screens/controls/pointer_task.h"
-#include "screens/controls/scroll_bar.h"
+#include "controls/help_chip.h"
+#include "controls/hover_memory.h"
+#include "controls/pointer_task.h"
+#include "controls/scroll_bar.h"
 
 #include "input/input_state.h"
 #include "persist/config.h"

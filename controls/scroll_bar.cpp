@@ -1,4 +1,4 @@
-#include "screens/controls/scroll_bar.h"
+#include "controls/scroll_bar.h"
 
 #include "graphics/animation.h"
 #include "graphics/blend.h"

@@ -1,8 +1,8 @@
-#include "screens/controls/help_chip.h"
+#include "controls/help_chip.h"
 
+#include "controls/help_chip_layout.h"
 #include "graphics/animation.h"
 #include "graphics/blend.h"
-#include "screens/controls/help_chip_layout.h"
 #include "text/text_preview.h"
 
 #include <algorithm>

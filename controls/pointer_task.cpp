@@ -1,4 +1,4 @@
-#include "screens/controls/pointer_task.h"
+#include "controls/pointer_task.h"
 
 #include "graphics/animation.h"
 #include "graphics/blend.h"

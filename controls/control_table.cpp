@@ -3,7 +3,7 @@
 // and the save bar's buttons are in screen rows. Event-sheet cells take their place on the
 // sheet from the event table, so their records hold none.
 
-#include "screens/controls/control_table.h"
+#include "controls/control_table.h"
 
 #include "platform/gbk.h"
 

@@ -5,8 +5,8 @@
 // which value. The record number is the control's identity for hit tests, hovering, help chips
 // and clicks; the dispatch and every screen read the same records.
 
+#include "controls/control_kinds.h"
 #include "persist/config.h"
-#include "screens/controls/control_kinds.h"
 
 #include <cstdint>
 #include <span>

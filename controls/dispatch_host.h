@@ -3,10 +3,10 @@
 // show the controls, and the operations of the screens and bars that navigation and clicks
 // reach. The game implements it over its screens; tests implement it with a small double.
 
+#include "controls/help_chip_layout.h"
 #include "graphics/rect.h"
 #include "input/input_state.h"
 #include "persist/config.h"
-#include "screens/controls/help_chip_layout.h"
 
 #include <cstdint>
 

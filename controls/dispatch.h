@@ -6,8 +6,8 @@
 // It owns the hover: which control is hovered and whether the keyboard put it there. What a
 // click or a cancel does, and everything the screens show, is the host's.
 
-#include "screens/controls/dispatch_host.h"
-#include "screens/controls/hover_memory.h"
+#include "controls/dispatch_host.h"
+#include "controls/hover_memory.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "screens/controls/hover_memory.h"
+#include "controls/hover_memory.h"
 
-#include "screens/controls/control_table.h"
+#include "controls/control_table.h"
 
 namespace tavolle::controls {
 namespace {

@@ -4,7 +4,7 @@
 // either acts, through the game, or refuses with its information line and the failure sound;
 // a refusal never changes the mode.
 
-#include "screens/controls/dispatch_host.h"
+#include "controls/dispatch_host.h"
 
 #include <cstdint>
 #include <string_view>

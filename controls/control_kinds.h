@@ -1,6 +1,6 @@
 #pragma once
 // Kinds of the on-screen controls and the id ranges of their groups. A control's id is its
-// record number in the control table (screens/controls/control_table.h); screens register the
+// record number in the control table (controls/control_table.h); screens register the
 // task that shows a control under the same number.
 
 namespace tavolle::controls {

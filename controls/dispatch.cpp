@@ -1,9 +1,9 @@
-#include "screens/controls/dispatch.h"
+#include "controls/dispatch.h"
 
+#include "controls/control_table.h"
+#include "controls/navigation.h"
+#include "controls/scroll_bar.h"
 #include "input/scan_codes.h"
-#include "screens/controls/control_table.h"
-#include "screens/controls/navigation.h"
-#include "screens/controls/scroll_bar.h"
 #include "tasks/task.h"
 
 #include <cstdlib>

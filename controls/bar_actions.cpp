@@ -1,8 +1,8 @@
-#include "screens/controls/bar_actions.h"
+#include "controls/bar_actions.h"
 
+#include "controls/control_kinds.h"
+#include "controls/navigation.h"
 #include "platform/gbk.h"
-#include "screens/controls/control_kinds.h"
-#include "screens/controls/navigation.h"
 
 #include <cstdio>
 #include <string>
@@ -93,9 +93,15 @@ bool IsAutomaticSlot(int slot) {
 
 void ClickBarControl(BarActionHost& host, int id) {
     switch (id) {
-    case id::PinTopBar: host.PlaySystemSound(kSelectSound); return host.TogglePin(Bar::Top);
-    case id::PinSaveBar: host.PlaySystemSound(kSelectSound); return host.TogglePin(Bar::Save);
-    case id::PinAutoBar: host.PlaySystemSound(kSelectSound); return host.TogglePin(Bar::Auto);
+    case id::PinTopBar:
+        host.PlaySystemSound(kSelectSound);
+        return host.TogglePin(Bar::Top);
+    case id::PinSaveBar:
+        host.PlaySystemSound(kSelectSound);
+        return host.TogglePin(Bar::Save);
+    case id::PinAutoBar:
+        host.PlaySystemSound(kSelectSound);
+        return host.TogglePin(Bar::Auto);
     case id::CloseWindow:
         host.PlaySystemSound(kSelectSound);
         host.RequestFlush();
@@ -155,13 +161,16 @@ void ClickBarControl(BarActionHost& host, int id) {
         host.Confirm(Confirmation::Exit, -1);
         host.PlaySystemVoice(kExitVoice);
         return host.SetMode(kExitConfirm);
-    case id::CloseMenu: host.PlaySystemSound(kSelectSound); return host.CloseMenu();
+    case id::CloseMenu:
+        host.PlaySystemSound(kSelectSound);
+        return host.CloseMenu();
     case id::StopAuto:
         host.PlaySystemSound(kSelectSound);
         host.SetMode(kNormal);
         host.SetPreviousMode(kNormal);
         return host.RequestFlush();
-    case id::AutoSpeed: return host.StartSliderDrag(id, host.FunctionAHeld() ? 2 : 1);
+    case id::AutoSpeed:
+        return host.StartSliderDrag(id, host.FunctionAHeld() ? 2 : 1);
     default:
         if (id >= id::FirstRow && id <= id::LastRow) ClickRow(host, id);
         return;

@@ -2,7 +2,7 @@
 // The arithmetic of keyboard navigation along the bars and the save rows: which control comes
 // next, which slot a row shows, where paging moves the save list.
 
-#include "screens/controls/control_kinds.h"
+#include "controls/control_kinds.h"
 
 #include <algorithm>
 

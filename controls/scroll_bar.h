@@ -5,8 +5,8 @@
 // see. It is control 0: the dispatch hit-tests it, pages by presses beside the thumb and drags
 // the thumb.
 
+#include "controls/scroll_geometry.h"
 #include "graphics/surface.h"
-#include "screens/controls/scroll_geometry.h"
 #include "tasks/task.h"
 
 namespace tavolle {
