@@ -201,12 +201,13 @@ void ControlDispatch::TrackHover() {
 }
 
 void ControlDispatch::HoverControl(int id) {
-    if (!IsControlId(id)) return;
+    // A control its screen does not show cannot be hovered (nor clicked).
+    Task* task = IsControlId(id) ? host_.ControlTask(id) : nullptr;
+    if (!task) return;
     if (hovered_ >= 0 && hovered_ != id) {
         if (Task* old = host_.ControlTask(hovered_)) old->Action5();
     }
-    Task* task = host_.ControlTask(id);
-    if (task && hovered_ != id) task->Action4();
+    if (hovered_ != id) task->Action4();
     hovered_ = id;
     byKeyboard_ = !host_.PointerMoved();
     RememberHovered(host_.Configuration(), id);

@@ -22,6 +22,7 @@ class ControlDispatch {
 
     // Makes `id` the hovered control: the previous one lets go, the new one lights up and is
     // remembered for its group, the cursor sound plays and its help chip, card or popup shows.
+    // Nothing for a control that its screen does not show.
     void HoverControl(int id);
     // Nothing hovered any more; the help chip, card or popup goes.
     void ClearHover();

@@ -60,8 +60,14 @@ void Press(FakeGame& game, ControlDispatch& dispatch, std::uint32_t direction) {
 
 TEST(Dispatch, TopBarByKeysAlone) {
     FakeGame game;
-    game.ShowRange(id::TopBarFirst, id::TopBarLast);
     ControlDispatch dispatch(game);
+    // While the bar shows no buttons there is nothing to hover, though the bar is asked out.
+    Press(game, dispatch, InputDown);
+    EXPECT_EQ(dispatch.hovered(), -1);
+    EXPECT_TRUE(game.sounds.empty());
+    EXPECT_TRUE(Logged(game, "request top"));
+
+    game.ShowRange(id::TopBarFirst, id::TopBarLast);
 
     Press(game, dispatch, InputDown); // the bar comes out on its last hovered button
     EXPECT_EQ(dispatch.hovered(), 2);

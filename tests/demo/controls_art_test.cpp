@@ -72,18 +72,21 @@ TEST(ControlsArt, HelpChipsAndTheScrollBarLookAsExpected) {
         auto chip = std::make_unique<HelpChip>(chipFrames);
         HelpChipRecord record{aid.x, aid.y, HelpText(id)};
         chip->Create(paramOf(&record));
-        for (int frame = 0; frame < 8; ++frame) chip->Update();
+        for (int frame = 0; frame < 8; ++frame)
+            chip->Update();
         ASSERT_EQ(chip->state, HelpChip::Shown);
         chips.push_back(std::move(chip));
     }
     ScrollBar scrollBar(bar);
     ScrollBarRecord record{770, 35, 800, 535, 40, 10, 109};
     scrollBar.Create(paramOf(&record));
-    for (int frame = 0; frame < 20; ++frame) scrollBar.Update();
+    for (int frame = 0; frame < 20; ++frame)
+        scrollBar.Update();
     ASSERT_EQ(scrollBar.state, ScrollBar::Shown);
 
     scrollBar.Draw();
-    for (auto& chip : chips) chip->Draw();
+    for (auto& chip : chips)
+        chip->Draw();
     currentTarget = previousTarget;
     test::ExpectGolden("controls_help_chips", 800, 600, OpaqueRgba(screen), kFontRounding);
 }
