@@ -1,6 +1,6 @@
 #include "app/actions.h"
 
-#include "app/modes.h"
+#include "game/modes.h"
 #include "graphics/screen_surface.h"
 #include "input/scan_codes.h"
 

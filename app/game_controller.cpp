@@ -1,18 +1,16 @@
-// The controller's life: construction, shut-down, and what it answers the lower layers.
+// The controller's life: construction, shut-down, the shell's sound and window calls, and the
+// end of the program.
 
 #include "app/game_controller.h"
 
-#include "app/game_script.h"
-#include "app/modes.h"
+#include "game/command_table.h"
+#include "persist/config.h"
 #include "persist/config_file.h"
-#include "persist/game_state.h"
 #include "text/gaiji.h"
 
-namespace tavolle {
+#include <cstdio>
 
-std::uint32_t gameMode = mode::Normal;
-std::uint32_t previousMode = mode::Normal;
-std::uint32_t waitState = wait::Stopped;
+namespace tavolle {
 
 GameController::GameController(platform::Services services, AudioOpener openAudio)
     : services_(services), openAudio_(std::move(openAudio)) {}
@@ -31,20 +29,32 @@ void GameController::Shutdown() {
         config.windowX = at.x;
         config.windowY = at.y;
     }
-    if (configLoaded_) SaveConfig();
+    // No frame is left to show the information line: a configuration that cannot be written
+    // is reported on standard error.
+    if (configLoaded_ && !SaveConfig())
+        std::fprintf(stderr, "tavolle: the configuration could not be saved\n");
     StoreReadFlags();
     if (window_) window_->DestroyWindow();
     gaijiGlyphs.maps = {};
     fontFaces_.clear();
+    game_.script = nullptr;
     script_.reset();
+    game_.channels = nullptr;
     channels_.reset(); // its sound tasks end before the manager deletes them
     glyphHost = nullptr;
     transitionHost = nullptr;
+    game_.tasks = nullptr;
     tasks_.reset();
+    // The screens' state goes once no task can read it, while the caches it may hold
+    // pictures and sounds of still exist.
+    game_.ReleaseScreens();
+    game_.sounds = nullptr;
     soundCache_.reset();
     surfaceCache = nullptr;
     animationCache = nullptr;
+    game_.systemAnimations = {};
     systemAnimations_ = {};
+    game_.animations = nullptr;
     animations_.reset();
     soundDevice_.reset();
     currentTarget = nullptr;
@@ -52,6 +62,7 @@ void GameController::Shutdown() {
     screen_.reset();
     inputManager = nullptr;
     input_.reset();
+    game_.archives = nullptr;
     archives_.reset();
     mainWindow = nullptr;
     window_.reset();
@@ -69,52 +80,15 @@ void GameController::WindowActivated(bool active) {
     if (soundDevice_) soundDevice_->setWindowActive(active);
 }
 
-std::optional<Pixel> GameController::BackgroundOverride() const {
-    if (!gameState.backgroundOverride) return std::nullopt;
-    return static_cast<Pixel>(gameState.backgroundColour);
+bool GameController::IsCurrentSceneRead() const {
+    return script_ && script_->IsCurrentSceneRead();
 }
 
-void GameController::SetBackgroundOverride(std::optional<Pixel> colour) {
-    gameState.backgroundOverride = colour.has_value();
-    gameState.backgroundColour = static_cast<std::int32_t>(colour.value_or(0));
-}
-
-int GameController::Brightness() const {
-    return gameState.brightness;
-}
-
-void GameController::SetBrightness(int percent) {
-    gameState.brightness = percent;
-}
-
-PostEffectValues GameController::PostEffects() const {
-    const Wave& wave = motion_.wave;
-    const Zoom& zoom = motion_.zoom;
-    return {.waveAmplitude = wave.amplitude,
-            .wavePhase = wave.phase,
-            .modeFlags = gameMode,
-            .zoom = zoom.factor,
-            .previousZoom = motion_.previousZoom,
-            .zoomCentreX = zoom.x,
-            .zoomCentreY = zoom.y,
-            .zoomBlur = zoom.blur};
-}
-
-void GameController::ClearSceneShake() {
-    motion_.offsets.sceneX = 0;
-    motion_.offsets.sceneY = 0;
-}
-
-void GameController::Forget(const Task* task) {
-    if (currentTransition_ == task) currentTransition_ = nullptr;
-}
-
-bool GameController::waitingForEffect() const {
-    return waitState == wait::Effect;
-}
-
-void GameController::endEffectWait() {
-    if (waitState == wait::Effect) waitState = wait::Run;
+// The quit message goes out once, however many frames the exit mode lasts.
+void GameController::Quit() {
+    if (quitPosted_) return;
+    services_.windows.postQuit();
+    quitPosted_ = true;
 }
 
 } // namespace tavolle

@@ -4,10 +4,11 @@
 
 #include "app/game_controller.h"
 
-#include "app/game_script.h"
-#include "app/info_line.h"
-#include "app/modes.h"
 #include "app/screen_output.h"
+#include "game/command_table.h"
+#include "game/info_line.h"
+#include "game/modes.h"
+#include "game/play.h"
 #include "graphics/surface_load.h"
 #include "input/scan_codes.h"
 #include "persist/config.h"
@@ -28,8 +29,7 @@ constexpr int kLastScreenshot = 999;
 // The cover screen's caret blinks: shown for 32 of every 64 frames.
 constexpr int kBlinkPeriod = 64;
 constexpr int kCaretX = 3, kCaretTop = 41, kCaretBottom = 58;
-// Where the scripted jumps send the script.
-constexpr int kEndingEntry = 4;
+// The fade of a scripted jump.
 constexpr int kSceneFade = 50;
 
 } // namespace
@@ -52,15 +52,17 @@ void GameController::Update() {
     inputState.wheel = input_->takeWheel();
     pointer_.Step(inputState, gameMode == mode::Auto);
     modifiers_.Follow(inputState);
-    actions_ = MapActions(inputState, config, modifiers_);
+    game_.frame.actions = MapActions(inputState, config, modifiers_);
     UpdateSkipFlag();
     StepScreenEffects();
+    game_.hooks.Run(HookPoint::ControlDispatch, game_);
+    game_.hooks.Run(HookPoint::TextAdvance, game_);
 
     RunScript();
     tasks_->UpdateAll();
     tasks_->FlushPending();
     tasks_->ReapKilled();
-    ModeStep();
+    game_.modes.Step(game_);
 }
 
 void GameController::Draw() {
@@ -72,14 +74,17 @@ void GameController::Draw() {
     } else {
         tasks_->DrawAll();
     }
-    changeFlags_ = 0;
+    game_.frame.changeFlags = 0;
 }
 
 // F4 switches between the window and full screen (Alt+F4 is the window's close instead), F1
 // shows and hides the cover screen.
 void GameController::FunctionKeys() {
     const bool alt = inputState.keyHeld(KeyLeftAlt) || inputState.keyHeld(KeyRightAlt);
-    if (inputState.keyNew(KeyF4) && !alt && !IsMoviePlaying()) ToggleFullScreen();
+    if (inputState.keyNew(KeyF4) && !alt && !IsMoviePlaying()) {
+        ToggleFullScreen();
+        game_.hooks.Run(HookPoint::FullScreenToggled, game_);
+    }
     if (inputState.keyNew(KeyF1)) ToggleBossScreen();
 }
 
@@ -96,7 +101,7 @@ void GameController::ToggleBossScreen() {
         channels_->resumeAll();
         bossShown_ = false;
     }
-    MarkWholeScreenChanged();
+    game_.MarkWholeScreenChanged();
 }
 
 // The screen as "Screen%03d.bmp", the first number not taken; nothing when all are.
@@ -120,26 +125,28 @@ void GameController::ScriptedJumps() {
         entry = kTitleEntry;
     if (entry < 0 || !script_ || !script_->IsCurrentSceneRead() || !inputState.clicked()) return;
     SeekEntry(entry);
+    game_.hooks.Run(HookPoint::ScriptedJump, game_);
     FadeOutAll(kSceneFade);
     waitState = wait::Transition;
 }
 
 void GameController::UpdateSkipFlag() {
     bool skip = gameMode == mode::Skip ||
-                ((gameMode & mode::kStoryModes) != 0 && (actions_ & ActionBitSkip) != 0);
-    const bool sceneRead = script_ && script_->IsCurrentSceneRead();
-    if ((config.skipReadOnly && !sceneRead) || GameVariable(kEndingJumpVariable) != 0) skip = false;
-    skip_ = skip;
+                ((gameMode & mode::kStoryModes) != 0 && (game_.frame.actions & ActionBitSkip) != 0);
+    if ((config.skipReadOnly && !IsCurrentSceneRead()) || GameVariable(kEndingJumpVariable) != 0)
+        skip = false;
+    game_.frame.skip = skip;
 }
 
 void GameController::StepScreenEffects() {
+    ScreenMotion& motion = game_.motion;
     const bool modeShakes = (gameMode & mode::kScreenEffectModes) != 0;
-    const bool shaking = motion_.shake.amplitude > 0 && modeShakes;
-    motion_.offsets = StepShake(motion_.shake, modeShakes, [] { return std::rand(); });
-    if (shaking) MarkWholeScreenChanged();
-    StepWave(motion_.wave);
-    motion_.previousZoom = motion_.zoom.factor;
-    StepZoom(motion_.zoom);
+    const bool shaking = motion.shake.amplitude > 0 && modeShakes;
+    motion.offsets = StepShake(motion.shake, modeShakes, [] { return std::rand(); });
+    if (shaking) game_.MarkWholeScreenChanged();
+    StepWave(motion.wave);
+    motion.previousZoom = motion.zoom.factor;
+    StepZoom(motion.zoom);
 }
 
 } // namespace tavolle

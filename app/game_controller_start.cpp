@@ -3,12 +3,13 @@
 
 #include "app/game_controller.h"
 
-#include "app/game_script.h"
-#include "app/modes.h"
+#include "app/screen_list.h"
 #include "app/screen_output.h"
+#include "game/command_table.h"
+#include "game/modes.h"
+#include "game/play.h"
 #include "graphics/sine_table.h"
 #include "graphics/surface_load.h"
-#include "graphics/transitions/ripple.h"
 #include "persist/config_file.h"
 #include "persist/slot_headers.h"
 #include "platform/files.h"
@@ -16,6 +17,7 @@
 #include "platform/gbk.h"
 #include "resources/data_tables.h"
 #include "text/gaiji.h"
+#include "transitions/ripple.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -42,7 +44,7 @@ bool GameController::Start() {
     platform::makeDirectory("Save\\");
     // A missing or damaged configuration is replaced by the defaults at once, before the
     // window opens, so that the next run finds a sound file.
-    if (!LoadConfig()) SaveConfig();
+    if (!LoadConfig()) configSaveFailed_ = !SaveConfig();
     configLoaded_ = true;
     if (!OpenWindow()) return false;
 
@@ -56,9 +58,13 @@ bool GameController::Start() {
     animationCache = animations_.get();
     surfaceCache = &animations_->surfaces();
     soundCache_ = std::make_unique<SoundCache>();
-    tasks_ = std::make_unique<TaskManager>(*this);
-    transitionHost = this;
-    glyphHost = this;
+    tasks_ = std::make_unique<TaskManager>(screenHost_);
+    transitionHost = &screenHost_;
+    glyphHost = &textHost_;
+    game_.archives = archives_.get();
+    game_.animations = animations_.get();
+    game_.sounds = soundCache_.get();
+    game_.tasks = tasks_.get();
     currentTarget = screen_.get();
 
     window_->Show(true);
@@ -72,11 +78,16 @@ bool GameController::Start() {
         return false;
     ResetGameState();
     ReadSlotHeaders();
-    script_ = std::make_unique<GameScript>(*this);
+    RegisterScreens(game_);
+    script_ = std::make_unique<GameScript>(game_);
+    game_.script = script_.get();
     LoadScript(kSystemScript, kStartEntry); // without it the machine stays empty
     waitState = wait::Run;
     CollectFontFaces();
     started_ = true;
+    // The defaults written before the window opened could not be saved: said now that the
+    // information line can show it.
+    if (configSaveFailed_) game_.ShowInfo(platform::gbk("设定保存失败"), true);
     return true;
 }
 
@@ -157,6 +168,7 @@ bool GameController::LoadSystemAnimations() {
             return false;
         }
         systemAnimations_[i] = animation;
+        game_.systemAnimations = systemAnimations_;
         // The cache hands sheets out for drawing only; their masks are merged into them once,
         // here, before anything draws them.
         Surface* sheet = const_cast<Surface*>(animation->sheet());
@@ -170,7 +182,8 @@ bool GameController::LoadSystemAnimations() {
 }
 
 bool GameController::LoadSystemSounds() {
-    channels_ = std::make_unique<SoundChannels>(archives_->main, archives_->voice, *this);
+    channels_ = std::make_unique<SoundChannels>(archives_->main, archives_->voice, soundHost_);
+    game_.channels = channels_.get();
     if (const std::optional<LoadFailure> failure = channels_->loadSystemEffects(*soundCache_)) {
         Fail(failure->message, true, false);
         return false;

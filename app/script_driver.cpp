@@ -1,24 +1,22 @@
 // The script driver and the operations on the play that go with it: loading scripts, a new
-// play, and the end of a scene.
+// play, and the end of a scene. The waits the driver tests are registered by their owners
+// in the game's wait table.
 
 #include "app/game_controller.h"
 
-#include "app/game_script.h"
-#include "app/info_line.h"
-#include "app/modes.h"
-#include "graphics/transitions/transitions.h"
+#include "game/command_table.h"
+#include "game/info_line.h"
+#include "game/modes.h"
 #include "persist/game_state.h"
 #include "platform/gbk.h"
+#include "transitions/transitions.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace tavolle {
 namespace {
-
-// Pause kinds.
-constexpr int kUnclickablePause = 1;
-constexpr int kHardPause = 2;
 
 std::string_view CurrentScriptName() {
     return {gameState.scriptName, ::strnlen(gameState.scriptName, sizeof gameState.scriptName)};
@@ -28,51 +26,20 @@ std::string_view CurrentScriptName() {
 
 void GameController::RunScript() {
     if (!script_) return;
-    if (waitState != wait::Run && WaitEnded(waitState)) waitState = wait::Run;
+    if (waitState != wait::Run && game_.waits.HasEnded(game_, waitState)) waitState = wait::Run;
     // Each command may start a wait, which ends this frame's run.
     while (waitState == wait::Run) {
         if (!script_->Run()) waitState = wait::Stopped;
     }
 }
 
-// Whether the thing the script waits for is done. Waits that other parts end themselves (the
-// message's click, the effect the channels report) and waits not listed here never end here.
-bool GameController::WaitEnded(std::uint32_t w) {
-    switch (w) {
-    case wait::Transition:
-        return currentTransition_ == nullptr;
-    case wait::Music:
-        if (musicWaitPosition_ <= 0) return tasks_->Layer(VoiceTask::kLayer).empty();
-        return !channels_->musicPlaying() ||
-               channels_->musicPositionMs() >= static_cast<std::uint32_t>(musicWaitPosition_);
-    case wait::Shake:
-        return motion_.shake.amplitude == 0;
-    case wait::Wave:
-        return motion_.wave.counter >= motion_.wave.duration;
-    case wait::Zoom:
-        return motion_.zoom.counter >= motion_.zoom.duration;
-    case wait::Pause:
-        return PauseEnded();
-    default:
-        return false;
-    }
-}
-
-void GameController::StartPause(int frames, int kind) {
-    pauseFrames_ = frames;
-    pauseKind_ = kind;
-    waitState = wait::Pause;
-}
-
-bool GameController::PauseEnded() {
-    if (skip_ && pauseKind_ != kHardPause) return true;
-    const bool clicked = inputState.clicked() || inputState.wheel < 0;
-    if (clicked && pauseKind_ != kUnclickablePause && pauseKind_ != kHardPause) return true;
-    return pauseFrames_ > 0 && --pauseFrames_ == 0;
-}
-
 void GameController::LoadScript(std::string_view name, int entry) {
-    if (!script_ || !archives_ || !script_->Load(name, &archives_->main)) return;
+    if (!script_ || !archives_) return;
+    if (!script_->Load(name, &archives_->main)) {
+        std::fprintf(stderr, "tavolle: the script %.*s did not load\n",
+                     static_cast<int>(name.size()), name.data());
+        return;
+    }
     const std::size_t length = platform::gbkPrefixLength(name, kScriptNameSize - 1);
     std::fill(std::begin(gameState.scriptName), std::end(gameState.scriptName), '\0');
     std::copy_n(name.data(), length, gameState.scriptName);
@@ -92,8 +59,9 @@ void GameController::StoreReadFlags() {
 void GameController::ResetGameState() {
     StoreReadFlags();
     ClearGameState(gameState);
-    motion_.Reset();
-    musicWaitPosition_ = 0;
+    game_.motion.Reset();
+    game_.frame.musicWaitPosition = 0;
+    game_.hooks.Run(HookPoint::NewPlay, game_);
 }
 
 void GameController::FadeOutAll(int duration) {
@@ -112,6 +80,7 @@ void GameController::FadeOutAll(int duration) {
                   std::end(gameState.effectNames[channel]), '\0');
         gameState.effectLevels[channel] = 0;
     }
+    game_.hooks.Run(HookPoint::SceneEnd, game_);
 }
 
 } // namespace tavolle

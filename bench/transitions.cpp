@@ -12,9 +12,9 @@
 #include "graphics/animation_cache.h"
 #include "graphics/surface.h"
 #include "graphics/surface_load.h"
-#include "graphics/transitions/transitions.h"
 #include "platform/files.h"
 #include "resources/archive_set.h"
+#include "transitions/transitions.h"
 
 namespace tavolle {
 namespace {

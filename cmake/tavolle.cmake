@@ -41,3 +41,13 @@ endfunction()
 macro(tavolle_folder_sources var)
   file(GLOB ${var} CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
 endmacro()
+
+# tavolle_screen(<name> [DEPS targets...])
+# The library of one screen folder (screens/<name>/): its .cpp files over the game's context,
+# linked into tavolle_screens, which app/ links.
+function(tavolle_screen name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  tavolle_library(tavolle_screen_${name} SOURCES ${sources} DEPS tavolle_game ${ARG_DEPS})
+  target_link_libraries(tavolle_screens INTERFACE tavolle_screen_${name})
+endfunction()

@@ -8,7 +8,8 @@ void BacklogHistory::Add(int speaker, int face, std::string_view text) {
     BacklogEntry entry{speaker, face, {}};
     entry.text.assign(text.substr(0, platform::gbkPrefixLength(text, kBacklogTextLimit)));
     entries_.push_back(std::move(entry));
-    while (entries_.size() > kBacklogLimit) entries_.pop_front();
+    while (entries_.size() > kBacklogLimit)
+        entries_.pop_front();
 }
 
 void BacklogHistory::AppendToNewest(std::string_view text) {

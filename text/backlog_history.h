@@ -11,8 +11,8 @@
 namespace tavolle {
 
 struct BacklogEntry {
-    int speaker = 0; // speaker slot (colour table index); 12 for choice and map records
-    int face = -1;   // standing-picture record of the face shown, -1 none
+    int speaker = 0;  // speaker slot (colour table index); 12 for choice and map records
+    int face = -1;    // standing-picture record of the face shown, -1 none
     std::string text; // GBK, with its escapes; at most kBacklogTextLimit bytes
 };
 

@@ -1,7 +1,7 @@
 // The player's buttons as actions, and the pointer-activity flag.
 
 #include "app/actions.h"
-#include "app/modes.h"
+#include "game/modes.h"
 #include "input/scan_codes.h"
 
 #include <gtest/gtest.h>

@@ -3,13 +3,13 @@
 // modes that end on their own.
 
 #include "app/game_controller.h"
-#include "app/game_script.h"
-#include "app/info_line.h"
-#include "graphics/transitions/transitions.h"
+#include "game/command_table.h"
+#include "game/info_line.h"
 #include "input/scan_codes.h"
 #include "persist/config_file.h"
 #include "platform/gbk.h"
 #include "support/mini_game_test.h"
+#include "transitions/transitions.h"
 
 #include <fstream>
 
@@ -106,22 +106,22 @@ TEST_F(FrameTest, TheScreenEffectsMoveAsTheScriptSays) {
     // An endless vertical shake moves the scene and the text down by its amplitude.
     EXPECT_EQ(motion.offsets.sceneY, 9);
     EXPECT_EQ(motion.offsets.textY, 9);
-    EXPECT_EQ(controller().PostEffects().zoom, motion.zoom.factor);
-    EXPECT_NE(controller().PostEffects().previousZoom, motion.zoom.factor);
-    EXPECT_TRUE(controller().PostEffects().zoomBlur);
+    EXPECT_EQ(controller().screenHost().PostEffects().zoom, motion.zoom.factor);
+    EXPECT_NE(controller().screenHost().PostEffects().previousZoom, motion.zoom.factor);
+    EXPECT_TRUE(controller().screenHost().PostEffects().zoomBlur);
 }
 
 TEST_F(FrameTest, ATransitionWaitHoldsTheScriptUntilTheTransitionEnds) {
     StartWith("setVar(1, 1)\nwaitTransition()\nsetVar(1, 2)");
     FadeRecord fade{.kind = 2, .duration = 50}; // 30 frames
     AddTask(new FadeTransition, paramOf(&fade));
-    ASSERT_NE(controller().CurrentTransition(), nullptr);
+    ASSERT_NE(controller().screenHost().CurrentTransition(), nullptr);
     const int frames = FramesUntil(2);
     EXPECT_GE(frames, 30);
     EXPECT_LE(frames, 32);
-    EXPECT_EQ(controller().CurrentTransition(), nullptr);
+    EXPECT_EQ(controller().screenHost().CurrentTransition(), nullptr);
     // A fade out to black leaves the screen black behind it.
-    EXPECT_EQ(controller().BackgroundOverride(), Pixel{0});
+    EXPECT_EQ(controller().screenHost().BackgroundOverride(), Pixel{0});
 }
 
 TEST_F(FrameTest, LoadingAScriptRunsItFromItsEntryWithItsReadFlags) {
@@ -151,8 +151,8 @@ TEST_F(FrameTest, SystemVariablesAreKeptInTheConfiguration) {
 TEST_F(FrameTest, TheExecutorIgnoresTheCommandsItDoesNotCarryOutYet) {
     // The title screen and the visual do not exist yet: the script runs past them.
     StartWith("titleScreen()\nremoveVisual()\nsetVar(1, 2)");
-    EXPECT_FALSE(CommandExecutor::Handles(0));
-    EXPECT_TRUE(CommandExecutor::Handles(81));
+    EXPECT_FALSE(controller().game().commands.Handles(0));
+    EXPECT_TRUE(controller().game().commands.Handles(81));
     EXPECT_EQ(FramesUntil(2), 1);
 }
 
@@ -266,6 +266,31 @@ TEST_F(FrameTest, ScriptedJumpsSendAClickOnReadTextToTheEnding) {
         EXPECT_EQ(FramesUntil(4, 40) > 0, readBefore); // once the scene has faded out
         driver.reset();
     }
+}
+
+TEST_F(FrameTest, TheMomentsOfThePlayRunTheStepsScreensAttachedToThem) {
+    game.systemScript = "entry 0\nsetVar(21, 1)\n\"line\"\nhalt\nentry 4\nhalt\n";
+    const std::vector<ReadFlagRecord> flags = {{"System.bin", {1}}};
+    ASSERT_TRUE(platform::makeDirectory("Save\\"));
+    writeFile("Save/Script.dat", serializeReadFlagFile(flags));
+    ASSERT_TRUE(Start());
+    std::vector<std::string> log;
+    Hooks& hooks = controller().game().hooks;
+    const struct {
+        HookPoint point;
+        const char* name;
+    } points[] = {{HookPoint::SceneEnd, "scene end"},
+                  {HookPoint::NewPlay, "new play"},
+                  {HookPoint::ScriptedJump, "jump"},
+                  {HookPoint::FullScreenToggled, "full screen"}};
+    for (const auto& p : points)
+        hooks.Attach(p.point, [&log, name = p.name](Game&) { log.push_back(name); });
+    driver->Steps(1);
+    driver->Click(400, 300); // read text: the jump, then the scene's end
+    driver->Steps(1);
+    controller().ResetGameState();
+    driver->Tap(KeyF4);
+    EXPECT_EQ(log, (std::vector<std::string>{"jump", "scene end", "new play", "full screen"}));
 }
 
 } // namespace

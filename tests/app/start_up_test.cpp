@@ -2,7 +2,8 @@
 // where the window goes, what start-up reads and what shut-down writes.
 
 #include "app/game_controller.h"
-#include "app/game_script.h"
+#include "game/command_table.h"
+#include "game/info_line.h"
 #include "persist/config_file.h"
 #include "persist/slot_headers.h"
 #include "platform/bytes.h"
@@ -86,10 +87,21 @@ TEST_F(StartUpTest, InputDevicesThatDoNotOpenAreReportedByTheWindow) {
 
 TEST_F(StartUpTest, AStartWithoutTheStartUpScriptRunsWithAnEmptyMachine) {
     game.systemScript.clear();
+    testing::internal::CaptureStderr();
     ASSERT_TRUE(Start());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_THAT(said, testing::HasSubstr("the script System.bin did not load"));
     EXPECT_EQ(driver->game().script()->codeCount(), 0);
     driver->Steps(1);
     EXPECT_EQ(waitState, wait::Stopped);
+}
+
+TEST_F(StartUpTest, DefaultsThatCannotBeWrittenAreToldOnceTheGameRuns) {
+    writeFile("Save", "a file where the save folder should be");
+    ASSERT_TRUE(Start());
+    ASSERT_NE(CurrentInfo(), nullptr);
+    EXPECT_EQ(CurrentInfo()->text(), platform::gbk("设定保存失败"));
+    EXPECT_TRUE(driver->host.messageBoxes.shown().empty());
 }
 
 TEST_F(StartUpTest, TheSavedWindowPlaceIsUsedOnlyWhenTheWindowFitsThere) {

@@ -3,12 +3,13 @@
 // by frame (compared with the expected pictures in tests/golden) and what the game writes.
 
 #include "app/game_controller.h"
-#include "app/info_line.h"
+#include "game/info_line.h"
 #include "graphics/image_file.h"
 #include "graphics/surface_load.h"
 #include "input/scan_codes.h"
 #include "persist/config_file.h"
 #include "platform/gbk.h"
+#include "screens/bars/bars_screen.h"
 #include "script/read_flags.h"
 #include "support/demo_game.h"
 #include "support/game_driver.h"
@@ -65,7 +66,7 @@ TEST_F(DemoPlay, ACleanStartWritesTheDefaultsShowsTheLoadingPictureAndThenTheGam
     driver->Steps(3);
     EXPECT_EQ(gameMode, mode::Normal);
     // The start-up script turned the bars off and asked for the title screen, then halted.
-    EXPECT_FALSE(driver->game().barsEnabled());
+    EXPECT_FALSE(BarsEnabled(driver->game().game()));
     EXPECT_EQ(waitState, wait::Stopped);
     ExpectScreen("demo_first_frame");
 }
@@ -120,7 +121,7 @@ TEST_F(DemoPlay, F3SavesTheScreenAfterTheThreeThereAndSaysSo) {
 TEST_F(DemoPlay, F1TwiceCoversTheGameAndBringsItBackWithItsMusic) {
     ASSERT_TRUE(Start());
     driver->Steps(3);
-    SoundChannels& channels = driver->game().channels();
+    SoundChannels& channels = *driver->game().game().channels;
     channels.playMusic(MusicSlot::A, 0, 100, false);
     driver->Steps(2);
     const MusicTask* music = channels.music(MusicSlot::A);

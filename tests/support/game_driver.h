@@ -9,7 +9,7 @@
 #include "app/application.h"
 #include "app/game_controller.h"
 #include "app/main_window.h"
-#include "app/modes.h"
+#include "game/modes.h"
 #include "graphics/screen_surface.h"
 #include "input/input_state.h"
 #include "persist/config.h"

@@ -12,7 +12,8 @@ namespace {
 TEST(BacklogHistory, KeepsTheLast64MessagesOldestFirst) {
     BacklogHistory history;
     EXPECT_TRUE(history.empty());
-    for (int i = 0; i < 70; ++i) history.Add(i % 13, -1, std::to_string(i));
+    for (int i = 0; i < 70; ++i)
+        history.Add(i % 13, -1, std::to_string(i));
     ASSERT_EQ(history.size(), 64u);
     EXPECT_EQ(history.entries().front().text, "6");
     EXPECT_EQ(history.entries().back().text, "69");

@@ -1,4 +1,4 @@
-#include "graphics/transitions/transition_math.h"
+#include "transitions/transition_math.h"
 
 #include <gtest/gtest.h>
 

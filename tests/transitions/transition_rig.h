@@ -9,11 +9,11 @@
 
 #include "graphics/animation_cache.h"
 #include "graphics/surface.h"
-#include "graphics/transitions/transitions.h"
 #include "resources/archive_set.h"
 #include "support/scratch_dir.h"
 #include "tasks/screen_effects.h"
 #include "tasks/task_manager.h"
+#include "transitions/transitions.h"
 
 namespace tavolle::test {
 

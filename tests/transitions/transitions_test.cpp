@@ -1,6 +1,6 @@
 // The transition tasks run frame by frame over backgrounds in a real task manager.
 
-#include "graphics/transitions/transitions.h"
+#include "transitions/transitions.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 #include "graphics/pixel_math.h"
 #include "graphics/surface_load.h"
-#include "graphics/transitions/ripple.h"
 #include "transition_rig.h"
+#include "transitions/ripple.h"
 
 namespace tavolle {
 namespace {

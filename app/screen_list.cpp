@@ -1,0 +1,18 @@
+// The one list of registrations: a new screen adds its Register call here (and its library
+// to screens/), nothing else of the application changes.
+
+#include "app/screen_list.h"
+
+#include "game/play.h"
+#include "screens/bars/bars_screen.h"
+
+namespace tavolle {
+
+void RegisterScreens(Game& game) {
+    RegisterPlayCommands(game);
+    RegisterScreenMotion(game);
+    RegisterPlayModes(game);
+    RegisterBarsScreen(game);
+}
+
+} // namespace tavolle

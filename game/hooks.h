@@ -1,0 +1,46 @@
+#pragma once
+// The named points that screens attach their work to: the steps of the frame's update, so
+// that the controller's Update stays the plain list of steps in their order, and the moments
+// of the play the coordinator goes through, so that each screen does its part of them next
+// to its own code. Each point runs its steps in the order they were attached.
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+namespace tavolle {
+
+class Game;
+
+enum class HookPoint : std::size_t {
+    // After the screen effects: hover, clicks, cancels and keyboard navigation over the
+    // on-screen controls.
+    ControlDispatch,
+    // Before the script driver: the story text's reveal, completion and dismissal.
+    TextAdvance,
+
+    // The scene ends (FadeOutAll, after the fade has started and the sound fades out): the
+    // message window, the day window and the standing pictures go.
+    SceneEnd,
+    // A new play begins (ResetGameState, after the game-state block is cleared).
+    NewPlay,
+    // A click on read text jumps to the ending or the title, before the scene ends.
+    ScriptedJump,
+    // F4 switched between the window and full screen.
+    FullScreenToggled,
+    Count
+};
+
+class Hooks {
+  public:
+    using Step = std::function<void(Game&)>;
+
+    void Attach(HookPoint point, Step step);
+    void Run(HookPoint point, Game& game) const;
+
+  private:
+    std::array<std::vector<Step>, static_cast<std::size_t>(HookPoint::Count)> steps_;
+};
+
+} // namespace tavolle

@@ -1,0 +1,4 @@
+#pragma once
+#include "graphics/surface.h"
+#include "tasks/task.h"
+#include <vector>
