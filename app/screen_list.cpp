@@ -3,6 +3,7 @@
 
 #include "app/screen_list.h"
 
+#include "app/game_controls.h"
 #include "game/play.h"
 #include "screens/bars/bars_screen.h"
 
@@ -13,6 +14,7 @@ void RegisterScreens(Game& game) {
     RegisterScreenMotion(game);
     RegisterPlayModes(game);
     RegisterBarsScreen(game);
+    RegisterControls(game);
 }
 
 } // namespace tavolle

@@ -67,21 +67,20 @@ void ClickRow(BarActionHost& host, int id) {
     const std::uint32_t mode = host.Mode();
     if (mode != kSaveMenu) { // the save bar during play: quick save
         if (IsAutomaticSlot(slot)) return Refuse(host, "自动存档专用");
+        if (!host.Confirm(Confirmation::Save, slot)) return;
         host.PlaySystemSound(kSelectSound);
-        host.Confirm(Confirmation::Save, slot);
         if (!host.ChoiceOpen() && !host.MapOpen()) host.SetPreviousMode(mode);
         host.SetMode(kQuickConfirm);
         return;
     }
     if (host.LoadMenuOpen()) {
         if (host.SlotEmpty(slot)) return RefuseEmpty(host, slot);
-        host.PlaySystemSound(kSelectSound);
-        host.Confirm(Confirmation::Load, slot);
+        if (!host.Confirm(Confirmation::Load, slot)) return;
     } else {
         if (IsAutomaticSlot(slot)) return Refuse(host, "自动存档专用");
-        host.PlaySystemSound(kSelectSound);
-        host.Confirm(Confirmation::Save, slot);
+        if (!host.Confirm(Confirmation::Save, slot)) return;
     }
+    host.PlaySystemSound(kSelectSound);
     host.SetMode(kMenuConfirm);
 }
 
@@ -128,21 +127,21 @@ void ClickBarControl(BarActionHost& host, int id) {
     case id::SaveMenu:
     case id::LoadMenu:
         if (RefusedInReplay(host)) return;
+        if (!host.OpenSaveMenu(id == id::LoadMenu)) return;
         host.PlaySystemSound(kSelectSound);
-        host.OpenSaveMenu(id == id::LoadMenu);
         host.HideWindows();
         host.PlaySystemVoice(id == id::LoadMenu ? kLoadMenuVoice : kSaveMenuVoice);
         return host.SetMode(kSaveMenuOpening);
     case id::EventSheet:
         if (RefusedInReplay(host)) return;
+        if (!host.OpenEventSheet()) return;
         host.PlaySystemSound(kSelectSound);
-        host.OpenEventSheet();
         host.HideWindows();
         host.PlaySystemVoice(kEventSheetVoice);
         return host.SetMode(kSheetOpening);
     case id::ConfigMenu:
+        if (!host.OpenConfigMenu()) return;
         host.PlaySystemSound(kSelectSound);
-        host.OpenConfigMenu();
         host.HideWindows();
         host.PlaySystemVoice(kConfigVoice);
         return host.SetMode(kConfigOpening);
@@ -152,13 +151,13 @@ void ClickBarControl(BarActionHost& host, int id) {
             return Refuse(host, "不能继续向上（下）滚动");
         return host.PlaySystemSound(kSelectSound);
     case id::ToTitle:
+        if (!host.Confirm(Confirmation::ReturnToTitle, -1)) return;
         host.PlaySystemSound(kSelectSound);
-        host.Confirm(Confirmation::ReturnToTitle, -1);
         host.PlaySystemVoice(kTitleVoice);
         return host.SetMode(kTitleConfirm);
     case id::ExitGame:
+        if (!host.Confirm(Confirmation::Exit, -1)) return;
         host.PlaySystemSound(kSelectSound);
-        host.Confirm(Confirmation::Exit, -1);
         host.PlaySystemVoice(kExitVoice);
         return host.SetMode(kExitConfirm);
     case id::CloseMenu:
@@ -180,8 +179,8 @@ void ClickBarControl(BarActionHost& host, int id) {
 void QuickLoadRow(BarActionHost& host, int id) {
     const int slot = SlotOfRow(host.SaveListPosition(), id);
     if (host.SlotEmpty(slot)) return RefuseEmpty(host, slot);
+    if (!host.Confirm(Confirmation::Load, slot)) return;
     host.PlaySystemSound(kSelectSound);
-    host.Confirm(Confirmation::Load, slot);
     host.SetPreviousMode(kNormal);
     host.SetMode(kQuickConfirm);
 }

@@ -44,9 +44,10 @@ class BarActionHost {
     // Hide the windows, close the information line, open the backlog (mode 0x100000); false
     // when the history is empty.
     virtual bool OpenBacklog() = 0;
-    virtual void OpenSaveMenu(bool load) = 0;
-    virtual void OpenEventSheet() = 0;
-    virtual void OpenConfigMenu() = 0;
+    // The menus open (false: that screen is not there, and nothing else happens).
+    [[nodiscard]] virtual bool OpenSaveMenu(bool load) = 0;
+    [[nodiscard]] virtual bool OpenEventSheet() = 0;
+    [[nodiscard]] virtual bool OpenConfigMenu() = 0;
     // Closes whichever menu is open and returns from it (windows re-shown).
     virtual void CloseMenu() = 0;
     // The open list one step up (-1) or down (+1) as the wheel moves it; false when it could
@@ -58,8 +59,9 @@ class BarActionHost {
     // The save menu open is the load menu.
     virtual bool LoadMenuOpen() const = 0;
     virtual bool SlotEmpty(int slot) const = 0;
-    // The yes/no window for `slot` (the controller remembers the slot and whether it loads).
-    virtual void Confirm(Confirmation what, int slot) = 0;
+    // The yes/no window for `slot` (the controller remembers the slot and whether it loads);
+    // false when it cannot be asked, and nothing else happens.
+    [[nodiscard]] virtual bool Confirm(Confirmation what, int slot) = 0;
     // The auto-speed slider dragged by the mouse (1) or the keys (2).
     virtual void StartSliderDrag(int id, int how) = 0;
 };

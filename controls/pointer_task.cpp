@@ -1,6 +1,7 @@
 #include "controls/pointer_task.h"
 
 #include "graphics/animation.h"
+#include "graphics/animation_cache.h"
 #include "graphics/blend.h"
 #include "graphics/surface.h"
 #include "input/input_state.h"
@@ -25,6 +26,12 @@ void PointerTask::Create(TaskParam param) {
     tag = std::clamp(static_cast<int>(param), PointerArrow, PointerSystem);
     level = kFull;
     ShowSystemPointer(false);
+}
+
+void PointerTask::Destroy() {
+    if (pointers_ && animationCache) animationCache->Release(pointers_);
+    pointers_ = nullptr;
+    Task::Destroy();
 }
 
 void PointerTask::SetTag(int type) {

@@ -24,12 +24,14 @@ inline constexpr int kPointerLayer = 0;
 
 class PointerTask : public Task {
   public:
-    // `pointers`: the pointer pictures (motion 0, a frame per type); `window`: whose desktop
-    // pointer to show and hide. Neither is owned; either may be null.
+    // `pointers`: the pointer pictures (motion 0, a frame per type), from the animation cache,
+    // which the task releases when it goes; `window`: whose desktop pointer to show and hide,
+    // not owned. Either may be null.
     PointerTask(const Animation* pointers, platform::NativeWindow* window)
         : pointers_(pointers), window_(window) {}
 
     void Create(TaskParam param) override;
+    void Destroy() override;
     void Update() override;
     void Draw() override;
     // The pointer type (PointerArrow, PointerEar, PointerSystem).

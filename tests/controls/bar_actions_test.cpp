@@ -33,23 +33,31 @@ class FakeBars : public BarActionHost {
     bool SkipRefused() const override { return skipRefused; }
     bool ReplayVoice() override { return hasVoice; }
     bool OpenBacklog() override { return backlogEntries; }
-    void OpenSaveMenu(bool load) override { opened = load ? "load menu" : "save menu"; }
-    void OpenEventSheet() override { opened = "event sheet"; }
-    void OpenConfigMenu() override { opened = "config"; }
+    bool OpenSaveMenu(bool load) override { return Open(load ? "load menu" : "save menu"); }
+    bool OpenEventSheet() override { return Open("event sheet"); }
+    bool OpenConfigMenu() override { return Open("config"); }
+    bool Open(const char* what) {
+        if (missing) return false;
+        opened = what;
+        return true;
+    }
     void CloseMenu() override { opened = "closed"; }
     bool ScrollList(int) override { return canScroll; }
     bool BacklogShown() const override { return false; }
     int SaveListPosition() const override { return position; }
     bool LoadMenuOpen() const override { return loadMenu; }
     bool SlotEmpty(int slot) const override { return !saved.count(slot); }
-    void Confirm(Confirmation what, int s) override {
+    bool Confirm(Confirmation what, int s) override {
+        if (missing) return false;
         confirmation = what;
         slot = s;
+        return true;
     }
     void StartSliderDrag(int, int how) override { drag = how; }
 
     std::uint32_t mode = 0x1, previous = 0;
     bool functionAHeld = false, choice = false, map = false, replay = false, skipRefused = false;
+    bool missing = false; // the menus and the confirmation are not there
     bool hasVoice = false, backlogEntries = false, canScroll = true, loadMenu = false;
     int position = 0;
     std::set<int> saved;
@@ -129,6 +137,19 @@ TEST(BarActions, ButtonsOpenTheirScreens) {
         EXPECT_TRUE(bars.windowsHidden);
         EXPECT_EQ(bars.voices, std::vector<int>{c.voice});
         EXPECT_EQ(bars.mode, c.mode);
+    }
+}
+
+// Without the screen a button opens, the click changes nothing.
+TEST(BarActions, MissingScreensLeaveTheModeAlone) {
+    for (int id : {7, 8, 9, 10, 12, 24, 25}) {
+        FakeBars bars;
+        bars.missing = true;
+        ClickBarControl(bars, id);
+        EXPECT_EQ(bars.mode, 0x1u) << id;
+        EXPECT_TRUE(bars.sounds.empty()) << id;
+        EXPECT_TRUE(bars.voices.empty()) << id;
+        EXPECT_FALSE(bars.windowsHidden) << id;
     }
 }
 
