@@ -261,9 +261,12 @@ class GameControls final : public DispatchHost {
   private:
     Task* BarTask(Bar bar) const {
         switch (bar) {
-        case Bar::Top: return permanent.controlBar;
-        case Bar::Save: return permanent.saveBar;
-        case Bar::Auto: return permanent.autoModeBar;
+        case Bar::Top:
+            return permanent.controlBar;
+        case Bar::Save:
+            return permanent.saveBar;
+        case Bar::Auto:
+            return permanent.autoModeBar;
         }
         return nullptr;
     }
@@ -276,11 +279,15 @@ class GameControls final : public DispatchHost {
     }
     static const char* ScreenOf(int id) {
         switch (Control(id).kind) {
-        case kind::EventCell: return "event sheet";
-        case kind::Tab: return "tab bar";
+        case kind::EventCell:
+            return "event sheet";
+        case kind::Tab:
+            return "tab bar";
         case kind::MusicRoom:
-        case kind::ExtraTab: return "extra mode";
-        default: return "config page";
+        case kind::ExtraTab:
+            return "extra mode";
+        default:
+            return "config page";
         }
     }
 
@@ -392,7 +399,8 @@ void CreatePermanentTasks(PermanentTasks& p) {
     p.soundBar = AddPending("music room's bar");
     p.saveBar = AddPending("save bar");
     p.tabBar = AddPending("tab bar");
-    for (int row = 0; row < 10; ++row) p.saveRows[row] = AddPending("save menu", row);
+    for (int row = 0; row < 10; ++row)
+        p.saveRows[row] = AddPending("save menu", row);
     p.configMenu = AddPending("config menu");
     p.eventSheet = AddPending("event sheet");
     p.messageIcons = AddPending("message icons");
