@@ -76,19 +76,20 @@ void ControlDispatch::Dispatch() {
         }
     }
 
-    const bool hoveredLive = hovered_ >= 0 && host_.ControlTask(hovered_) && Allows(hovered_);
-    if (hoveredLive) {
+    Task* hoveredTask = hovered_ >= 0 ? host_.ControlTask(hovered_) : nullptr;
+    if (hoveredTask && Allows(hovered_)) {
+        // A mouse button acts on the hovered control only with the pointer on it; FunctionA
+        // and FunctionB act on it wherever the pointer is (the keyboard may have put it there).
+        const bool onIt = hoveredTask->HitTestOpaque(in.mouseX, in.mouseY);
         const bool functionA = (in.triggered & InputFunctionA) != 0;
-        const bool leftClick = (in.left & MousePressed) != 0;
-        if (functionA || leftClick) {
-            if (hovered_ == id::ScrollBar && leftClick) {
-                if (ClickScrollBar()) return;
-            } else {
-                host_.Click(hovered_, functionA && !leftClick);
-                return;
-            }
+        const bool leftClick = (in.left & MousePressed) != 0 && onIt;
+        if (hovered_ == id::ScrollBar) {
+            if (leftClick && ClickScrollBar()) return;
+        } else if (functionA || leftClick) {
+            host_.Click(hovered_, !leftClick);
+            return;
         }
-        if ((in.right & MousePressed) || (in.triggered & InputFunctionB)) {
+        if (((in.right & MousePressed) && onIt) || (in.triggered & InputFunctionB)) {
             host_.Cancel(hovered_);
             return;
         }
@@ -116,12 +117,15 @@ void ControlDispatch::Dispatch() {
     }
     if (in.keyNew(KeyPageUp) || in.keyNew(KeyPageDown)) {
         const int direction = in.keyNew(KeyPageDown) ? 1 : -1;
-        if (InSaveMenu() || (host_.WaitState() & kTitleSaveMenuWait))
+        if (InSaveMenu() || (host_.WaitState() & kTitleSaveMenuWait)) {
             StepSaveList(
                 std::clamp(host_.SaveListPosition() + 10 * direction, 0, kLastSaveListPosition));
-        else
+            return;
+        }
+        if (host_.Mode() & (kConfigMode | kSheetMode | kBacklogMode | kExtraModes)) {
             host_.PageList(direction);
-        return;
+            return;
+        }
     }
     if (host_.PointerMoved()) TrackHover();
 }

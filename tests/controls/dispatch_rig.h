@@ -35,6 +35,8 @@ class FakeGame : public DispatchHost {
         places[id] = place.x < 0 ? PagePoint{Control(id).x, Control(id).y} : place;
         return tasks[id].get();
     }
+    // A task of the test's own under `id` (not owned).
+    void ShowTask(int id, Task* task) { external[id] = task; }
     void ShowRange(int first, int last) {
         for (int id = first; id <= last; ++id)
             Show(id);
@@ -47,7 +49,9 @@ class FakeGame : public DispatchHost {
     const InputState& Input() const override { return input; }
     bool PointerMoved() const override { return moved; }
     std::uint32_t ActionWord() const override { return actions; }
-    Task* ControlTask(int id) const override { return tasks[id].get(); }
+    Task* ControlTask(int id) const override {
+        return external[id] ? external[id] : tasks[id].get();
+    }
     PagePoint PagePlace(int id) const override { return places[id]; }
     Rect ScreenRect(int id) const override { return tasks[id] ? tasks[id]->rect : Rect{}; }
     ScrollBar* OpenScrollBar() const override { return scrollBar; }
@@ -119,6 +123,7 @@ class FakeGame : public DispatchHost {
   private:
     std::array<std::unique_ptr<FakeControl>, kControlCount> tasks;
     std::array<PagePoint, kControlCount> places{};
+    std::array<Task*, kControlCount> external{};
 };
 
 } // namespace tavolle::controls::testing

@@ -1,8 +1,10 @@
 #include "controls/dispatch.h"
 
 #include "controls/navigation.h"
+#include "controls/scroll_bar.h"
 #include "dispatch_rig.h"
 #include "input/scan_codes.h"
+#include "persist/config.h"
 
 #include <gtest/gtest.h>
 
@@ -403,6 +405,80 @@ TEST(Dispatch, ShortcutsWithNothingHovered) {
     game.mapOpen = false;
     dispatch.Dispatch();
     EXPECT_TRUE(Logged(game, "auto"));
+}
+
+TEST(Dispatch, MouseButtonsActOnlyWithThePointerOnTheControl) {
+    FakeGame game;
+    game.Show(5, {100, 100, 200, 200});
+    ControlDispatch dispatch(game);
+    dispatch.HoverControl(5); // by the keyboard, the pointer elsewhere
+    game.input.mouseX = 500;
+    game.input.left = MousePressed;
+    dispatch.Dispatch();
+    game.input.left = 0;
+    game.input.right = MousePressed;
+    dispatch.Dispatch();
+    EXPECT_TRUE(game.log.empty());
+    game.input.right = 0;
+    game.input.triggered = InputFunctionB;
+    dispatch.Dispatch();
+    EXPECT_TRUE(Logged(game, "cancel 5"));
+    game.input.triggered = 0;
+    game.input.mouseX = game.input.mouseY = 150;
+    game.input.left = MousePressed;
+    dispatch.Dispatch();
+    EXPECT_TRUE(Logged(game, "click 5"));
+}
+
+TEST(Dispatch, TheScrollBarPagesAndDrags) {
+    FakeGame game;
+    game.mode = kSaveMenu;
+    game.moved = true;
+    config.fastMenus = 1;
+    ScrollBar bar(nullptr);
+    ScrollBarRecord record{770, 35, 800, 535, 50, 10, 109}; // thumb 264..311
+    bar.Create(paramOf(&record));
+    bar.Update();
+    bar.Update();
+    game.scrollBar = &bar;
+    game.ShowTask(id::ScrollBar, &bar);
+    ControlDispatch dispatch(game);
+
+    game.input.mouseX = 785;
+    game.input.mouseY = 100;
+    dispatch.Dispatch(); // hovers the bar
+    ASSERT_EQ(dispatch.hovered(), id::ScrollBar);
+    game.input.left = MousePressed;
+    dispatch.Dispatch(); // above the thumb: a page up
+    EXPECT_TRUE(Logged(game, "page -1"));
+
+    game.input.mouseY = 280; // on the thumb: a drag
+    dispatch.Dispatch();
+    EXPECT_TRUE(dispatch.draggingList());
+    game.input.left = MouseHeld;
+    game.input.mouseY = 380; // 100 pixels: 21 items further
+    dispatch.Dispatch();
+    EXPECT_EQ(game.dragged, 71);
+    game.input.left = MouseReleased;
+    dispatch.Dispatch();
+    EXPECT_FALSE(dispatch.draggingList());
+    config.fastMenus = 0;
+}
+
+TEST(Dispatch, PagingKeys) {
+    FakeGame game;
+    ControlDispatch dispatch(game);
+    game.input.newKeys[KeyPageDown] = KeyIsDown;
+    dispatch.Dispatch(); // no list open in the story: nothing
+    EXPECT_TRUE(game.log.empty());
+    EXPECT_EQ(game.savePosition, 0);
+    game.mode = kSaveMenu;
+    game.savePosition = 95;
+    dispatch.Dispatch();
+    EXPECT_EQ(game.savePosition, 99);
+    game.mode = kConfig;
+    dispatch.Dispatch();
+    EXPECT_TRUE(Logged(game, "page 1"));
 }
 
 TEST(Dispatch, WheelMovesTheOpenList) {

@@ -104,7 +104,8 @@ TEST_F(ControlsPlay, TheTopBarByTheKeyboardAlone) {
     driver->Tap(KeyDown); // on to the bar's last hovered button
     EXPECT_EQ(hovered(), 2);
     EXPECT_TRUE(buttons[1]->lit);
-    for (int i = 0; i < 3; ++i) driver->Tap(KeyRight);
+    for (int i = 0; i < 3; ++i)
+        driver->Tap(KeyRight);
     EXPECT_EQ(hovered(), 5);
     EXPECT_FALSE(buttons[1]->lit);
     driver->Steps(8); // the help chip fades in
@@ -119,7 +120,8 @@ TEST_F(ControlsPlay, TheTopBarByTheKeyboardAlone) {
     driver->Tap(KeyEscape); // and back
     EXPECT_EQ(gameMode, mode::Normal);
 
-    for (int i = 0; i < 6; ++i) driver->Tap(KeyRight); // 10, then round to 1
+    for (int i = 0; i < 6; ++i)
+        driver->Tap(KeyRight); // 10, then round to 1
     EXPECT_EQ(hovered(), 1);
     driver->Tap(KeyLeft);
     EXPECT_EQ(hovered(), 10);
@@ -132,7 +134,8 @@ TEST_F(ControlsPlay, TheTopBarByAJoystickAlone) {
     ASSERT_NO_FATAL_FAILURE(Start(true));
     Pad(0, 1000);
     EXPECT_EQ(hovered(), 2);
-    for (int i = 0; i < 3; ++i) Pad(1000, 0);
+    for (int i = 0; i < 3; ++i)
+        Pad(1000, 0);
     EXPECT_EQ(hovered(), 5);
     Pad(-1000, 0);
     EXPECT_EQ(hovered(), 4);
