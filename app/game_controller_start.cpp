@@ -41,7 +41,7 @@ bool GameController::Start() {
     // Shakes take their random offsets from the C library's generator.
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     gameMode = previousMode = mode::Normal;
-    platform::makeDirectory("Save\\");
+    (void)platform::makeDirectory("Save\\"); // a failure shows as its files fail to write
     // A missing or damaged configuration is replaced by the defaults at once, before the
     // window opens, so that the next run finds a sound file.
     if (!LoadConfig()) configSaveFailed_ = !SaveConfig();
@@ -129,7 +129,8 @@ bool GameController::OpenDevices() {
     backBuffer = screen_.get();
 
     soundDevice_ = std::make_unique<SoundDevice>();
-    if (!soundDevice_->init(openAudio_ ? openAudio_() : nullptr, config.keepSoundInactive != 0)) {
+    if (!soundDevice_->init(openAudio_ ? openAudio_() : nullptr, config.keepSoundInactive != 0,
+                            services_.clock)) {
         Fail(platform::gbk("DirectSound初始化失败"), true, true);
         return false;
     }

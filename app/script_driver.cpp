@@ -53,7 +53,8 @@ void GameController::SeekEntry(int entry) {
 }
 
 void GameController::StoreReadFlags() {
-    if (script_) readFlags_.StoreReadFlags(*script_, CurrentScriptName());
+    if (script_ && !readFlags_.StoreReadFlags(*script_, CurrentScriptName()))
+        std::fputs("tavolle: cannot write Save\\Script.dat\n", stderr);
 }
 
 void GameController::ResetGameState() {

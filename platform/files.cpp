@@ -40,9 +40,13 @@ bool writeAll(int fd, std::span<const std::uint8_t> data) {
 } // namespace
 
 fs::path hostPath(std::string_view gamePath) {
+    return hostPath(gamePath, fs::path());
+}
+
+fs::path hostPath(std::string_view gamePath, const fs::path& base) {
     std::string utf8 = gbkToUtf8(gamePath);
     std::replace(utf8.begin(), utf8.end(), '\\', '/');
-    fs::path result;
+    fs::path result = base;
     std::size_t at = 0;
     if (!utf8.empty() && utf8[0] == '/') {
         result = "/";
@@ -138,6 +142,17 @@ std::optional<File> File::openRead(std::string_view gamePath) {
 
 std::optional<File> File::openReadHost(const fs::path& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    return File(fd);
+}
+
+std::optional<File> File::openUpdateHost(const fs::path& path) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {

@@ -17,24 +17,29 @@ namespace tavolle::platform {
 // (an exact match wins); components that do not exist keep the spelling given, so the
 // result can also name a file about to be created.
 std::filesystem::path hostPath(std::string_view gamePath);
+// The same below another folder than the current one (a game installed elsewhere): `base` is
+// taken as it is, the components of `gamePath` are matched inside it.
+std::filesystem::path hostPath(std::string_view gamePath, const std::filesystem::path& base);
 
 bool fileExists(std::string_view gamePath);
 bool directoryExists(std::string_view gamePath);
 // Creates the folder; an existing folder is success.
-bool makeDirectory(std::string_view gamePath);
+[[nodiscard]] bool makeDirectory(std::string_view gamePath);
 bool removeFile(std::string_view gamePath);
 
 // The whole file, or nullopt when it cannot be read.
-std::optional<std::vector<std::uint8_t>> readWholeFile(std::string_view gamePath);
+[[nodiscard]] std::optional<std::vector<std::uint8_t>> readWholeFile(std::string_view gamePath);
 // The same for a path that is already a host path (the authoring tools' inputs).
-std::optional<std::vector<std::uint8_t>> readWholeFileHost(const std::filesystem::path& path);
+[[nodiscard]] std::optional<std::vector<std::uint8_t>>
+readWholeFileHost(const std::filesystem::path& path);
 
 // Replaces the file with `data` so that a crash at any moment leaves either the old file or
 // the new one: writes a temporary file beside it, checks every write, flushes it to disk and
 // renames it over the old one. On failure the old file is untouched and false is returned.
-bool writeFileAtomic(std::string_view gamePath, std::span<const std::uint8_t> data);
+[[nodiscard]] bool writeFileAtomic(std::string_view gamePath, std::span<const std::uint8_t> data);
 // The same for a path that is already a host path (the authoring tools' outputs).
-bool writeFileAtomicHost(const std::filesystem::path& path, std::span<const std::uint8_t> data);
+[[nodiscard]] bool writeFileAtomicHost(const std::filesystem::path& path,
+                                       std::span<const std::uint8_t> data);
 
 struct DirectoryEntry {
     std::string name; // GBK
@@ -50,10 +55,13 @@ class File {
   public:
     enum class Origin { Begin, Current, End };
 
-    static std::optional<File> openRead(std::string_view gamePath);
+    [[nodiscard]] static std::optional<File> openRead(std::string_view gamePath);
     // Creates the file or truncates an existing one.
-    static std::optional<File> openWrite(std::string_view gamePath);
-    static std::optional<File> openReadHost(const std::filesystem::path& path);
+    [[nodiscard]] static std::optional<File> openWrite(std::string_view gamePath);
+    [[nodiscard]] static std::optional<File> openReadHost(const std::filesystem::path& path);
+    // An existing regular file for reading and writing in place: nothing is created or
+    // truncated, so the file keeps its length, mode and owner.
+    [[nodiscard]] static std::optional<File> openUpdateHost(const std::filesystem::path& path);
 
     File(File&& other) noexcept;
     File& operator=(File&& other) noexcept;
@@ -61,12 +69,12 @@ class File {
     File& operator=(const File&) = delete;
     ~File();
 
-    std::size_t read(std::span<std::uint8_t> out);
-    std::size_t write(std::span<const std::uint8_t> data);
+    [[nodiscard]] std::size_t read(std::span<std::uint8_t> out);
+    [[nodiscard]] std::size_t write(std::span<const std::uint8_t> data);
     // Reads at an absolute offset without moving the file position.
-    std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> out);
+    [[nodiscard]] std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> out);
     // Writes at an absolute offset without moving the file position; all or nothing.
-    std::size_t writeAt(std::uint64_t offset, std::span<const std::uint8_t> data);
+    [[nodiscard]] std::size_t writeAt(std::uint64_t offset, std::span<const std::uint8_t> data);
     bool seek(std::int64_t offset, Origin origin);
     std::uint64_t tell() const;
     std::uint64_t size() const;

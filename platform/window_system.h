@@ -124,8 +124,8 @@ class WindowSystem {
 
     // A new top-level window, hidden, with a client area of `clientSize` (also the size of the
     // frames it will show) and a GBK title; nullptr when the host cannot open one.
-    virtual std::unique_ptr<NativeWindow> createWindow(std::string_view gbkTitle,
-                                                       Size clientSize) = 0;
+    [[nodiscard]] virtual std::unique_ptr<NativeWindow> createWindow(std::string_view gbkTitle,
+                                                                     Size clientSize) = 0;
 
     // Queues a Quit event behind the events already waiting.
     virtual void postQuit() = 0;

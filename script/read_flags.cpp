@@ -86,7 +86,7 @@ void ReadFlagStore::RestoreReadFlags(ScriptVM& vm, std::string_view scriptName) 
     const std::string_view name = recordName(scriptName);
     if (ReadFlagRecord* record =
             findMatching(records_, name, static_cast<std::size_t>(vm.ReadFlagCount())))
-        vm.ImportReadFlags(record->flags);
+        (void)vm.ImportReadFlags(record->flags); // the count matched: it cannot be refused
 }
 
 bool ReadFlagStore::StoreReadFlags(const ScriptVM& vm, std::string_view scriptName) {

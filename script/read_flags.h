@@ -39,7 +39,7 @@ class ReadFlagStore {
     // Records the machine's flags for `scriptName` and rewrites the file. Does nothing for
     // an empty name or an empty machine. False when the file could not be written (the list
     // in memory is kept).
-    bool StoreReadFlags(const ScriptVM& vm, std::string_view scriptName);
+    [[nodiscard]] bool StoreReadFlags(const ScriptVM& vm, std::string_view scriptName);
 
     const std::vector<ReadFlagRecord>& records() const { return records_; }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "graphics/target_scope.h"
 #include "persist/config.h"
 #include "platform/gbk.h"
 #include "text/glyph_sprite.h"
@@ -32,18 +33,6 @@ class StyleScope {
 
   private:
     std::int32_t effect_, gradient_, bold_;
-};
-
-// Puts the current target back.
-class TargetScope {
-  public:
-    explicit TargetScope(Surface& target) : previous_(currentTarget) { currentTarget = &target; }
-    ~TargetScope() { currentTarget = previous_; }
-    TargetScope(const TargetScope&) = delete;
-    TargetScope& operator=(const TargetScope&) = delete;
-
-  private:
-    Surface* previous_;
 };
 
 } // namespace

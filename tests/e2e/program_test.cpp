@@ -248,6 +248,9 @@ class GameProgramTest : public ::testing::Test {
     std::vector<std::string> Environment(std::map<std::string, std::string> extra) const {
         extra["DISPLAY"] = displayName_;
         extra["XDG_RUNTIME_DIR"] = (dir_ / "run").string();
+        // The game records where it runs in the player's configuration folder: a folder of
+        // the test's own, not the real one.
+        extra["XDG_CONFIG_HOME"] = (dir_ / "config").string();
         extra["SDL_AUDIODRIVER"] = "dummy";
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
@@ -354,7 +357,9 @@ class GameProgramTest : public ::testing::Test {
 tavolle::Surface DemoPicture(std::string_view name) {
     tavolle::ArchiveSet system;
     tavolle::Surface picture;
-    if (system.addArchive((kDemoGame / "System.pac").string())) Load(picture, system, name, false);
+    EXPECT_TRUE(system.addArchive((kDemoGame / "System.pac").string()) &&
+                Load(picture, system, name, false))
+        << name;
     return picture;
 }
 
