@@ -26,12 +26,14 @@ namespace fs = std::filesystem;
 
 constexpr test::GoldenTolerance kFontRounding{.channel = 40, .share = 0.02};
 
-// A system animation as start-up loads it: its mask merged into its sheet.
+// A system animation as start-up loads it: its mask merged into its sheet (null when either
+// is missing).
 Animation* SystemAnimation(AnimationCache& cache, const ArchiveSet& set, std::string_view name,
                            std::string_view mask, bool transparent) {
     Animation* animation = cache.Get(set, name, transparent);
-    if (animation && !mask.empty())
-        LoadMask(*const_cast<Surface*>(animation->sheet()), set, mask, false, false, false);
+    if (animation && !mask.empty() &&
+        !LoadMask(*const_cast<Surface*>(animation->sheet()), set, mask, false, false, false))
+        return nullptr;
     return animation;
 }
 
