@@ -243,7 +243,9 @@ class GameControls final : public DispatchHost {
         game_.modes.Open(game_, mode::Auto);
     }
 
-    void Click(int id, bool) override {
+    void Click(int id, bool byKeyboard) override {
+        if (const ControlBoard::ClickHandler* handler = board_.ClickHandlerOf(id))
+            return (*handler)(id, byKeyboard);
         if (id >= id::TopBarFirst && id <= id::PinAutoBar) return ClickBarControl(bars_, id);
         NotYet(ScreenOf(id));
     }

@@ -8,6 +8,8 @@
 #include "controls/control_table.h"
 
 #include <array>
+#include <functional>
+#include <vector>
 
 namespace tavolle {
 class Task;
@@ -18,6 +20,10 @@ namespace tavolle::controls {
 class ControlDispatch;
 
 struct ControlBoard {
+    // What a click (left button or FunctionA) on a control of a screen does; `byKeyboard`:
+    // FunctionA rather than the mouse.
+    using ClickHandler = std::function<void(int id, bool byKeyboard)>;
+
     std::array<Task*, kControlCount> tasks{};
     // The help chip, save card or event popup shown (one at a time), or null.
     Task* hoverAid = nullptr;
@@ -28,12 +34,30 @@ struct ControlBoard {
     void Put(int id, Task* task) {
         if (IsControlId(id)) tasks[id] = task;
     }
+    // The screen that owns controls first..last takes their clicks (a later handler for the
+    // same control wins).
+    void OnClick(int first, int last, ClickHandler handler) {
+        clickHandlers_.push_back({first, last, std::move(handler)});
+    }
+    // The handler of a control's clicks, or null when no screen took them.
+    const ClickHandler* ClickHandlerOf(int id) const {
+        for (auto it = clickHandlers_.rbegin(); it != clickHandlers_.rend(); ++it)
+            if (id >= it->first && id <= it->last) return &it->handler;
+        return nullptr;
+    }
     // A task that is going away leaves every place it holds.
     void Forget(const Task* task) {
         for (Task*& t : tasks)
             if (t == task) t = nullptr;
         if (hoverAid == task) hoverAid = nullptr;
     }
+
+  private:
+    struct Range {
+        int first, last;
+        ClickHandler handler;
+    };
+    std::vector<Range> clickHandlers_;
 };
 
 } // namespace tavolle::controls

@@ -1,3 +1,4 @@
+#include "controls/control_board.h"
 #include "controls/help_chip.h"
 #include "controls/hover_memory.h"
 #include "controls/pending_screen_task.h"
@@ -210,6 +211,36 @@ TEST(PendingScreenTask, SaysOnceThatItIsNotThereAndStaysHidden) {
     EXPECT_EQ(said, "tavolle: the test screen is not there yet; it stays hidden\n");
     EXPECT_TRUE(PendingScreenTask::Said("test screen"));
     EXPECT_EQ(first.state, 0);
+}
+
+} // namespace
+} // namespace tavolle::controls
+
+namespace tavolle::controls {
+namespace {
+
+TEST(ControlBoard, HoldsTasksAndTheScreensThatTakeClicks) {
+    ControlBoard board;
+    Task a, b;
+    board.Put(5, &a);
+    board.Put(6, &a);
+    board.Put(314, &b); // no such control
+    board.hoverAid = &a;
+    EXPECT_EQ(board.at(5), &a);
+    EXPECT_EQ(board.at(-1), nullptr);
+    board.Forget(&a);
+    EXPECT_EQ(board.at(5), nullptr);
+    EXPECT_EQ(board.at(6), nullptr);
+    EXPECT_EQ(board.hoverAid, nullptr);
+
+    std::vector<int> clicked;
+    EXPECT_EQ(board.ClickHandlerOf(200), nullptr);
+    board.OnClick(171, 310, [&](int id, bool) { clicked.push_back(id); });
+    board.OnClick(200, 200, [&](int id, bool) { clicked.push_back(-id); });
+    (*board.ClickHandlerOf(171))(171, false);
+    (*board.ClickHandlerOf(200))(200, true);
+    EXPECT_EQ(clicked, (std::vector<int>{171, -200}));
+    EXPECT_EQ(board.ClickHandlerOf(170), nullptr);
 }
 
 } // namespace
