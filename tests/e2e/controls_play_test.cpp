@@ -6,6 +6,8 @@
 
 #include "controls/control_board.h"
 #include "controls/dispatch.h"
+#include "controls/pending_screen_task.h"
+#include "controls/pointer_task.h"
 #include "game/game.h"
 #include "graphics/surface.h"
 #include "input/scan_codes.h"
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace tavolle {
 namespace {
@@ -97,6 +100,28 @@ class ControlsPlay : public test::ScratchDir {
     controls::ControlBoard* board = nullptr;
     StandInButton* buttons[10] = {};
 };
+
+TEST_F(ControlsPlay, StartUpMakesThePointerAndThePermanentTasksHidden) {
+    ASSERT_NO_FATAL_FAILURE(Start(false));
+    std::vector<std::string> permanent;
+    for (const Task* task : game().tasks->Layer(kDefaultLayer))
+        if (auto* pending = dynamic_cast<const controls::PendingScreenTask*>(task)) {
+            permanent.push_back(pending->what());
+            EXPECT_EQ(pending->state, 0);
+        }
+    std::vector<std::string> expected = {"top bar",          "menu bar", "auto bar",
+                                         "music room's bar", "save bar", "tab bar"};
+    expected.insert(expected.end(), 10, "save menu");
+    expected.insert(expected.end(), {"config menu", "event sheet", "message icons"});
+    EXPECT_EQ(permanent, expected);
+
+    const CursorList<Task>& top = game().tasks->Layer(controls::kPointerLayer);
+    ASSERT_EQ(top.Count(), 1);
+    const auto* pointer = dynamic_cast<const controls::PointerTask*>(*top.begin());
+    ASSERT_NE(pointer, nullptr);
+    EXPECT_EQ(pointer->type(), config.cursorType);
+    EXPECT_FALSE(driver->window().systemPointerShown());
+}
 
 TEST_F(ControlsPlay, TheTopBarByTheKeyboardAlone) {
     ASSERT_NO_FATAL_FAILURE(Start(false));
