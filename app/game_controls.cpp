@@ -113,7 +113,7 @@ class BarActions final : public BarActionHost {
         NotYet("confirmation window");
         return false;
     }
-    void StartSliderDrag(int, int) override { NotYet("auto-speed slider"); }
+    void StartSliderDrag(int id, int how) override;
 
   private:
     GameControls& controls_;
@@ -257,7 +257,9 @@ class GameControls final : public DispatchHost {
             WithdrawBar(Bar::Top);
         }
     }
-    bool StepSliderDrag() override { return false; } // no slider is shown yet
+    void SliderMoved(int id) override {
+        if (id != id::AutoSpeed) NotYet("config page");
+    }
     bool StepKeyCapture() override { return false; } // nor the config page's key buttons
 
   private:
@@ -355,6 +357,10 @@ bool BarActions::ScrollList(int direction) {
     if (next == position) return false;
     controls_.ScrollSaveList(next);
     return true;
+}
+void BarActions::StartSliderDrag(int id, int how) {
+    controls_.dispatch().StartSliderDrag(id, how == 2 ? ControlDispatch::SliderDrag::Keys
+                                                      : ControlDispatch::SliderDrag::Mouse);
 }
 bool BarActions::BacklogShown() const {
     return controls_.BacklogOpen();

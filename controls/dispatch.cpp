@@ -64,7 +64,11 @@ void ControlDispatch::Dispatch() {
         StepListDrag();
         return;
     }
-    if (host_.StepSliderDrag() || host_.StepKeyCapture()) return;
+    if (sliderDrag_ != SliderDrag::None) {
+        StepSliderDrag();
+        return;
+    }
+    if (host_.StepKeyCapture()) return;
 
     if (in.wheel != 0 && WheelTurned(in.wheel)) return;
 
@@ -185,6 +189,39 @@ void ControlDispatch::StepListDrag() {
     }
     const int position = bar->geometry().DragPosition(dragStartPosition_, dragStartY_, in.mouseY);
     if (position != bar->geometry().position) host_.DragList(position);
+}
+
+void ControlDispatch::StartSliderDrag(int id, SliderDrag how) {
+    if (!IsControlId(id) || !OptionOf(host_.Configuration(), id) || Control(id).maximum <= 0)
+        return;
+    sliderDrag_ = how;
+    sliderId_ = id;
+    StepSliderDrag();
+}
+
+// The slider follows the pointer (or the keys) and its setting takes each new value at once.
+void ControlDispatch::StepSliderDrag() {
+    const InputState& in = host_.Input();
+    Task* task = host_.ControlTask(sliderId_);
+    std::int32_t* option = OptionOf(host_.Configuration(), sliderId_);
+    const bool held = sliderDrag_ == SliderDrag::Mouse ? (in.left & (MousePressed | MouseHeld)) != 0
+                                                       : (in.held & InputFunctionA) != 0;
+    if (!task || !option || !held) {
+        sliderDrag_ = SliderDrag::None;
+        return;
+    }
+    const UiControl& c = Control(sliderId_);
+    int value = *option;
+    if (sliderDrag_ == SliderDrag::Mouse) {
+        value = SliderValueAt(in.mouseX, task->GetX(), c.frame, c.maximum);
+    } else {
+        if (in.triggered & InputLeft) --value;
+        if (in.triggered & InputRight) ++value;
+        value = std::clamp(value, 0, c.maximum);
+    }
+    if (value == *option) return;
+    *option = value;
+    host_.SliderMoved(sliderId_);
 }
 
 // The first control, in id order, that is shown, live and under the pointer.

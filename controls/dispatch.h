@@ -31,12 +31,19 @@ class ControlDispatch {
     bool hoveredByKeyboard() const { return byKeyboard_; }
     bool draggingList() const { return listDrag_; }
 
+    // A slider dragged by the mouse (while the left button is held) or by the keys (Left and
+    // Right move it by one while FunctionA is held).
+    enum class SliderDrag { None, Mouse, Keys };
+    void StartSliderDrag(int id, SliderDrag how);
+    SliderDrag sliderDrag() const { return sliderDrag_; }
+
     // Keyboard navigation by one direction (InputUp, InputDown, InputLeft, InputRight).
     void Navigate(std::uint32_t direction);
 
   private:
     bool WheelTurned(int wheel);
     void StepListDrag();
+    void StepSliderDrag();
     bool ClickScrollBar();
     void TrackHover();
 
@@ -72,6 +79,8 @@ class ControlDispatch {
     bool listDrag_ = false;
     int dragStartY_ = 0;
     int dragStartPosition_ = 0;
+    SliderDrag sliderDrag_ = SliderDrag::None;
+    int sliderId_ = -1;
 };
 
 } // namespace tavolle::controls

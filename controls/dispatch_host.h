@@ -107,9 +107,10 @@ class DispatchHost {
     virtual void Click(int id, bool byKeyboard) = 0;
     virtual void Cancel(int id) = 0;
 
-    // The drags and the key capture of the config page: each runs instead of the rest of the
-    // dispatch while it is active and says so.
-    virtual bool StepSliderDrag() = 0;
+    // A slider's setting took a new value: apply it at once (a volume, a text colour).
+    virtual void SliderMoved(int id) = 0;
+    // The key capture of the config page: runs instead of the rest of the dispatch while it is
+    // active and says so.
     virtual bool StepKeyCapture() = 0;
 };
 

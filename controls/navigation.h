@@ -32,6 +32,15 @@ constexpr int NextOnSaveBar(int id, int delta) {
     return Cycle(id, delta, id::ScrollUp, id::PinSaveBar);
 }
 
+// The value of a slider of `length` pixels from `trackX` over 0..maximum with the pointer at
+// `pointerX`: the nearest step (each step's middle half a step in), kept in range.
+constexpr int SliderValueAt(int pointerX, int trackX, int length, int maximum) {
+    if (length <= 0 || maximum <= 0) return 0;
+    const long long value =
+        static_cast<long long>(maximum) * (length / maximum / 2 + pointerX - trackX) / length;
+    return static_cast<int>(std::clamp<long long>(value, 0, maximum));
+}
+
 // The slot a save row shows at a list position.
 constexpr int SlotOfRow(int position, int rowId) {
     return position + rowId - id::FirstRow;

@@ -96,7 +96,7 @@ class FakeGame : public DispatchHost {
         log.push_back("click " + std::to_string(id) + (byKeyboard ? " by key" : ""));
     }
     void Cancel(int id) override { log.push_back("cancel " + std::to_string(id)); }
-    bool StepSliderDrag() override { return false; }
+    void SliderMoved(int id) override { log.push_back("slider " + std::to_string(id)); }
     bool StepKeyCapture() override { return false; }
 
     static std::string Name(Bar bar) {

@@ -465,6 +465,55 @@ TEST(Dispatch, TheScrollBarPagesAndDrags) {
     config.fastMenus = 0;
 }
 
+TEST(Navigation, SliderValues) {
+    struct Case {
+        int pointer, track, length, maximum, value;
+    };
+    const Case cases[] = {
+        {310, 310, 256, 32, 0},  {562, 310, 256, 32, 32}, {900, 310, 256, 32, 32},
+        {0, 310, 256, 32, 0},    {438, 310, 128, 16, 16}, {370, 310, 128, 16, 8},
+        {648, 570, 156, 32, 16}, {100, 100, 0, 32, 0},    {100, 100, 10, 0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SliderValueAt(c.pointer, c.track, c.length, c.maximum), c.value) << c.pointer;
+}
+
+TEST(Dispatch, SlidersFollowTheMouseOrTheKeys) {
+    FakeGame game;
+    game.mode = kAuto;
+    game.config.autoWait = 10;
+    game.Show(id::AutoSpeed)->x = 570;
+    ControlDispatch dispatch(game);
+
+    game.input.left = MousePressed;
+    game.input.mouseX = 648;
+    dispatch.StartSliderDrag(id::AutoSpeed, ControlDispatch::SliderDrag::Mouse);
+    EXPECT_EQ(game.config.autoWait, 16);
+    game.input.left = MouseHeld;
+    game.input.mouseX = 700;
+    game.input.triggered = InputDown; // nothing else is dispatched meanwhile
+    dispatch.Dispatch();
+    EXPECT_EQ(game.config.autoWait, 27);
+    EXPECT_EQ(dispatch.hovered(), -1);
+    game.input = {};
+    dispatch.Dispatch(); // released
+    EXPECT_EQ(dispatch.sliderDrag(), ControlDispatch::SliderDrag::None);
+    EXPECT_EQ(std::count(game.log.begin(), game.log.end(), "slider 28"), 2);
+
+    game.input.held = InputFunctionA;
+    dispatch.StartSliderDrag(id::AutoSpeed, ControlDispatch::SliderDrag::Keys);
+    game.input.triggered = InputRight;
+    dispatch.Dispatch();
+    EXPECT_EQ(game.config.autoWait, 28);
+    game.input.triggered = InputLeft;
+    dispatch.Dispatch();
+    dispatch.Dispatch(); // the same frame's input again: one more step
+    EXPECT_EQ(game.config.autoWait, 26);
+    game.input = {};
+    dispatch.Dispatch();
+    EXPECT_EQ(dispatch.sliderDrag(), ControlDispatch::SliderDrag::None);
+}
+
 TEST(Dispatch, PagingKeys) {
     FakeGame game;
     ControlDispatch dispatch(game);
