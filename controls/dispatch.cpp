@@ -113,8 +113,8 @@ void ControlDispatch::Dispatch() {
         }
     }
     for (int i = 0; i < 4; ++i) {
-        if (in.keyNew(kShortcutKeys[i]) && host_.ControlTask(kShortcutControls[i]) != nullptr &&
-            Allows(kShortcutControls[i])) {
+        // The bar's buttons need not be out for their keys.
+        if (in.keyNew(kShortcutKeys[i]) && Allows(kShortcutControls[i])) {
             host_.Click(kShortcutControls[i], true);
             return;
         }

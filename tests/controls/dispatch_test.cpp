@@ -388,9 +388,12 @@ TEST(Dispatch, HelpChipsOnlyWhenTheSettingIsOn) {
 
 TEST(Dispatch, ShortcutsWithNothingHovered) {
     FakeGame game;
-    game.ShowRange(id::TopBarFirst, id::TopBarLast);
     ControlDispatch dispatch(game);
     game.input.newKeys[KeyF8] = KeyIsDown;
+    game.mode = kConfig; // the config button's masks shut
+    dispatch.Dispatch();
+    EXPECT_TRUE(game.log.empty());
+    game.mode = kNormal;
     dispatch.Dispatch();
     EXPECT_TRUE(Logged(game, "click 10 by key"));
     game.input.newKeys[KeyF8] = 0;

@@ -137,8 +137,11 @@ TEST_F(ControlsPlay, TheTopBarByTheKeyboardAlone) {
     ASSERT_NE(backBuffer, nullptr);
     test::ExpectGolden("controls_top_bar_chip", kScreenWidth, kScreenHeight,
                        OpaqueRgba(*backBuffer), {.channel = 40, .share = 0.002});
+    driver->Tap(KeyF8); // the config button's key: its menu is still to come
+    EXPECT_EQ(gameMode, mode::Normal);
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("the top bar is not there yet"), std::string::npos) << said;
+    EXPECT_NE(said.find("the config menu is not there yet"), std::string::npos) << said;
 
     driver->Tap(KeyEnter); // the auto button
     EXPECT_EQ(gameMode, mode::Auto);
