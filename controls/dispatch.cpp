@@ -12,6 +12,8 @@
 namespace tavolle::controls {
 namespace {
 
+// The mode and wait values the dispatch tests (the game's own names for them are a layer
+// above this one).
 constexpr std::uint32_t kSaveMenuMode = 0x40;
 constexpr std::uint32_t kConfigMode = 0x2000;
 constexpr std::uint32_t kSheetMode = 0x8000;
@@ -31,8 +33,8 @@ constexpr int kWheelSaveRows = 2;
 constexpr std::uint8_t kShortcutKeys[4] = {KeyF5, KeyF6, KeyF7, KeyF8};
 constexpr int kShortcutControls[4] = {id::SaveMenu, id::LoadMenu, id::EventSheet, id::ConfigMenu};
 
-// Map places, for the arrows: 0 top, 1 left, 2 bottom, 3 right.
-constexpr int kMapTop = 0, kMapLeft = 1, kMapBottom = 2, kMapRight = 3;
+// The map's four places, by their numbers, as the arrows reach them.
+constexpr int kPlace0 = 0, kPlace1 = 1, kPlace2 = 2, kPlace3 = 3;
 
 bool IsSaveControl(int k) {
     return k == kind::SaveBar || k == kind::SaveRow;
@@ -332,7 +334,7 @@ void ControlDispatch::UpDownHovered(int delta) {
         if (host_.ChoiceOpen())
             down ? host_.ChoiceSelectFirst() : host_.ChoiceSelectLast();
         else if (host_.MapOpen())
-            host_.MapSelect(down ? kMapTop : kMapBottom);
+            host_.MapSelect(down ? kPlace0 : kPlace2);
     } else if (IsSaveControl(k) && !InSaveMenu()) {
         if (host_.Mode() & Control(id::FirstRow).modeMask) HoverControl(NextOnSaveBar(id, delta));
     } else if (IsSaveControl(k)) {
@@ -405,9 +407,9 @@ void ControlDispatch::UpDownNothingHovered(int delta) {
             GoToTopBar();
     } else if (host_.MapOpen()) {
         const int place = host_.MapPlace();
-        const int target = down ? kMapBottom : kMapTop;
+        const int target = down ? kPlace2 : kPlace0;
         if (place < 0) {
-            host_.MapSelect(kMapTop);
+            host_.MapSelect(kPlace0);
         } else if (place == target) {
             host_.MapUnhighlight();
             GoToTopBar();
@@ -444,7 +446,7 @@ void ControlDispatch::LeftRightHovered(int delta) {
         if (host_.ChoiceOpen())
             host_.ChoiceSelectCurrentIndex();
         else if (host_.MapOpen())
-            host_.MapSelect(delta > 0 ? kMapRight : kMapLeft);
+            host_.MapSelect(delta > 0 ? kPlace3 : kPlace1);
     } else if (IsGridKind(k)) {
         const int next = NearestInRow(id, delta);
         if (next >= 0) ScrollTo(next);
@@ -464,9 +466,9 @@ void ControlDispatch::LeftRightNothingHovered(int delta) {
         }
     } else if (host_.MapOpen()) {
         const int place = host_.MapPlace();
-        const int target = right ? kMapLeft : kMapRight;
+        const int target = right ? kPlace1 : kPlace3;
         if (place < 0) {
-            host_.MapSelect(kMapTop);
+            host_.MapSelect(kPlace0);
         } else if (place == target) {
             host_.MapUnhighlight();
             GoToSaveBar();
