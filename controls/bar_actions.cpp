@@ -2,6 +2,7 @@
 
 #include "controls/control_kinds.h"
 #include "controls/navigation.h"
+#include "game/modes.h"
 #include "platform/gbk.h"
 
 #include <cstdio>
@@ -10,11 +11,7 @@
 namespace tavolle::controls {
 namespace {
 
-constexpr std::uint32_t kNormal = 0x1, kWindowsHidden = 0x2, kQuickConfirm = 0x8,
-                        kSaveMenuOpening = 0x20, kSaveMenu = 0x40, kMenuConfirm = 0x80,
-                        kConfigOpening = 0x1000, kSheetOpening = 0x4000, kAuto = 0x10000,
-                        kSkip = 0x20000, kTitleConfirm = 0x40000, kExitConfirm = 0x80000;
-
+// What a click that acts plays: the cursor sound.
 constexpr int kSelectSound = 0;
 constexpr int kFailSound = 3;
 // Slots from this one on are the automatic saves.
@@ -65,12 +62,12 @@ bool RefusedInReplay(BarActionHost& host) {
 void ClickRow(BarActionHost& host, int id) {
     const int slot = SlotOfRow(host.SaveListPosition(), id);
     const std::uint32_t mode = host.Mode();
-    if (mode != kSaveMenu) { // the save bar during play: quick save
+    if (mode != mode::SaveMenu) { // the save bar during play: quick save
         if (IsAutomaticSlot(slot)) return Refuse(host, "自动存档专用");
         if (!host.Confirm(Confirmation::Save, slot)) return;
         host.PlaySystemSound(kSelectSound);
         if (!host.ChoiceOpen() && !host.MapOpen()) host.SetPreviousMode(mode);
-        host.SetMode(kQuickConfirm);
+        host.SetMode(mode::QuickConfirm);
         return;
     }
     if (host.LoadMenuOpen()) {
@@ -81,7 +78,7 @@ void ClickRow(BarActionHost& host, int id) {
         if (!host.Confirm(Confirmation::Save, slot)) return;
     }
     host.PlaySystemSound(kSelectSound);
-    host.SetMode(kMenuConfirm);
+    host.SetMode(mode::SaveConfirm);
 }
 
 } // namespace
@@ -105,7 +102,7 @@ void ClickBarControl(BarActionHost& host, int id) {
         host.PlaySystemSound(kSelectSound);
         host.RequestFlush();
         host.HideWindows();
-        return host.SetMode(kWindowsHidden);
+        return host.SetMode(mode::WindowsHidden);
     case id::ReplayVoice:
         if (!host.ReplayVoice()) return Refuse(host, "没有声音");
         return host.PlaySystemSound(kSelectSound);
@@ -117,13 +114,13 @@ void ClickBarControl(BarActionHost& host, int id) {
         host.PlaySystemSound(kSelectSound);
         host.ResetAutoCounter();
         host.RequestFlush();
-        return host.SetMode(kAuto);
+        return host.SetMode(mode::Auto);
     case id::SkipMode:
         if (RefusedBySelection(host)) return;
         if (host.SkipRefused()) return Refuse(host, "不能快进未读文本");
         host.PlaySystemSound(kSelectSound);
         host.RequestFlush();
-        return host.SetMode(kSkip);
+        return host.SetMode(mode::Skip);
     case id::SaveMenu:
     case id::LoadMenu:
         if (RefusedInReplay(host)) return;
@@ -131,20 +128,20 @@ void ClickBarControl(BarActionHost& host, int id) {
         host.PlaySystemSound(kSelectSound);
         host.HideWindows();
         host.PlaySystemVoice(id == id::LoadMenu ? kLoadMenuVoice : kSaveMenuVoice);
-        return host.SetMode(kSaveMenuOpening);
+        return host.SetMode(mode::SaveMenuOpening);
     case id::EventSheet:
         if (RefusedInReplay(host)) return;
         if (!host.OpenEventSheet()) return;
         host.PlaySystemSound(kSelectSound);
         host.HideWindows();
         host.PlaySystemVoice(kEventSheetVoice);
-        return host.SetMode(kSheetOpening);
+        return host.SetMode(mode::EventSheetOpening);
     case id::ConfigMenu:
         if (!host.OpenConfigMenu()) return;
         host.PlaySystemSound(kSelectSound);
         host.HideWindows();
         host.PlaySystemVoice(kConfigVoice);
-        return host.SetMode(kConfigOpening);
+        return host.SetMode(mode::ConfigOpening);
     case id::ScrollUp:
     case id::ScrollDown:
         if (!host.ScrollList(id == id::ScrollUp ? -1 : 1) && !host.BacklogShown())
@@ -154,19 +151,19 @@ void ClickBarControl(BarActionHost& host, int id) {
         if (!host.Confirm(Confirmation::ReturnToTitle, -1)) return;
         host.PlaySystemSound(kSelectSound);
         host.PlaySystemVoice(kTitleVoice);
-        return host.SetMode(kTitleConfirm);
+        return host.SetMode(mode::TitleConfirm);
     case id::ExitGame:
         if (!host.Confirm(Confirmation::Exit, -1)) return;
         host.PlaySystemSound(kSelectSound);
         host.PlaySystemVoice(kExitVoice);
-        return host.SetMode(kExitConfirm);
+        return host.SetMode(mode::ExitConfirm);
     case id::CloseMenu:
         host.PlaySystemSound(kSelectSound);
         return host.CloseMenu();
     case id::StopAuto:
         host.PlaySystemSound(kSelectSound);
-        host.SetMode(kNormal);
-        host.SetPreviousMode(kNormal);
+        host.SetMode(mode::Normal);
+        host.SetPreviousMode(mode::Normal);
         return host.RequestFlush();
     case id::AutoSpeed:
         return host.StartSliderDrag(id, host.FunctionAHeld() ? 2 : 1);
@@ -181,8 +178,8 @@ void QuickLoadRow(BarActionHost& host, int id) {
     if (host.SlotEmpty(slot)) return RefuseEmpty(host, slot);
     if (!host.Confirm(Confirmation::Load, slot)) return;
     host.PlaySystemSound(kSelectSound);
-    host.SetPreviousMode(kNormal);
-    host.SetMode(kQuickConfirm);
+    host.SetPreviousMode(mode::Normal);
+    host.SetMode(mode::QuickConfirm);
 }
 
 } // namespace tavolle::controls

@@ -5,6 +5,7 @@
 
 #include "controls/control_table.h"
 
+#include "game/modes.h"
 #include "platform/gbk.h"
 
 #include <array>
@@ -16,30 +17,23 @@ namespace tavolle::controls {
 namespace {
 
 // Wait states in which the story's screens take clicks: the script stopped, a message shown,
-// the map or a choice open; the menus also from the title screen (0x800000) and the save
-// menu opened from the title (0x400000).
-constexpr std::uint32_t kStoryWaits = 0x0C0005;
-constexpr std::uint32_t kConfigWaits = 0x8C0005;
-constexpr std::uint32_t kSaveWaits = 0x4C0005;
-constexpr std::uint32_t kMenuWaits = 0xCC0005;
-constexpr std::uint32_t kTitleWait = 0x800000;
+// the map or a choice open; the config page also from the title screen, the save list also
+// when the title opened it.
+constexpr std::uint32_t kStoryWaits = wait::Stopped | wait::Message | wait::Map | wait::Choice;
+constexpr std::uint32_t kConfigWaits = kStoryWaits | wait::Title;
+constexpr std::uint32_t kSaveWaits = kStoryWaits | wait::TitleSaveMenu;
+constexpr std::uint32_t kMenuWaits = kConfigWaits | wait::TitleSaveMenu;
 // The auto bar and the scroll bar work whatever the script waits for.
 constexpr std::uint32_t kAnyWait = 0xFFFFFFFF;
+static_assert(kStoryWaits == 0x0C0005 && kConfigWaits == 0x8C0005);
 
-constexpr std::uint32_t kNormalMode = 0x1;
-constexpr std::uint32_t kAutoMode = 0x10000;
-constexpr std::uint32_t kSaveMenuMode = 0x40;
-constexpr std::uint32_t kConfigMode = 0x2000;
-constexpr std::uint32_t kSheetMode = 0x8000;
-constexpr std::uint32_t kMusicRoomMode = 0x1000000;
-constexpr std::uint32_t kExtraModes = 0x3800000;
 // The save bar and its rows: during play (normal and auto) and in the save menu.
-constexpr std::uint32_t kSaveBarModes = 0x10041;
+constexpr std::uint32_t kSaveBarModes = mode::kStoryModes | mode::SaveMenu;
 // The menu bar: the save menu, the config page, the event sheet.
-constexpr std::uint32_t kMenuModes = 0xA040;
+constexpr std::uint32_t kMenuModes = mode::SaveMenu | mode::Config | mode::EventSheet;
 // The scroll bar of whichever list is open: save menu, config page, event sheet, backlog and
 // the extra mode's pages.
-constexpr std::uint32_t kListModes = 0x390A040;
+constexpr std::uint32_t kListModes = kMenuModes | mode::Backlog | mode::kExtraModes;
 
 #define SETTING(field) static_cast<int>(offsetof(ConfigRecord, field))
 
@@ -76,7 +70,7 @@ class Builder {
     }
     UiControl& config(int x, int y, int frame, int kind, std::string_view help, int option,
                       int value, int maximum = 0) {
-        UiControl& c = add(x, y, frame, kind, kConfigWaits, kConfigMode, help);
+        UiControl& c = add(x, y, frame, kind, kConfigWaits, mode::Config, help);
         c.option = option;
         c.value = value;
         c.maximum = maximum;
@@ -121,7 +115,7 @@ void AddBars(Builder& b) {
         "打开存档菜单",     "打开读档菜单",   "开启事件位置（ｓｅａｔ）",
         "打开设定菜单"};
     for (int i = 0; i < 10; ++i)
-        b.add(topX[i], 0, topFrame[i], kind::TopBar, kStoryWaits, kNormalMode, topHelp[i]);
+        b.add(topX[i], 0, topFrame[i], kind::TopBar, kStoryWaits, mode::Normal, topHelp[i]);
 
     // The save bar: its up arrow, the ten rows hanging off it, its down arrow and its pin.
     b.add(0, 1, 0, kind::SaveBar, kSaveWaits, kSaveBarModes, "向上滚动");
@@ -137,32 +131,32 @@ void AddBars(Builder& b) {
 
     // The auto bar: stop, the speed slider (a track of 156 pixels over the auto wait) and
     // the pin.
-    b.add(32, 0, 1, kind::AutoBar, kAnyWait, kAutoMode, "中止自动模式");
+    b.add(32, 0, 1, kind::AutoBar, kAnyWait, mode::Auto, "中止自动模式");
     UiControl& speed =
-        b.add(114, 15, 156, kind::AutoSpeed, kAnyWait, kAutoMode, "变更自动模式速度");
+        b.add(114, 15, 156, kind::AutoSpeed, kAnyWait, mode::Auto, "变更自动模式速度");
     speed.option = SETTING(autoWait);
     speed.maximum = 32;
-    b.add(0, 0, 0, kind::AutoBar, kAnyWait, kAutoMode, "固定菜单条");
+    b.add(0, 0, 0, kind::AutoBar, kAnyWait, mode::Auto, "固定菜单条");
 }
 
 void AddSheetAndTabs(Builder& b) {
     for (int cell = 0; cell < 120; ++cell)
-        b.add(0, 0, 0, kind::EventCell, kStoryWaits, kSheetMode, "");
+        b.add(0, 0, 0, kind::EventCell, kStoryWaits, mode::EventSheet, "");
 
     // Tabs sit side by side on the tab bar, 80 pixels apart.
     constexpr std::string_view configTabs[4] = {"切换到系统关联项目", "切换到文本关联项目",
                                                 "切换到音声关联项目", "切换到按键设置关联项目"};
     for (int i = 0; i < 4; ++i)
-        b.add(80 * i, 0, 3, kind::Tab, kConfigWaits, kConfigMode, configTabs[i]);
+        b.add(80 * i, 0, 3, kind::Tab, kConfigWaits, mode::Config, configTabs[i]);
     constexpr std::string_view saveTabs[5] = {"切换到第１号存档处", "切换到第２５号存档处",
                                               "切换到第５０号存档处", "切换到第７５号存档处",
                                               "切换到自动存档处"};
     for (int i = 0; i < 5; ++i)
-        b.add(80 * i, 0, 3, kind::Tab, kSaveWaits, kSaveMenuMode, saveTabs[i]);
+        b.add(80 * i, 0, 3, kind::Tab, kSaveWaits, mode::SaveMenu, saveTabs[i]);
     constexpr std::string_view sheetTabs[4] = {"切换到1stQuarter处", "切换到2ndQuarter处",
                                                "切换到3rdQuarter处", "切换到4thQuarter处"};
     for (int i = 0; i < 4; ++i)
-        b.add(80 * i, 0, 3, kind::Tab, kStoryWaits, kSheetMode, sheetTabs[i]);
+        b.add(80 * i, 0, 3, kind::Tab, kStoryWaits, mode::EventSheet, sheetTabs[i]);
 
     // The music room's buttons on the sound bar.
     constexpr int musicX[5] = {8, 48, 88, 128, 168};
@@ -170,14 +164,14 @@ void AddSheetAndTabs(Builder& b) {
     constexpr std::string_view musicHelp[5] = {"播放上一首", "开始播放", "播放下一首", "停止播放",
                                                "返回标题画面"};
     for (int i = 0; i < 5; ++i)
-        b.add(musicX[i], 0, musicFrame[i], kind::MusicRoom, kTitleWait, kMusicRoomMode,
+        b.add(musicX[i], 0, musicFrame[i], kind::MusicRoom, wait::Title, mode::ExtraMusic,
               musicHelp[i]);
 
     // The extra mode's page tabs along the top of the screen.
     constexpr std::string_view extraTabs[3] = {"切换到ＣＧ模式", "切换到音乐模式",
                                                "切换到回想模式"};
     for (int i = 0; i < 3; ++i)
-        b.add(8 + 120 * i, 4, i, kind::ExtraTab, kTitleWait, kExtraModes, extraTabs[i]);
+        b.add(8 + 120 * i, 4, i, kind::ExtraTab, wait::Title, mode::kExtraModes, extraTabs[i]);
 }
 
 // The function a button can be set to do, as its help text names it.

@@ -3,6 +3,7 @@
 #include "controls/control_table.h"
 #include "controls/navigation.h"
 #include "controls/scroll_bar.h"
+#include "game/modes.h"
 #include "input/scan_codes.h"
 #include "tasks/task.h"
 
@@ -11,21 +12,6 @@
 
 namespace tavolle::controls {
 namespace {
-
-// The mode and wait values the dispatch tests (the game's own names for them are a layer
-// above this one).
-constexpr std::uint32_t kSaveMenuMode = 0x40;
-constexpr std::uint32_t kConfigMode = 0x2000;
-constexpr std::uint32_t kSheetMode = 0x8000;
-constexpr std::uint32_t kBacklogMode = 0x100000;
-constexpr std::uint32_t kWindowsHiddenMode = 0x2;
-constexpr std::uint32_t kAutoMode = 0x10000;
-constexpr std::uint32_t kStoryModes = 0x10001;
-constexpr std::uint32_t kExtraModes = 0x3800000;
-constexpr std::uint32_t kTitleSaveMenuWait = 0x400000;
-
-constexpr std::uint32_t kCloseWindowAction = 0x1;
-constexpr std::uint32_t kAutoAction = 0x2;
 
 constexpr int kCursorSound = 0;
 constexpr int kWheelSaveRows = 2;
@@ -51,13 +37,13 @@ bool ControlDispatch::Allows(int id) const {
 }
 
 bool ControlDispatch::InSaveMenu() const {
-    return (host_.Mode() & kSaveMenuMode) != 0;
+    return (host_.Mode() & mode::SaveMenu) != 0;
 }
 bool ControlDispatch::OnConfigPage() const {
-    return (host_.Mode() & kConfigMode) != 0;
+    return (host_.Mode() & mode::Config) != 0;
 }
 bool ControlDispatch::OnEventSheet() const {
-    return (host_.Mode() & kSheetMode) != 0;
+    return (host_.Mode() & mode::EventSheet) != 0;
 }
 
 void ControlDispatch::Dispatch() {
@@ -104,11 +90,11 @@ void ControlDispatch::Dispatch() {
     // as the buttons that do the same allow.
     if (hovered_ < 0) {
         const std::uint32_t actions = host_.ActionWord();
-        if ((actions & kCloseWindowAction) && Allows(id::CloseWindow)) {
+        if ((actions & ActionBitCloseWindow) && Allows(id::CloseWindow)) {
             host_.CloseWindows();
             return;
         }
-        if ((actions & kAutoAction) && Allows(id::AutoMode) && !host_.ChoiceOpen() &&
+        if ((actions & ActionBitAuto) && Allows(id::AutoMode) && !host_.ChoiceOpen() &&
             !host_.MapOpen()) {
             host_.StartAuto();
             return;
@@ -123,12 +109,12 @@ void ControlDispatch::Dispatch() {
     }
     if (in.keyNew(KeyPageUp) || in.keyNew(KeyPageDown)) {
         const int direction = in.keyNew(KeyPageDown) ? 1 : -1;
-        if (InSaveMenu() || (host_.WaitState() & kTitleSaveMenuWait)) {
+        if (InSaveMenu() || (host_.WaitState() & wait::TitleSaveMenu)) {
             StepSaveList(
                 std::clamp(host_.SaveListPosition() + 10 * direction, 0, kLastSaveListPosition));
             return;
         }
-        if (host_.Mode() & (kConfigMode | kSheetMode | kBacklogMode | kExtraModes)) {
+        if (host_.Mode() & (mode::Config | mode::EventSheet | mode::Backlog | mode::kExtraModes)) {
             host_.PageList(direction);
             return;
         }
@@ -140,16 +126,16 @@ void ControlDispatch::Dispatch() {
 bool ControlDispatch::WheelTurned(int wheel) {
     const int direction = wheel > 0 ? -1 : 1;
     const std::uint32_t mode = host_.Mode();
-    const bool story = (mode & kStoryModes) != 0;
+    const bool story = (mode & mode::kStoryModes) != 0;
     const bool saveHovered =
         hovered_ >= 0 && (Control(hovered_).kind == kind::SaveRow || hovered_ == id::ScrollUp ||
                           hovered_ == id::ScrollDown);
-    if ((mode & kSaveMenuMode) || (story && saveHovered)) {
+    if ((mode & mode::SaveMenu) || (story && saveHovered)) {
         StepSaveList(std::clamp(host_.SaveListPosition() + kWheelSaveRows * direction, 0,
                                 kLastSaveListPosition));
         return true;
     }
-    if (mode & (kConfigMode | kSheetMode | kBacklogMode | kExtraModes)) {
+    if (mode & (mode::Config | mode::EventSheet | mode::Backlog | mode::kExtraModes)) {
         host_.WheelList(direction);
         return true;
     }
@@ -312,7 +298,7 @@ void ControlDispatch::GoToLastOnPage() {
 }
 
 void ControlDispatch::Navigate(std::uint32_t direction) {
-    if (host_.ConfirmationOpen() || host_.BacklogOpen() || host_.Mode() == kWindowsHiddenMode)
+    if (host_.ConfirmationOpen() || host_.BacklogOpen() || host_.Mode() == mode::WindowsHidden)
         return;
     const bool vertical = direction == InputUp || direction == InputDown;
     const int delta = (direction == InputUp || direction == InputLeft) ? -1 : 1;
@@ -421,7 +407,7 @@ void ControlDispatch::UpDownNothingHovered(int delta) {
             GoToTopBar();
         else if ((wait & Control(id::Backlog).waitMask) && host_.BacklogHasEntries())
             host_.OpenBacklog();
-    } else if (mode & kAutoMode) {
+    } else if (mode & mode::Auto) {
         if (!down && (wait & Control(id::Backlog).waitMask) && host_.BacklogHasEntries())
             host_.OpenBacklog();
         else if (down && host_.BarsEnabled())
