@@ -158,6 +158,16 @@ TEST_F(ControlsPlay, TheTopBarByTheKeyboardAlone) {
     EXPECT_EQ(hovered(), -1);
 }
 
+TEST_F(ControlsPlay, ASavedHoverOfTheWrongGroupFallsBackToTheBarsFirstButton) {
+    test::GameDriver::SaveSettings([](ConfigRecord& record) {
+        record.lastHovered[0] = 26; // the menu bar's, not the top bar's
+    });
+    ASSERT_NO_FATAL_FAILURE(Start(false));
+    driver->Tap(KeyDown);
+    EXPECT_EQ(hovered(), 1);
+    EXPECT_EQ(config.lastHovered[0], 1);
+}
+
 TEST_F(ControlsPlay, TheTopBarByAJoystickAlone) {
     ASSERT_NO_FATAL_FAILURE(Start(true));
     Pad(0, 1000);
