@@ -6,6 +6,7 @@
 #include "app/game_controls.h"
 #include "game/play.h"
 #include "screens/bars/bars_screen.h"
+#include "screens/scene/scene_screen.h"
 
 namespace tavolle {
 
@@ -14,6 +15,7 @@ void RegisterScreens(Game& game) {
     RegisterScreenMotion(game);
     RegisterPlayModes(game);
     RegisterBarsScreen(game);
+    RegisterSceneScreen(game);
     RegisterControls(game);
 }
 
