@@ -120,6 +120,10 @@ TEST_F(ControlsPlay, StartUpMakesThePointerAndThePermanentTasksHidden) {
     const auto* pointer = dynamic_cast<const controls::PointerTask*>(*top.begin());
     ASSERT_NE(pointer, nullptr);
     EXPECT_EQ(pointer->type(), config.cursorType);
+    // The desktop's pointer while the mouse is outside the game, the game's own inside it.
+    EXPECT_TRUE(driver->window().systemPointerShown());
+    driver->MoveMouse(400, 300);
+    driver->Steps(1);
     EXPECT_FALSE(driver->window().systemPointerShown());
 }
 
@@ -191,6 +195,9 @@ TEST_F(ControlsPlay, TheMouseHoversAndClicks) {
     EXPECT_EQ(hovered(), 5);
     EXPECT_FALSE(board->dispatch->hoveredByKeyboard());
     ASSERT_NE(board->hoverAid, nullptr);
+    driver->Steps(8); // the game's own pointer over the button, the chip above it
+    test::ExpectGolden("controls_pointer_over_button", kScreenWidth, kScreenHeight,
+                       OpaqueRgba(*backBuffer), {.channel = 40, .share = 0.002});
     driver->Click(216 + 152 + 10, 580);
     driver->Steps(1);
     EXPECT_EQ(gameMode, mode::Auto);
