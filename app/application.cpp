@@ -71,9 +71,6 @@ bool Application::DispatchMessages() {
 void Application::PollInput() {
     pollInput(inputManager, windowActive);
 }
-bool Application::IsMoviePlaying() {
-    return gameController && gameController->IsMoviePlaying();
-}
 bool Application::IsFastForwardHeld() {
     return inputState.keyHeld(KeyF2);
 }

@@ -6,6 +6,7 @@
 #include "app/game_controls.h"
 #include "game/play.h"
 #include "screens/bars/bars_screen.h"
+#include "screens/movie/movie_screen.h"
 #include "screens/scene/scene_screen.h"
 
 namespace tavolle {
@@ -16,6 +17,7 @@ void RegisterScreens(Game& game) {
     RegisterPlayModes(game);
     RegisterBarsScreen(game);
     RegisterSceneScreen(game);
+    RegisterMovieScreen(game);
     RegisterControls(game);
 }
 

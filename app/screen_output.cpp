@@ -23,7 +23,7 @@ void Reveal() {
 } // namespace
 
 void PresentScreen() {
-    if (!backBuffer || (gameController && gameController->IsMoviePlaying())) return;
+    if (!backBuffer) return;
     backBuffer->Present(0, 0);
 }
 

@@ -3,8 +3,8 @@
 
 namespace tavolle {
 
-// Copies the finished back buffer into the window, unless there is none yet or a movie owns
-// the window.
+// Copies the finished back buffer into the window, unless there is none yet. A movie is drawn
+// into the back buffer like everything else.
 void PresentScreen();
 
 // Switches between the centred 800 × 600 window and full screen, and records the choice in the

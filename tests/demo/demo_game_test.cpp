@@ -379,6 +379,10 @@ TEST_F(DemoGame, EverythingTheScriptsAskForExists) {
                         }
                         break;
                     }
+                    case 5: // a movie is played in place: it must be stored uncompressed
+                        EXPECT_NE(main().findStoredEntry(platform::gbk(c.args[0])), nullptr)
+                            << c.args[0];
+                        break;
                     case 96:
                         EXPECT_TRUE(exists(main(), c.args[0] + ".ogg") ||
                                     exists(main(), c.args[0] + ".wav"))

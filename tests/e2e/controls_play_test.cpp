@@ -70,6 +70,14 @@ class ControlsPlay : public test::ScratchDir {
         ASSERT_TRUE(driver->Start());
         driver->Steps(3);
         ASSERT_EQ(gameMode, mode::Normal);
+        // The demo opens with its movie: ended by FunctionA, from the pad or the keyboard.
+        ASSERT_EQ(waitState, wait::Movie);
+        if (withJoystick) {
+            Pad(0, 0, 0);
+        } else {
+            driver->Tap(KeyEnter);
+        }
+        ASSERT_EQ(waitState, wait::Stopped);
         board = game().Find<controls::ControlBoard>();
         ASSERT_NE(board, nullptr);
         ASSERT_NE(board->dispatch, nullptr);
