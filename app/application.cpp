@@ -84,7 +84,7 @@ void Application::Draw() {
     if (gameController) gameController->Draw();
 }
 void Application::Present() {
-    PresentScreen();
+    PresentChangedScreen();
 }
 
 } // namespace tavolle
