@@ -8,6 +8,7 @@
 #include "controls/pending_screen_task.h"
 #include "controls/pointer_task.h"
 #include "controls/scroll_bar.h"
+#include "game/command_table.h"
 #include "game/game.h"
 #include "game/modes.h"
 #include "game/system_animations.h"
@@ -37,6 +38,8 @@ using namespace controls;
 constexpr int kSelectSound = 1;
 constexpr std::string_view kPointerPictures = "Mouse.ani";
 constexpr int kHelpChipLayer = 6;
+// The script commands that show and hide the pointer.
+constexpr int kShowPointer = 8, kHidePointer = 9;
 
 // Says once on standard error that a part of the game the player asked for is not there yet.
 void NotYet(std::string_view what) {
@@ -423,6 +426,15 @@ void RegisterControls(Game& game) {
     controls.pointer = CreatePointer(game);
     CreatePermanentTasks(controls.permanent);
     RegisterWindowModes(game);
+    // The script shows and hides the pointer.
+    game.commands.Register(kShowPointer, [&controls](Game&, const CommandCall&) {
+        if (controls.pointer) controls.pointer->Action2();
+        return 0;
+    });
+    game.commands.Register(kHidePointer, [&controls](Game&, const CommandCall&) {
+        if (controls.pointer) controls.pointer->Action3();
+        return 0;
+    });
     game.hooks.Attach(HookPoint::ControlDispatch, [&controls](Game&) { controls.Frame(); });
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/game_controls.h"
 #include "game/play.h"
+#include "game/script_pictures.h"
 #include "screens/bars/bars_screen.h"
 #include "screens/movie/movie_screen.h"
 #include "screens/scene/scene_screen.h"
@@ -13,6 +14,10 @@ namespace tavolle {
 
 void RegisterScreens(Game& game) {
     RegisterPlayCommands(game);
+    RegisterStoryCommands(game);
+    RegisterSoundCommands(game);
+    RegisterTransitionCommands(game);
+    RegisterScriptPictures(game);
     RegisterScreenMotion(game);
     RegisterPlayModes(game);
     RegisterBarsScreen(game);

@@ -43,9 +43,10 @@ void PointerTask::ShowSystemPointer(bool shown) {
 }
 
 void PointerTask::Update() {
-    level = std::clamp(level + (hideWhenIdle_ ? -kFadeStep : kFadeStep), 0, kFull);
+    const bool hidden = hideWhenIdle_ || hiddenByScript_;
+    level = std::clamp(level + (hidden ? -kFadeStep : kFadeStep), 0, kFull);
     if (tag == PointerSystem)
-        ShowSystemPointer(!hideWhenIdle_);
+        ShowSystemPointer(!hidden);
     else
         ShowSystemPointer(!OnScreen(inputState.mouseX, inputState.mouseY));
 }

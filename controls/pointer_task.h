@@ -36,6 +36,10 @@ class PointerTask : public Task {
     void Draw() override;
     // The pointer type (PointerArrow, PointerEar, PointerSystem).
     void SetTag(int type) override;
+    // Shown again (Action2) after the script hid it (Action3): hidden, it fades out as when
+    // idle, whatever the mouse does.
+    void Action2() override { hiddenByScript_ = false; }
+    void Action3() override { hiddenByScript_ = true; }
 
     // Fades the pointer out (true) or back in (false).
     void SetHideWhenIdle(bool hide) { hideWhenIdle_ = hide; }
@@ -48,6 +52,7 @@ class PointerTask : public Task {
     const Animation* pointers_;
     platform::NativeWindow* window_;
     bool hideWhenIdle_ = false;
+    bool hiddenByScript_ = false;
 };
 
 } // namespace tavolle::controls

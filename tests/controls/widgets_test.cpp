@@ -245,3 +245,28 @@ TEST(ControlBoard, HoldsTasksAndTheScreensThatTakeClicks) {
 
 } // namespace
 } // namespace tavolle::controls
+
+namespace tavolle::controls {
+namespace {
+
+TEST(PointerTaskScript, HiddenByTheScriptUntilShownAgain) {
+    platform::FakeWindowSystem windows;
+    std::unique_ptr<platform::NativeWindow> window = windows.createWindow("", {800, 600});
+    PointerTask pointer{nullptr, window.get()};
+    inputState = {};
+    pointer.Create(PointerSystem);
+    pointer.Update();
+    EXPECT_TRUE(window->systemPointerShown());
+    pointer.Action3();
+    for (int i = 0; i < 8; ++i)
+        pointer.Update();
+    EXPECT_EQ(pointer.opacity(), 0);
+    EXPECT_FALSE(window->systemPointerShown());
+    pointer.Action2();
+    pointer.Update();
+    EXPECT_EQ(pointer.opacity(), 32);
+    EXPECT_TRUE(window->systemPointerShown());
+}
+
+} // namespace
+} // namespace tavolle::controls
