@@ -20,6 +20,7 @@
 #include "persist/slot_headers.h"
 #include "resources/archive_plan.h"
 #include "screens/bars/bars_screen.h"
+#include "screens/bars/confirmation.h"
 #include "sound/channels/sound_channels.h"
 #include "tasks/task_manager.h"
 #include "text/backlog_history.h"
@@ -52,12 +53,6 @@ void NotYet(std::string_view what) {
 // Start-up's permanent screen tasks, in the order it creates them; each stands in hidden for
 // its screen until that screen is built.
 struct PermanentTasks {
-    PendingScreenTask* controlBar = nullptr;
-    PendingScreenTask* systemBar = nullptr;
-    PendingScreenTask* autoModeBar = nullptr;
-    PendingScreenTask* soundBar = nullptr;
-    PendingScreenTask* saveBar = nullptr;
-    PendingScreenTask* tabBar = nullptr;
     std::array<PendingScreenTask*, 10> saveRows{};
     PendingScreenTask* configMenu = nullptr;
     PendingScreenTask* eventSheet = nullptr;
@@ -69,6 +64,18 @@ PendingScreenTask* AddPending(std::string_view what, TaskParam param = 0) {
 }
 
 class GameControls;
+
+BarKind BarKindOf(Bar bar) {
+    switch (bar) {
+    case Bar::Top:
+        return BarKind::Control;
+    case Bar::Save:
+        return BarKind::Save;
+    case Bar::Auto:
+        return BarKind::AutoMode;
+    }
+    return BarKind::Control;
+}
 
 // What the bars' clicks do, through the game.
 class BarActions final : public BarActionHost {
@@ -112,10 +119,7 @@ class BarActions final : public BarActionHost {
     bool SlotEmpty(int slot) const override {
         return slot < 0 || slot >= kSlotCount || slotHeaders[slot].empty();
     }
-    bool Confirm(Confirmation, int) override {
-        NotYet("confirmation window");
-        return false;
-    }
+    bool Confirm(Confirmation what, int slot) override;
     void StartSliderDrag(int id, int how) override;
 
   private:
@@ -192,7 +196,7 @@ class GameControls final : public DispatchHost {
         board_.hoverAid = nullptr;
     }
 
-    bool ConfirmationOpen() const override { return false; } // no confirmation window yet
+    bool ConfirmationOpen() const override { return tavolle::ConfirmationOpen(game_); }
     bool BacklogOpen() const override { return game_.mode == mode::Backlog; }
     bool ChoiceOpen() const override { return (game_.wait & wait::Choice) != 0; }
     bool MapOpen() const override { return (game_.wait & wait::Map) != 0; }
@@ -266,17 +270,7 @@ class GameControls final : public DispatchHost {
     bool StepKeyCapture() override { return false; } // nor the config page's key buttons
 
   private:
-    Task* BarTask(Bar bar) const {
-        switch (bar) {
-        case Bar::Top:
-            return permanent.controlBar;
-        case Bar::Save:
-            return permanent.saveBar;
-        case Bar::Auto:
-            return permanent.autoModeBar;
-        }
-        return nullptr;
-    }
+    Task* BarTask(Bar bar) const { return tavolle::BarTask(game_, BarKindOf(bar)); }
     const char* OpenList() const {
         if (game_.mode & mode::Config) return "config page";
         if (game_.mode & mode::EventSheet) return "event sheet";
@@ -329,11 +323,15 @@ void BarActions::RequestFlush() {
     controls_.game().input.flushRequest = true;
 }
 void BarActions::TogglePin(Bar bar) {
-    ConfigRecord& config = controls_.game().config;
-    std::int32_t& pin = bar == Bar::Top    ? config.topBarPinned
-                        : bar == Bar::Save ? config.saveBarPinned
-                                           : config.autoBarPinned;
-    pin = pin ? 0 : 1;
+    ToggleBarPin(controls_.game(), BarKindOf(bar));
+}
+bool BarActions::Confirm(Confirmation what, int) {
+    // The slot a save or load confirmation asks about is the save menu's to remember.
+    return OpenConfirmation(controls_.game(), what == Confirmation::Save   ? ConfirmKind::Save
+                                              : what == Confirmation::Load ? ConfirmKind::Load
+                                              : what == Confirmation::Exit
+                                                  ? ConfirmKind::Exit
+                                                  : ConfirmKind::ReturnToTitle);
 }
 bool BarActions::ChoiceOpen() const {
     return controls_.ChoiceOpen();
@@ -404,12 +402,6 @@ PointerTask* CreatePointer(Game& game) {
 }
 
 void CreatePermanentTasks(PermanentTasks& p) {
-    p.controlBar = AddPending("top bar");
-    p.systemBar = AddPending("menu bar");
-    p.autoModeBar = AddPending("auto bar");
-    p.soundBar = AddPending("music room's bar");
-    p.saveBar = AddPending("save bar");
-    p.tabBar = AddPending("tab bar");
     for (int row = 0; row < 10; ++row)
         p.saveRows[row] = AddPending("save menu", row);
     p.configMenu = AddPending("config menu");
