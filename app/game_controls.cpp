@@ -8,6 +8,7 @@
 #include "controls/pending_screen_task.h"
 #include "controls/pointer_task.h"
 #include "controls/scroll_bar.h"
+#include "controls/system_pointer.h"
 #include "game/command_table.h"
 #include "game/game.h"
 #include "game/modes.h"
@@ -395,7 +396,7 @@ PointerTask* CreatePointer(Game& game) {
     Animation* pictures = game.animations && game.archives
                               ? game.animations->Get(game.archives->main, kPointerPictures, true)
                               : nullptr;
-    auto* pointer = new PointerTask(pictures, game.window);
+    auto* pointer = new PointerTask(pictures, &game.Keep<SystemPointer>(game.window));
     if (!AddTask(pointer, game.config.cursorType)) return nullptr;
     pointer->SetTag(game.config.cursorType);
     return pointer;

@@ -271,7 +271,8 @@ void TabBar::ShowTabs() {
         break;
     }
     state = 1;
-    for (ControlButton* tab : tabs_) tab->Kill();
+    for (ControlButton* tab : tabs_)
+        tab->Kill();
     tabs_.clear();
     for (int id = firstTab_; id <= lastTab_; ++id) {
         ControlRecord record{.layer = kDefaultLayer,

@@ -50,11 +50,13 @@ void CheckWindow::Create(TaskParam param) {
     switch (kind()) {
     case ConfirmKind::Save:
         option_ = inSaveMenu ? &c.confirmSave : &c.confirmQuickSave;
-        optionControl_ = inSaveMenu ? controls::id::ConfirmSaveOn : controls::id::ConfirmQuickSaveOn;
+        optionControl_ =
+            inSaveMenu ? controls::id::ConfirmSaveOn : controls::id::ConfirmQuickSaveOn;
         break;
     case ConfirmKind::Load:
         option_ = inSaveMenu ? &c.confirmLoad : &c.confirmQuickLoad;
-        optionControl_ = inSaveMenu ? controls::id::ConfirmLoadOn : controls::id::ConfirmQuickLoadOn;
+        optionControl_ =
+            inSaveMenu ? controls::id::ConfirmLoadOn : controls::id::ConfirmQuickLoadOn;
         break;
     case ConfirmKind::ReturnToTitle:
         option_ = &c.confirmReturnToTitle;
@@ -87,8 +89,8 @@ void CheckWindow::Create(TaskParam param) {
         surface = surfaceCache->Get(*set, name, true);
         if (surface) {
             (void)LoadMask(*surface, *set, mask, false, false, false);
-            cel_.Set(surface, 0, 0, surface->width(), surface->height(),
-                     surface->width() / 2 - 5, surface->height() / 2 - 5);
+            cel_.Set(surface, 0, 0, surface->width(), surface->height(), surface->width() / 2 - 5,
+                     surface->height() / 2 - 5);
         }
     }
     controls::ControlBoard* board = BoardOf(game_);

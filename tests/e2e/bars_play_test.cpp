@@ -7,6 +7,7 @@
 #include "controls/dispatch.h"
 #include "game/game.h"
 #include "graphics/surface.h"
+#include "input/scan_codes.h"
 #include "persist/config.h"
 #include "persist/config_file.h"
 #include "platform/gbk.h"
@@ -162,12 +163,29 @@ TEST_F(BarsPlay, TheMenuBarEndsTheGameWithTheConfigurationWritten) {
     // The goodbye voice, then the quit event ends the message loop, as it ends the program
     // with status 0.
     bool ended = false;
-    for (int frame = 0; frame < 2000 && !ended; ++frame) ended = !driver->Step();
+    for (int frame = 0; frame < 2000 && !ended; ++frame)
+        ended = !driver->Step();
     ASSERT_TRUE(ended) << "the game never ended";
     driver->Exit(); // the shut-down after the loop writes the configuration
     ConfigRecord written;
     ASSERT_TRUE(LoadConfig(written));
     EXPECT_EQ(written.topBarPinned, 1);
+}
+
+TEST_F(BarsPlay, TheCoverShowsTheDesktopsPointerUntilItGoes) {
+    const struct {
+        int x, y;
+        bool shownAfter; // once the cover is gone again
+    } cases[] = {{400, 300, false}, {900, 300, true}};
+    for (const auto& c : cases) {
+        driver->MoveMouse(c.x, c.y);
+        driver->Steps(2);
+        EXPECT_EQ(driver->window().systemPointerShown(), c.shownAfter) << c.x;
+        driver->Tap(KeyF1);
+        EXPECT_TRUE(driver->window().systemPointerShown()) << c.x;
+        driver->Tap(KeyF1);
+        EXPECT_EQ(driver->window().systemPointerShown(), c.shownAfter) << c.x;
+    }
 }
 
 } // namespace

@@ -40,7 +40,8 @@ TEST(BarRules, OpacityFollowsTheDistanceFromHome) {
 TEST(BarRules, ABarSlidesInSixFramesOrJumpsWithFastMenus) {
     int y = 600;
     std::vector<int> path;
-    while (y != 570) path.push_back(y = SlideToward(y, 570, false));
+    while (y != 570)
+        path.push_back(y = SlideToward(y, 570, false));
     EXPECT_EQ(path, (std::vector<int>{595, 590, 585, 580, 575, 570}));
     EXPECT_EQ(SlideToward(600, 570, true), 570);
     EXPECT_EQ(SlideToward(-3, 0, false), 0); // never past where it goes
@@ -76,42 +77,116 @@ TEST(BarRules, TheLaterVisibilityTestWins) {
     } cases[] = {
         {"pointer in the strip", BarKind::Control, 0, false, PointerIn(), 1, false},
         {"a still pointer in the strip", BarKind::Control, 0, false,
-         [] { auto v = Story(); v.inRegion = true; return v; }(), 0, false},
+         [] {
+             auto v = Story();
+             v.inRegion = true;
+             return v;
+         }(),
+         0, false},
         {"asked out by the keyboard", BarKind::Control, 0, true, Story(), 1, true},
         {"pinned, but skipping", BarKind::Control, 0, false,
-         [] { auto v = Story(); v.pinned = true; v.skip = true; return v; }(), 0, false},
+         [] {
+             auto v = Story();
+             v.pinned = true;
+             v.skip = true;
+             return v;
+         }(),
+         0, false},
         {"pinned, windows hidden", BarKind::Control, 1, false,
-         [] { auto v = Story(); v.pinned = true; v.mode = mode::WindowsHidden; return v; }(), 0,
-         false},
+         [] {
+             auto v = Story();
+             v.pinned = true;
+             v.mode = mode::WindowsHidden;
+             return v;
+         }(),
+         0, false},
         {"pinned, the bars off", BarKind::Control, 1, false,
-         [] { auto v = Story(); v.pinned = true; v.barsEnabled = false; return v; }(), 0, false},
+         [] {
+             auto v = Story();
+             v.pinned = true;
+             v.barsEnabled = false;
+             return v;
+         }(),
+         0, false},
         {"pinned, pointer anywhere", BarKind::Control, 1, false,
-         [] { auto v = Story(); v.pinned = true; v.pointerMoved = true; return v; }(), 1, false},
+         [] {
+             auto v = Story();
+             v.pinned = true;
+             v.pointerMoved = true;
+             return v;
+         }(),
+         1, false},
         {"out for the quick confirmation", BarKind::Control, 1, true,
-         [] { auto v = Story(); v.mode = mode::QuickConfirm; return v; }(), 1, true},
+         [] {
+             auto v = Story();
+             v.mode = mode::QuickConfirm;
+             return v;
+         }(),
+         1, true},
         {"not out for a quick confirmation", BarKind::Control, 0, true,
-         [] { auto v = Story(); v.mode = mode::QuickConfirm; return v; }(), 0, true},
+         [] {
+             auto v = Story();
+             v.mode = mode::QuickConfirm;
+             return v;
+         }(),
+         0, true},
         {"the pointer moving withdraws the request", BarKind::Control, 1, true,
-         [] { auto v = Story(); v.pointerMoved = true; return v; }(), 0, false},
+         [] {
+             auto v = Story();
+             v.pointerMoved = true;
+             return v;
+         }(),
+         0, false},
         {"the pointer moving in the strip keeps it", BarKind::Control, 1, true, PointerIn(), 1,
          false},
         {"auto bar outside auto mode", BarKind::AutoMode, 0, false, PointerIn(), 0, false},
         {"auto bar in auto mode", BarKind::AutoMode, 0, false,
-         [] { auto v = Story(); v.mode = mode::Auto; v.pointerMoved = v.inRegion = true;
-              return v; }(), 1, false},
+         [] {
+             auto v = Story();
+             v.mode = mode::Auto;
+             v.pointerMoved = v.inRegion = true;
+             return v;
+         }(),
+         1, false},
         {"save bar switched off", BarKind::Save, 0, false,
-         [] { auto v = Story(); v.quickSaveBar = false; v.pointerMoved = v.inRegion = true;
-              return v; }(), 0, false},
+         [] {
+             auto v = Story();
+             v.quickSaveBar = false;
+             v.pointerMoved = v.inRegion = true;
+             return v;
+         }(),
+         0, false},
         {"save bar over a menu, switched off", BarKind::Save, 0, false,
-         [] { auto v = Story(); v.quickSaveBar = false; v.mode = mode::Config; return v; }(), 1,
-         false},
+         [] {
+             auto v = Story();
+             v.quickSaveBar = false;
+             v.mode = mode::Config;
+             return v;
+         }(),
+         1, false},
         {"save bar over the title's save menu", BarKind::Save, 1, false,
-         [] { auto v = Story(); v.mode = mode::Title; v.wait = wait::TitleSaveMenu;
-              v.pointerMoved = true; return v; }(), 1, false},
+         [] {
+             auto v = Story();
+             v.mode = mode::Title;
+             v.wait = wait::TitleSaveMenu;
+             v.pointerMoved = true;
+             return v;
+         }(),
+         1, false},
         {"save bar in a replay", BarKind::Save, 0, false,
-         [] { auto v = PointerIn(); v.replayRunning = true; return v; }(), 0, false},
+         [] {
+             auto v = PointerIn();
+             v.replayRunning = true;
+             return v;
+         }(),
+         0, false},
         {"a shown save bar ignores the replay", BarKind::Save, 1, false,
-         [] { auto v = PointerIn(); v.replayRunning = true; return v; }(), 1, false},
+         [] {
+             auto v = PointerIn();
+             v.replayRunning = true;
+             return v;
+         }(),
+         1, false},
     };
     for (const auto& c : cases) {
         bool request = c.request;

@@ -51,7 +51,8 @@ class CheckWindowTest : public ::testing::Test {
         return nullptr;
     }
     void UntilShown() {
-        for (int i = 0; i < 6; ++i) Frame();
+        for (int i = 0; i < 6; ++i)
+            Frame();
     }
 
     test::FakeGameOperations operations;
@@ -118,10 +119,18 @@ TEST_F(CheckWindowTest, AnswersAndTheirWayBack) {
         std::uint32_t modeAfter;
         std::vector<std::string> calls;
     } cases[] = {
-        {"yes to the title", ConfirmKind::ReturnToTitle, InputFunctionA, false,
-         mode::ReturningToTitle, {"FadeOutAll 50"}},
+        {"yes to the title",
+         ConfirmKind::ReturnToTitle,
+         InputFunctionA,
+         false,
+         mode::ReturningToTitle,
+         {"FadeOutAll 50"}},
         {"no to the title", ConfirmKind::ReturnToTitle, InputFunctionB, false, mode::Config, {}},
-        {"yes to the end", ConfirmKind::Exit, InputFunctionA, false, mode::Ending,
+        {"yes to the end",
+         ConfirmKind::Exit,
+         InputFunctionA,
+         false,
+         mode::Ending,
          {"FadeOutAll 200"}},
         {"a right click is no", ConfirmKind::Exit, 0, true, mode::Config, {}},
     };
@@ -138,7 +147,8 @@ TEST_F(CheckWindowTest, AnswersAndTheirWayBack) {
         if (c.modeAfter != mode::Config) {
             EXPECT_EQ(waitState, wait::Stopped) << c.what;
         }
-        for (int i = 0; i < 7; ++i) Frame(); // the window closes and goes
+        for (int i = 0; i < 7; ++i)
+            Frame(); // the window closes and goes
         EXPECT_TRUE(tasks.Layer(CheckWindow::kLayer).empty()) << c.what;
     }
 }
@@ -185,7 +195,8 @@ TEST(ControlButton, AHoveredGlowLightsInFourFramesThenPulsesBetween128And32) {
     EXPECT_EQ(glow[3 + 96], 128);
     EXPECT_EQ(*std::min_element(glow.begin() + 3, glow.end()), 32);
     button.Action5();
-    for (int i = 0; i < 4; ++i) button.Update();
+    for (int i = 0; i < 4; ++i)
+        button.Update();
     EXPECT_LE(button.glow(), 0); // dark again in four frames
 }
 
