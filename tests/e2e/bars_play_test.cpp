@@ -113,6 +113,36 @@ TEST_F(BarsPlay, TheTopBarComesOutUnderThePointerAndGoesHomeWithoutIt) {
     EXPECT_EQ(game().Find<controls::ControlBoard>()->dispatch->hovered(), -1);
 }
 
+TEST_F(BarsPlay, AutoModeSwapsTheTopBarForTheAutoBar) {
+    ASSERT_NO_FATAL_FAILURE(PlayPrologue());
+    driver->Steps(7); // the pinned top bar out
+    ClickOn(216 + 152 + 10, 585);
+    ASSERT_EQ(gameMode, mode::Auto);
+    driver->MoveMouse(400, 200);
+    driver->Steps(7);
+    EXPECT_EQ(BarTask(game(), BarKind::Control)->GetY(), 600);
+    EXPECT_EQ(BarTask(game(), BarKind::AutoMode)->GetY(), 570); // pinned too
+    ExpectScreen("bars_auto_bar_out");
+    ClickOn(488 + 20, 585); // stop auto
+    EXPECT_EQ(gameMode, mode::Normal);
+    driver->Steps(7);
+    EXPECT_EQ(BarTask(game(), BarKind::AutoMode)->GetY(), 600);
+    EXPECT_EQ(BarTask(game(), BarKind::Control)->GetY(), 570);
+}
+
+TEST_F(BarsPlay, AMessageBoxGrowsInAndShrinksAway) {
+    ASSERT_NO_FATAL_FAILURE(PlayPrologue());
+    Task* box = OpenMessageBox(game(), platform::gbk("请按下要设定的按键@n（右键取消）"));
+    ASSERT_NE(box, nullptr);
+    driver->Steps(8);
+    EXPECT_EQ(box->state, 1);
+    ExpectScreen("bars_message_box");
+    box->Action1();
+    driver->Steps(8);
+    for (const Task* task : game().tasks->Layer(6))
+        EXPECT_NE(task, box);
+}
+
 TEST_F(BarsPlay, EachConfirmationAsItShows) {
     ASSERT_NO_FATAL_FAILURE(PlayPrologue());
     const struct {
