@@ -279,7 +279,8 @@ int TextBlock::LayoutRun() {
             while (parse_ + 2 + length < end && isVoiceChar(source_[parse_ + 2 + length]))
                 ++length;
             // Names are ASCII: bounded, they are never cut inside a character.
-            voiceName_ = source_.substr(parse_ + 2, std::min<std::size_t>(length, kVoiceNameSize - 1));
+            voiceName_ =
+                source_.substr(parse_ + 2, std::min<std::size_t>(length, kVoiceNameSize - 1));
             width += length;
             const bool spoken = kind_ == text_kind::Story || kind_ == text_kind::StoryAtOnce;
             if (spoken && !Skipping() && config.voiceSwitch[speaker_]) StartVoice();
@@ -289,8 +290,8 @@ int TextBlock::LayoutRun() {
             width = 6;
             if (!has(width)) break;
             if (timed)
-                runningDelay_ += kDelayPerHundredthNumerator * digits(2, 4) /
-                                 kDelayPerHundredthDenominator;
+                runningDelay_ +=
+                    kDelayPerHundredthNumerator * digits(2, 4) / kDelayPerHundredthDenominator;
             break;
         default:
             // No meaning: the "@" and the character after it are passed over.
@@ -371,14 +372,14 @@ void TextBlock::Place(std::size_t at, std::size_t length, bool external) {
         BreakLine();
         return;
     }
+    // The look-ahead counts the bytes from this character on.
     // The last cell of a line takes only a mark that may not start the next one.
-    if (end - next > 2 && used(2) >= wrapWidth_ && !IsNoLineEnd(ch) &&
-        !IsNoLineStart(charAt(0))) {
+    if (end - at > 2 && used(2) >= wrapWidth_ && !IsNoLineEnd(ch) && !IsNoLineStart(charAt(0))) {
         BreakLine();
         return;
     }
     // A character followed by two closing marks goes to the next line with them.
-    if (end - next > 6 && used(3) >= wrapWidth_) {
+    if (end - at > 6 && used(3) >= wrapWidth_) {
         const std::string_view first = charAt(0);
         const std::string_view second = charAt(first.size());
         const std::string_view third = charAt(first.size() + second.size());

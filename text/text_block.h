@@ -28,10 +28,10 @@ class SoundChannels;
 // The wait-state values the story text sets and reads (the script's waits for its message).
 namespace text_wait {
 inline constexpr std::uint32_t Run = 0x2;
-inline constexpr std::uint32_t Message = 0x4;       // shown: waiting for a click or auto
-inline constexpr std::uint32_t Page = 0x8;          // a page wait inside the message
-inline constexpr std::uint32_t AutoMessage = 0x10;  // goes on by itself once shown
-inline constexpr std::uint32_t VoiceMark = 0x20;    // goes on when the voice reaches a mark
+inline constexpr std::uint32_t Message = 0x4;            // shown: waiting for a click or auto
+inline constexpr std::uint32_t Page = 0x8;               // a page wait inside the message
+inline constexpr std::uint32_t AutoMessage = 0x10;       // goes on by itself once shown
+inline constexpr std::uint32_t VoiceMark = 0x20;         // goes on when the voice reaches a mark
 inline constexpr std::uint32_t MessageNoSkip = 0x100000; // skipping does not complete it at once
 } // namespace text_wait
 

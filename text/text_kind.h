@@ -9,11 +9,11 @@ inline constexpr int Story = 1;       // the story text, revealed at the configu
 inline constexpr int StoryAtOnce = 2; // the story text shown at once (after a load)
 inline constexpr int Name = 4;        // the speaker's name, choice items
 inline constexpr int Backlog = 8;
-inline constexpr int Caption = 16;       // save-slot captions, help chips
-inline constexpr int Information = 32;   // the information line
-inline constexpr int LargeCaption = 64;  // save-slot large captions
+inline constexpr int Caption = 16;      // save-slot captions, help chips
+inline constexpr int Information = 32;  // the information line
+inline constexpr int LargeCaption = 64; // save-slot large captions
 inline constexpr int MediumCaption = 128;
-inline constexpr int MenuText = 256;     // save menu and event sheet texts
+inline constexpr int MenuText = 256; // save menu and event sheet texts
 inline constexpr int ConfigLabel = 512;
 inline constexpr int MessageBox = 1024;
 } // namespace text_kind

@@ -44,15 +44,16 @@ void MessageIcons::Update() {
     const MessageScreen* screen = FindMessageScreen(*game_);
     if (!screen) return;
     const TextBlock* story = screen->Story();
-    const bool waiting = game_->mode == mode::Normal && screen->window && story &&
-                         story->HasStarted();
+    const bool waiting =
+        game_->mode == mode::Normal && screen->window && story && story->HasStarted();
     const int before = clickLevel_ + pageLevel_ + readLevel_ + clickFrame_;
 
     if (waiting && (game_->wait & wait::Message)) {
         clickLevel_ = std::min(kFull, clickLevel_ + kFadeStep);
         ++clickFrame_;
         const Animation* icons = animationOf(*game_, system_animation::MessageIcon);
-        const int ticks = icons && clickMotion_ < icons->motionCount() ? icons->tickCount(clickMotion_) : 0;
+        const int ticks =
+            icons && clickMotion_ < icons->motionCount() ? icons->tickCount(clickMotion_) : 0;
         if (ticks > 0) clickFrame_ %= ticks;
     } else {
         clickLevel_ = std::max(0, clickLevel_ - kFadeStep);
@@ -76,7 +77,8 @@ void MessageIcons::Update() {
     else
         readLevel_ = std::max(0, readLevel_ - kFadeStep);
 
-    if (clickLevel_ + pageLevel_ + readLevel_ + clickFrame_ != before) game_->frame.changeFlags |= 1;
+    if (clickLevel_ + pageLevel_ + readLevel_ + clickFrame_ != before)
+        game_->frame.changeFlags |= 1;
 }
 
 void MessageIcons::Draw() {

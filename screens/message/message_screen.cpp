@@ -310,8 +310,8 @@ void AdvanceText(Game& game, MessageScreen& screen) {
         const bool input = PlayerGoesOn(game.input) && !game.input.flushRequest;
         const bool voiceAtMark =
             game.wait == text_wait::VoiceMark &&
-            (!VoicePlaying(game) ||
-             game.channels->voicePositionMs() >= static_cast<std::uint32_t>(story->timedMark()) * 10);
+            (!VoicePlaying(game) || game.channels->voicePositionMs() >=
+                                        static_cast<std::uint32_t>(story->timedMark()) * 10);
         advance = input || voiceAtMark || autoDue;
     }
     if (!advance || story->Advance() != 1) return;
@@ -370,7 +370,8 @@ std::string BoundedText(std::string_view text, std::size_t size) {
 void HideMessageWindows(Game& game) {
     MessageScreen* screen = FindMessageScreen(game);
     if (!screen) return;
-    for (Task* task : {screen->window, screen->nameWindow, screen->story, screen->name, screen->face})
+    for (Task* task :
+         {screen->window, screen->nameWindow, screen->story, screen->name, screen->face})
         if (task) task->Action3();
     for (Task* rule : screen->rules)
         if (rule) rule->Action3();
@@ -381,7 +382,8 @@ void HideMessageWindows(Game& game) {
 void ShowMessageWindows(Game& game) {
     MessageScreen* screen = FindMessageScreen(game);
     if (!screen) return;
-    for (Task* task : {screen->window, screen->nameWindow, screen->story, screen->name, screen->face})
+    for (Task* task :
+         {screen->window, screen->nameWindow, screen->story, screen->name, screen->face})
         if (task) task->Action2();
     for (Task* rule : screen->rules)
         if (rule) rule->Action2();

@@ -36,7 +36,7 @@ struct WindowRecord {
     Animation* animation = nullptr; // null: the window draws nothing
     int x = 0, y = 0;
     int motion = 0;
-    int opacity = 256; // when shown
+    int opacity = 256;      // when shown
     bool immediate = false; // opens and closes without a fade
 };
 

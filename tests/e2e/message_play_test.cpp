@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace tavolle {
@@ -54,7 +55,7 @@ class MessagePlay : public test::ScratchDir {
     }
     bool StoryShows(std::string_view utf8Start) {
         const std::string start = platform::gbk(utf8Start);
-        return story() && story()->source().substr(0, start.size()) == start;
+        return story() && story()->source().find(start) != std::string_view::npos;
     }
     void ExpectScreen(const std::string& golden) {
         ASSERT_NE(backBuffer, nullptr);
@@ -80,6 +81,110 @@ TEST_F(MessagePlay, TheFirstLineRevealsAndAClickCompletesAndAdvancesIt) {
     Click();
     ASSERT_TRUE(StepUntil([&] { return StoryShows("瓷砖铺成的拱廊下"); }, 3));
     EXPECT_EQ(story()->lineCount(), 1); // the "@n" broke it in two
+}
+
+TEST_F(MessagePlay, ASpeakersLineShowsTheNameTheFaceAndPlaysTheVoice) {
+    ASSERT_NO_FATAL_FAILURE(StartPrologue());
+    // Click on through the narration until Xiaoman speaks.
+    int frame = 0;
+    ASSERT_TRUE(StepUntil([&] {
+        if (StoryShows("你是林澈吧")) return true;
+        // A click every fourth frame, so that each is a new press.
+        if (++frame % 4 == 0 && story() && story()->HasStarted()) Click();
+        return false;
+    }));
+    EXPECT_EQ(story()->voiceName(), "xm0001");
+    EXPECT_TRUE(story()->voiceStarted());
+    EXPECT_TRUE(game().channels->voicePlaying());
+    ASSERT_NE(screen().name, nullptr);
+    EXPECT_EQ(static_cast<TextBlock*>(screen().name)->source(), platform::gbk("小满"));
+    EXPECT_NE(screen().face, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return story()->glyphs().back()->IsShown(); }));
+    driver->Steps(8);
+    ExpectScreen("message_speaker_line");
+    // The click that dismisses the line stops its voice.
+    Click();
+    driver->Step();
+    EXPECT_FALSE(game().channels->voicePlaying());
+}
+
+TEST_F(MessagePlay, AutoModeAdvancesWithoutClicksAfterItsWait) {
+    ASSERT_NO_FATAL_FAILURE(StartPrologue());
+    ASSERT_TRUE(StepUntil([&] { return StoryShows("秋天的潮汐街"); }));
+    game().mode = mode::Auto;
+    ASSERT_TRUE(StepUntil([&] { return story()->HasStarted(); }));
+    const int expected = AutoAdvanceFrames(story()->placed(), game().config.autoWait);
+    int frames = 0;
+    ASSERT_TRUE(StepUntil([&] {
+        ++frames;
+        return StoryShows("瓷砖铺成的拱廊下");
+    }));
+    // The counter starts with the frame the last glyph left its delay.
+    EXPECT_NEAR(frames, expected, 2);
+    // And on through the prologue to where it closes the window for the map. A voiced line
+    // waits for its voice (the test's sound output never finishes one, so the test ends it).
+    int voiced = 0;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            if (!game().channels->voicePlaying()) {
+                voiced = 0;
+            } else if (++voiced == 300) {
+                const std::string line(story()->source());
+                driver->Steps(1);
+                EXPECT_EQ(story()->source(), line) << "auto went on while the voice spoke";
+                game().channels->stopVoice();
+            }
+            return screen().window == nullptr;
+        },
+        30000))
+        << std::hex << waitState << " " << gameMode;
+    EXPECT_EQ(gameMode, mode::Auto);
+}
+
+TEST_F(MessagePlay, SkipModeRunsThroughTheProloguesText) {
+    ASSERT_NO_FATAL_FAILURE(StartPrologue());
+    ASSERT_TRUE(StepUntil([&] { return StoryShows("秋天的潮汐街"); }));
+    game().config.skipReadOnly = 0;
+    game().mode = mode::Skip;
+    int frames = 0;
+    ASSERT_TRUE(StepUntil([&] {
+        ++frames;
+        return screen().window == nullptr;
+    }));
+    // Every message takes a frame or two; the transitions are cut short.
+    EXPECT_LT(frames, 400);
+}
+
+TEST_F(MessagePlay, SkipModeStopsAtUnreadTextWhenOnlyReadTextIsSkipped) {
+    ASSERT_NO_FATAL_FAILURE(StartPrologue());
+    ASSERT_TRUE(StepUntil([&] { return StoryShows("秋天的潮汐街"); }));
+    game().config.skipReadOnly = 1;
+    game().mode = mode::Skip;
+    driver->Steps(3);
+    EXPECT_EQ(gameMode, mode::Normal);
+    EXPECT_TRUE(StoryShows("秋天的潮汐街"));
+}
+
+TEST_F(MessagePlay, TheCloseWindowActionHidesTheWindowsAndAClickShowsThemAgain) {
+    ASSERT_NO_FATAL_FAILURE(StartPrologue());
+    ASSERT_TRUE(StepUntil([&] { return StoryShows("秋天的潮汐街"); }));
+    ASSERT_TRUE(StepUntil([&] { return story()->glyphs().back()->IsShown(); }));
+    driver->Steps(8);
+    // The right button closes the windows by default.
+    driver->Click(400, 300, platform::PointerButton::Right);
+    driver->Steps(20);
+    EXPECT_EQ(gameMode, mode::WindowsHidden);
+    // Nothing of the window, its text or its marks is left on the (still black) scene.
+    const auto& frame = driver->LastFrame();
+    EXPECT_EQ(std::count_if(frame.begin(), frame.end(),
+                            [](std::uint32_t p) { return (p & 0xFFFFFF) != 0; }),
+              0);
+    Click();
+    ASSERT_TRUE(StepUntil([&] { return gameMode == mode::Normal; }, 30));
+    driver->Steps(12);
+    // Shown again as it was, still waiting on the same line.
+    EXPECT_TRUE(StoryShows("秋天的潮汐街"));
+    ExpectScreen("message_first_line_complete");
 }
 
 } // namespace
