@@ -360,6 +360,8 @@ std::string BoundedText(std::string_view text, std::size_t size) {
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t length =
             text[at] == '@' ? EscapeLength(text, at) : platform::gbkCharLength(text, at);
+        // A lead byte without its second byte is left out with what follows.
+        if (length == 1 && platform::isGbkLeadByte(static_cast<std::uint8_t>(text[at]))) break;
         if (at + length > size - 1) break;
         at += length;
         kept = at;

@@ -84,14 +84,18 @@ TEST_F(TextBlockTest, LinesBreakByWidthWithTheLineRules) {
         std::vector<int> lines;
     };
     const Case cases[] = {
-        {"32 ordinary characters: the last cell is kept for a closing mark", Repeat("字", 32),
+        {"32 ordinary characters: the last cell is kept for a closing mark",
+         Repeat("字", 32),
          {31, 1}},
         {"a closing stop takes the 32nd cell", Repeat("字", 31) + G("。"), {32}},
         {"an opening quote in the 31st cell keeps the next character with it",
-         Repeat("字", 30) + G("「字字"), {32, 1}},
+         Repeat("字", 30) + G("「字字"),
+         {32, 1}},
         {"a character before two closing marks goes down with them",
-         Repeat("字", 30) + G("字」。字字"), {30, 5}},
-        {"\"@n\" at the start and twice in a row breaks once", "@n" + G("字") + "@n@n" + G("字"),
+         Repeat("字", 30) + G("字」。字字"),
+         {30, 5}},
+        {"\"@n\" at the start and twice in a row breaks once",
+         "@n" + G("字") + "@n@n" + G("字"),
          {1, 1}},
         {"a narrow text never wraps", Repeat("字", 40), {40}},
     };
@@ -128,15 +132,15 @@ TEST_F(TextBlockTest, EscapesSetTheRevealsDelaysAndFades) {
         int fade;
     };
     const Case cases[] = {
-        {"@w0100\xD7\xD6\xD7\xD6", 32, false, 480, 6},     // 100 hundredths: 60 frames
-        {"\xD7\xD6\xD7\xD6", 0, false, 32, 6},             // 32 units a character at speed 0
-        {"\xA1\xA3\xD7\xD6", 0, true, 128, 6},             // a stop pauses four times as long
+        {"@w0100\xD7\xD6\xD7\xD6", 32, false, 480, 6}, // 100 hundredths: 60 frames
+        {"\xD7\xD6\xD7\xD6", 0, false, 32, 6},         // 32 units a character at speed 0
+        {"\xA1\xA3\xD7\xD6", 0, true, 128, 6},         // a stop pauses four times as long
         {"\xA1\xA3\xD7\xD6", 0, false, 32, 6},
-        {"a\xD7\xD6", 0, false, 16, 6},                    // a single byte: half
-        {"@m16\xD7\xD6\xD7\xD6", 32, false, 16, 6},        // "@m" sets the speed
-        {"@f06\xD7\xD6\xD7\xD6", 32, false, 0, 3},         // 10 x 0 + 3 x 6 / 5
+        {"a\xD7\xD6", 0, false, 16, 6},             // a single byte: half
+        {"@m16\xD7\xD6\xD7\xD6", 32, false, 16, 6}, // "@m" sets the speed
+        {"@f06\xD7\xD6\xD7\xD6", 32, false, 0, 3},  // 10 x 0 + 3 x 6 / 5
         {"@f10\xD7\xD6\xD7\xD6", 32, false, 0, 10},
-        {"@f00\xD7\xD6\xD7\xD6", 32, false, 0, 1},         // no frames: one
+        {"@f00\xD7\xD6\xD7\xD6", 32, false, 0, 1}, // no frames: one
     };
     for (const Case& c : cases) {
         config.textSpeed = c.speed;
@@ -177,8 +181,8 @@ TEST_F(TextBlockTest, SizesAndColoursComeFromTheirTablesOrTheDefault) {
 }
 
 TEST_F(TextBlockTest, DamagedTextsEndTheRunWithoutReadingPastTheirEnd) {
-    const std::string damaged[] = {"\xD7\xD6@i5", "\xD7\xD6@", "\xD7\xD6\xD7", "\xD7\xD6@s00",
-                                   "\xD7\xD6@w01", std::string("\xD7\xD6@g\xA3", 5),
+    const std::string damaged[] = {"\xD7\xD6@i5",  "\xD7\xD6@",    "\xD7\xD6\xD7",
+                                   "\xD7\xD6@s00", "\xD7\xD6@w01", std::string("\xD7\xD6@g\xA3", 5),
                                    "\xD7\xD6@o1"};
     for (const std::string& text : damaged) {
         Lay(text);
@@ -244,8 +248,8 @@ TEST_F(TextBlockTest, TheVoiceNameIsKeptBounded) {
 
 TEST_F(TextBlockTest, EscapeLengthsKeepEscapesWhole) {
     const std::pair<std::string, std::size_t> cases[] = {
-        {"@n", 2}, {"@i05", 4}, {"@o100", 5}, {"@w0100x", 6}, {"@vxm0001@n", 8},
-        {"@hSMILE_2x", 9}, {"@i5", 3}, {"@", 1}, {"@\xD7\xD6", 3}};
+        {"@n", 2},         {"@i05", 4}, {"@o100", 5}, {"@w0100x", 6},  {"@vxm0001@n", 8},
+        {"@hSMILE_2x", 9}, {"@i5", 3},  {"@", 1},     {"@\xD7\xD6", 3}};
     for (const auto& [text, length] : cases)
         EXPECT_EQ(EscapeLength(text, 0), length) << text;
 }
