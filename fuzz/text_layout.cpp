@@ -17,8 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static PlainGlyphHost host;
     glyphHost = &host;
     host.skipMode = data[0] & 0x80;
-    static constexpr int kinds[] = {text_kind::Story,   text_kind::StoryAtOnce, text_kind::Name,
-                                    text_kind::Backlog, text_kind::Caption,     text_kind::MessageBox};
+    static constexpr int kinds[] = {text_kind::Story,   text_kind::StoryAtOnce,
+                                    text_kind::Name,    text_kind::Backlog,
+                                    text_kind::Caption, text_kind::MessageBox};
     std::uint32_t wait = text_wait::Message;
     TextFlow flow{.wait = &wait};
     const std::string_view text(reinterpret_cast<const char*>(data + 2), size - 2);

@@ -245,11 +245,11 @@ TEST(BoundedText, CutsNeitherACharacterNorAnEscape) {
         std::string kept;
     } cases[] = {
         {"abc", 64, "abc"},
-        {"ab\xD7\xD6", 4, "ab"},        // the character would need the fourth byte
+        {"ab\xD7\xD6", 4, "ab"}, // the character would need the fourth byte
         {"ab\xD7\xD6", 5, "ab\xD7\xD6"},
-        {"a@w0100b", 6, "a"},           // "@w0100" is six bytes
+        {"a@w0100b", 6, "a"}, // "@w0100" is six bytes
         {"a@w0100b", 8, "a@w0100"},
-        {"@vxm0001\xD7\xD6", 8, ""},    // the voice name stays whole
+        {"@vxm0001\xD7\xD6", 8, ""},      // the voice name stays whole
         {"\xD7\xD6\xD7", 64, "\xD7\xD6"}, // a lead byte without its second
         {"abc", 0, ""},
     };
