@@ -2,6 +2,7 @@
 // advanced by clicks, by auto mode and by skip mode, against golden frames.
 
 #include "app/game_controller.h"
+#include "game/command_table.h"
 #include "game/game.h"
 #include "game/modes.h"
 #include "graphics/screen_surface.h"
@@ -185,6 +186,27 @@ TEST_F(MessagePlay, TheCloseWindowActionHidesTheWindowsAndAClickShowsThemAgain) 
     // Shown again as it was, still waiting on the same line.
     EXPECT_TRUE(StoryShows("秋天的潮汐街"));
     ExpectScreen("message_first_line_complete");
+}
+
+TEST_F(MessagePlay, AClickBeforeTheVoiceMarkSeeksTheVoiceToItAndGoesOn) {
+    ASSERT_NO_FATAL_FAILURE(StartPrologue());
+    ASSERT_TRUE(StepUntil([&] { return StoryShows("秋天的潮汐街"); }));
+    CommandCall::TextSlots texts{};
+    const std::string text = "@vxm0001" + platform::gbk("你是") + "@t0030" + platform::gbk("林澈");
+    std::copy(text.begin(), text.end(), texts[3].begin());
+    const std::array<std::int32_t, ScriptVM::kMaxArguments> args{1, -1};
+    game().commands.Execute(game(), CommandCall{77, args, texts});
+    EXPECT_EQ(waitState, text_wait::VoiceMark);
+    ASSERT_TRUE(StepUntil([&] { return story()->glyphs().back()->IsShown(); }));
+    // The test's sound output never moves the voice on: the line waits at its mark.
+    driver->Steps(30);
+    EXPECT_EQ(story()->glyphs().size(), 2u);
+    EXPECT_LT(game().channels->voicePositionMs(), 300u);
+    Click();
+    driver->Step();
+    EXPECT_EQ(game().channels->voicePositionMs(), 300u);
+    EXPECT_EQ(story()->glyphs().size(), 4u);
+    EXPECT_EQ(waitState, wait::Message);
 }
 
 } // namespace
