@@ -75,9 +75,19 @@ void ReportOnce(bool& reported, const char* what) {
     std::fprintf(stderr, "tavolle: %s is not there yet\n", what);
 }
 
+// A task that fades out on its own after the screen let go of it.
+void LetGo(Task*& slot) {
+    if (!slot) return;
+    static_cast<HeldTask*>(slot)->holder = nullptr;
+    slot = nullptr;
+}
+
 void RemoveRules(MessageScreen& screen) {
-    for (Task* rule : screen.rules)
-        if (rule) rule->Action1();
+    for (Task*& rule : screen.rules) {
+        if (!rule) continue;
+        rule->Action1();
+        LetGo(rule);
+    }
     screen.rules.clear();
     screen.ruledLines = 0;
 }
@@ -90,11 +100,12 @@ void RemoveStory(MessageScreen& screen) {
 void RemoveName(MessageScreen& screen) {
     if (screen.name) screen.name->Kill();
     if (screen.nameWindow) screen.nameWindow->Action1();
+    LetGo(screen.nameWindow); // a name that comes while it closes gets a window of its own
 }
 
 void RemoveFace(MessageScreen& screen) {
     if (screen.face) screen.face->Action1();
-    screen.face = nullptr; // fading out on its own
+    LetGo(screen.face);
     screen.faceIndex = -1;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,7 +50,7 @@ struct MessageScreen {
     Task* name = nullptr;
     Task* face = nullptr;
     Task* icons = nullptr;
-    std::vector<Task*> rules; // one per line of the story text, cleared with it
+    std::list<Task*> rules; // one per line of the story text, cleared with it
     int ruledLines = 0;
 
     bool variant = false; // the window was opened in its see-through variant

@@ -147,6 +147,37 @@ TEST_F(MessageScreenTest, AClickCompletesTheLineAndTheNextDismissesItKeepingTheN
     EXPECT_EQ(screen().last.text, G("她付了钱。"));
 }
 
+TEST_F(MessageScreenTest, ANameThatComesWhileTheNameWindowClosesGetsAWindowOfItsOwn) {
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
+    Say(1, G("小满"), G("嗯。"));
+    for (int i = 0; i < 13; ++i)
+        Frame();
+    Say(11, "", G("她付了钱。")); // the name window starts closing
+    Frame();
+    Say(1, G("小满"), G("再见。"));
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    ASSERT_NE(screen().nameWindow, nullptr);
+    EXPECT_EQ(screen().nameWindow->state, window_state::Shown);
+    EXPECT_NE(screen().name, nullptr);
+}
+
+TEST_F(MessageScreenTest, EachLineThatStartsGetsARuleAndTheRulesGoWithTheText) {
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
+    config.textSpeed = kInstantSpeed;
+    Say(11, "", G("第一行") + "@n" + G("第二行") + "@n" + G("第三行"));
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    ASSERT_EQ(screen().rules.size(), 3u);
+    EXPECT_EQ(screen().rules.front()->y, kStoryTextY + 30 + 2);
+    EXPECT_EQ(screen().rules.back()->y, kStoryTextY + 2 * 38 + 30 + 2);
+    Command(79);
+    EXPECT_TRUE(screen().rules.empty());
+    EXPECT_EQ(screen().story, nullptr);
+    for (int i = 0; i < 10; ++i)
+        Frame(); // the rules fade out and go on their own
+}
+
 TEST_F(MessageScreenTest, APageWaitLeavesTheTextAndTheScriptRunsOn) {
     ASSERT_NO_FATAL_FAILURE(OpenWindow());
     config.textSpeed = kInstantSpeed;
