@@ -92,7 +92,7 @@ void GameController::FunctionKeys() {
 // second press brings the game back as it was.
 void GameController::ToggleBossScreen() {
     if (!bossShown_) {
-        Load(bossPicture_, archives_->main, kCoverPicture, false); // none: an empty screen
+        (void)Load(bossPicture_, archives_->main, kCoverPicture, false); // none: an empty screen
         blink_ = 0;
         channels_->pauseAll();
         bossShown_ = true;

@@ -41,7 +41,7 @@ bool GameController::Start() {
     // Shakes take their random offsets from the C library's generator.
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     gameMode = previousMode = mode::Normal;
-    platform::makeDirectory("Save\\");
+    (void)platform::makeDirectory("Save\\"); // a failure shows as its files fail to write
     // A missing or damaged configuration is replaced by the defaults at once, before the
     // window opens, so that the next run finds a sound file.
     if (!LoadConfig()) configSaveFailed_ = !SaveConfig();
@@ -104,10 +104,12 @@ bool GameController::OpenWindow() {
     mainWindow = window_.get();
     // The saved place, when the whole window fits on the screen there; else it stays centred.
     const platform::Area screen = window_->native()->screenArea();
-    const int x = config.windowX, y = config.windowY;
+    // In 64 bits: the place comes from the file and may be anything.
+    const std::int64_t x = config.windowX, y = config.windowY;
     if (!config.fullScreen && x >= screen.x && y >= screen.y &&
-        x + kScreenWidth < screen.x + screen.width && y + kScreenHeight < screen.y + screen.height)
-        window_->MoveTo(x, y);
+        x + kScreenWidth < std::int64_t{screen.x} + screen.width &&
+        y + kScreenHeight < std::int64_t{screen.y} + screen.height)
+        window_->MoveTo(config.windowX, config.windowY);
     return true;
 }
 
@@ -128,7 +130,8 @@ bool GameController::OpenDevices() {
     backBuffer = screen_.get();
 
     soundDevice_ = std::make_unique<SoundDevice>();
-    if (!soundDevice_->init(openAudio_ ? openAudio_() : nullptr, config.keepSoundInactive != 0)) {
+    if (!soundDevice_->init(openAudio_ ? openAudio_() : nullptr, config.keepSoundInactive != 0,
+                            services_.clock)) {
         Fail(platform::gbk("DirectSound初始化失败"), true, true);
         return false;
     }

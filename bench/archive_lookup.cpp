@@ -49,8 +49,12 @@ void FindEntry(benchmark::State& state) {
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(pac->data()), pac->size());
     tavolle::ArchiveSet set;
-    set.addArchive(path.string());
+    const bool added = set.addArchive(path.string());
     std::filesystem::remove(path);
+    if (!added) {
+        state.SkipWithError("the archive could not be read back");
+        return;
+    }
 
     // Found names as the scripts spell them (other case) and a share of misses.
     std::vector<std::string> queries;

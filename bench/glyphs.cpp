@@ -32,13 +32,13 @@ std::vector<std::string> characters() {
 
 void FontService(benchmark::State& state) {
     SetConfigDefaults(config);
-    const platform::FontSpec spec = GlyphFont(20, 20);
+    const platform::FontRequest request = GlyphFont(20, 20);
     const std::vector<std::string> list = characters();
     for (auto _ : state) {
         for (const std::string& c : list) {
             const auto code =
                 static_cast<std::uint16_t>(std::uint8_t(c[0]) << 8 | std::uint8_t(c[1]));
-            benchmark::DoNotOptimize(platform::fontService().glyph(spec, code));
+            benchmark::DoNotOptimize(platform::fontService().glyph(request, code));
         }
     }
     state.SetItemsProcessed(state.iterations() * kCharacters);

@@ -43,10 +43,9 @@ const std::vector<std::uint8_t>& jpegBytes() {
         const auto dir = std::filesystem::temp_directory_path();
         const std::string bmp = (dir / "bench-scene.bmp").string(),
                           jpg = (dir / "bench-scene.jpg").string();
-        SaveAsBitmap(scene(), bmp);
         const std::string command = "convert '" + bmp + "' -quality 90 '" + jpg + "'";
         std::vector<std::uint8_t> data;
-        if (std::system(command.c_str()) == 0)
+        if (SaveAsBitmap(scene(), bmp) && std::system(command.c_str()) == 0)
             data = platform::readWholeFile(jpg).value_or(std::vector<std::uint8_t>{});
         std::filesystem::remove(bmp);
         std::filesystem::remove(jpg);
@@ -62,10 +61,10 @@ void decode(benchmark::State& state, const std::vector<std::uint8_t>& bytes) {
     }
     for (auto _ : state) {
         FileStream stream;
-        stream.openBytes(bytes);
         ImageFile image;
         Surface surface;
-        if (!image.ReadStream(stream) || !ConvertImage(image, surface, false)) {
+        if (!stream.openBytes(bytes) || !image.ReadStream(stream) ||
+            !ConvertImage(image, surface, false)) {
             state.SkipWithError("decoding failed");
             return;
         }

@@ -102,9 +102,11 @@ void OggDecodeWhole(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         FileStream stream;
-        stream.openBytes(file);
         OggDecoder decoder;
-        decoder.open(stream);
+        if (!stream.openBytes(file) || !decoder.open(stream)) {
+            state.SkipWithError("the music does not open");
+            return;
+        }
         std::size_t bytes = 0;
         while (const std::size_t got = decoder.read(pcm))
             bytes += got;

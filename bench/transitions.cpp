@@ -43,18 +43,19 @@ struct Screen {
         const std::string filter = (folder / "FadeFilter01.fil").string();
         Surface tile(20, 20, false);
         tile.Fill(nullptr, 0x404040);
-        SaveAsBitmap(tile, curtain);
+        ready = SaveAsBitmap(tile, curtain);
         std::vector<std::uint8_t> map(std::size_t(kScreenWidth) * kScreenHeight);
         for (std::uint8_t& m : map)
             m = static_cast<std::uint8_t>(rng());
-        platform::writeFileAtomicHost(filter, map);
-        pictures.addFile(curtain);
-        pictures.addFile(filter);
+        ready = ready && platform::writeFileAtomicHost(filter, map) && pictures.addFile(curtain) &&
+                pictures.addFile(filter);
         surfaceCache = &cache.surfaces();
         host.pictures = &pictures;
         transitionHost = &host;
     }
     ~Screen() { std::filesystem::remove_all(folder); }
+
+    bool ready = false; // the curtain and the filter are written and in the set
 };
 
 Screen& screen() {
@@ -72,7 +73,10 @@ void FullFrameCopy(benchmark::State& state) {
 BENCHMARK(FullFrameCopy)->Unit(benchmark::kMicrosecond);
 
 template <class T, class Record> void Run(benchmark::State& state, Record record) {
-    screen();
+    if (!screen().ready) {
+        state.SkipWithError("the transition pictures could not be written");
+        return;
+    }
     T transition;
     transition.Create(paramOf(&record));
     for (auto _ : state) {

@@ -3,6 +3,7 @@
 // the outside decoder, which is not ours to fuzz.
 
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 
 #include "graphics/image_file.h"
@@ -27,11 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static NoDecoder noDecoder;
     tavolle::platform::setPictureDecoder(&noDecoder);
     tavolle::FileStream stream;
-    stream.openBytes({data, size});
+    if (!stream.openBytes({data, size})) return 0;
     tavolle::ImageFile image;
     if (image.ReadStream(stream)) {
         tavolle::Surface surface;
-        tavolle::ConvertImage(image, surface, false);
+        if (tavolle::ConvertImage(image, surface, false) &&
+            (surface.width() != image.imageWidth() || surface.height() != image.imageHeight()))
+            std::abort();
         (void)image.FileBytes();
     }
     return 0;

@@ -18,10 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 8) return 0;
     const auto word = [&](std::size_t at) { return platform::loadI16(data + at); };
     // Sizes beyond a few hundred pixels only make the run slow; the service clamps them anyway.
-    const platform::FontSpec spec{"", word(0) % 300, word(2) % 300, word(4)};
+    const platform::FontRequest request{"", word(0) % 300, word(2) % 300, word(4)};
     const std::uint16_t code = platform::loadU16(data + 6);
 
-    const platform::Glyph g = platform::fontService().glyph(spec, code);
+    const platform::Glyph g = platform::fontService().glyph(request, code);
     if (g.width < 0 || g.height < 0 || g.stride != platform::coverageStride(g.width) ||
         g.coverage.size() != std::size_t(g.stride) * std::size_t(g.height))
         std::abort();
@@ -37,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data + 6), 2);
     GlyphRecord record{.x = word(0) % 40,
                        .y = word(2) % 40,
-                       .cellSize = spec.width * 2 + 2,
-                       .fontHeight = spec.height,
+                       .cellSize = request.width * 2 + 2,
+                       .fontHeight = request.height,
                        .text = text};
     GlyphSprite glyph;
     glyph.Create(paramOf(&record));

@@ -31,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vm.SeekScene(vm.currentScene());
     std::array<std::int32_t, 8> flags{};
     vm.ExportReadFlags(flags);
-    vm.ImportReadFlags(flags);
+    // A machine with another number of flags refuses them; either way nothing may break.
+    (void)vm.ImportReadFlags(flags);
     return 0;
 }

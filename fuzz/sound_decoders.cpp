@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <span>
 #include <vector>
 
@@ -16,15 +17,25 @@ namespace {
 
 template <class Decoder> void exercise(std::span<const std::uint8_t> bytes) {
     tavolle::FileStream stream;
-    stream.openBytes(bytes);
+    if (!stream.openBytes(bytes)) return;
     Decoder decoder;
     if (!decoder.open(stream)) return;
     std::vector<std::uint8_t> pcm(4096);
-    decoder.read(pcm);
+    // A decoder never claims more than it was given room for.
+    const auto read = [&] {
+        if (decoder.read(pcm) > pcm.size()) std::abort();
+    };
+    read();
     decoder.seek(decoder.decodedLength() / 2);
-    decoder.read(pcm);
+    read();
     decoder.seek(0xFFFFFFFFu);
-    decoder.read(pcm);
+    read();
+}
+
+// The whole decode delivers no more than the decoder announced.
+void decodeWhole(std::span<const std::uint8_t> bytes, tavolle::SoundUse use) {
+    const auto sound = tavolle::decodeSoundFile(bytes, use);
+    if (sound && sound->pcm.size() > sound->decodedLength) std::abort();
 }
 
 } // namespace
@@ -34,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     exercise<tavolle::WavDecoder>(bytes);
     exercise<tavolle::AdpcmDecoder>(bytes);
     exercise<tavolle::OggDecoder>(bytes);
-    tavolle::decodeSoundFile(bytes, tavolle::SoundUse::Static);
-    tavolle::decodeSoundFile(bytes, tavolle::SoundUse::Streamed);
+    decodeWhole(bytes, tavolle::SoundUse::Static);
+    decodeWhole(bytes, tavolle::SoundUse::Streamed);
     return 0;
 }

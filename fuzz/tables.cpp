@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1) return 0;
     const auto& file = tavolle::dataTableFiles[data[0] % tavolle::dataTableFiles.size()];
     tavolle::FileStream stream;
-    stream.openBytes({data + 1, size - 1});
+    if (!stream.openBytes({data + 1, size - 1})) return 0;
     tavolle::readDataTable(stream, file, *tables);
     for (std::size_t i = 0; i < 8; ++i)
         tavolle::expressionName(tables->stands[i]);

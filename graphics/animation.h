@@ -47,11 +47,12 @@ class Animation {
     // without a sheet, for a missing file or one that is not a well-formed animation: a bad magic,
     // negative or impossible counts, data cut short, a key frame naming a cel that does not
     // exist. Negative durations count as 0.
-    bool Load(const ArchiveSet& set, std::string_view name, const Surface* sheet);
-    bool Parse(std::span<const std::uint8_t> file, const Surface* sheet, std::string_view name);
+    [[nodiscard]] bool Load(const ArchiveSet& set, std::string_view name, const Surface* sheet);
+    [[nodiscard]] bool Parse(std::span<const std::uint8_t> file, const Surface* sheet,
+                             std::string_view name);
     // The bytes of the .ani of that name (nullopt when it is missing or absurdly large).
-    static std::optional<std::vector<std::uint8_t>> ReadFile(const ArchiveSet& set,
-                                                             std::string_view name);
+    [[nodiscard]] static std::optional<std::vector<std::uint8_t>> ReadFile(const ArchiveSet& set,
+                                                                           std::string_view name);
     // The sheet picture's name from a file's header, or nullopt when it is not an animation.
     static std::optional<std::string> SheetName(std::span<const std::uint8_t> file);
 

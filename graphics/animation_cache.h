@@ -26,7 +26,7 @@ class AnimationCache {
     // The animation (looked up by the file-name part of name), its sheet from the surface
     // cache with the given colour key; null when the file or its sheet is missing or cannot
     // be read.
-    Animation* Get(const ArchiveSet& set, std::string_view name, bool transparent);
+    [[nodiscard]] Animation* Get(const ArchiveSet& set, std::string_view name, bool transparent);
     // One reference fewer; the last releases the sheet and frees the animation.
     void Release(const Animation* animation);
 

@@ -126,7 +126,7 @@ bool ImageFile::readBitmap(FileStream& stream) {
     const std::uint32_t entries = h.clrUsed;
     const std::uint32_t kept = std::min<std::uint32_t>(entries, kPaletteEntries);
     std::uint8_t paletteBytes[kPaletteEntries * 4] = {};
-    stream.read(paletteBytes, std::size_t(kept) * 4);
+    (void)stream.read(paletteBytes, std::size_t(kept) * 4); // entries cut off stay black
     palette_.fill(0);
     for (std::uint32_t i = 0; i < kept; ++i)
         palette_[i] = loadU32(paletteBytes + 4 * i) & 0x00FFFFFFu;
@@ -139,8 +139,8 @@ bool ImageFile::readBitmap(FileStream& stream) {
     std::uint64_t available = h.sizeImage;
     if (available == 0 && fileSize > pixelOffset) available = fileSize - pixelOffset;
     if (available == 0) available = pixels_.size();
-    stream.read(pixels_.data(),
-                static_cast<std::size_t>(std::min<std::uint64_t>(available, pixels_.size())));
+    (void)stream.read(pixels_.data(),
+                      static_cast<std::size_t>(std::min<std::uint64_t>(available, pixels_.size())));
 
     h.sizeImage = static_cast<std::uint32_t>(pixels_.size());
     header_ = h;

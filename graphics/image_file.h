@@ -39,17 +39,17 @@ inline constexpr int kPaletteEntries = 256;
 class ImageFile {
   public:
     // The picture of that name in the archive set.
-    bool Read(const ArchiveSet& set, std::string_view name);
+    [[nodiscard]] bool Read(const ArchiveSet& set, std::string_view name);
     // The picture from the stream's current position; a stream that does not start with "BM"
     // is decoded whole by the platform's picture decoder. False for a damaged or unsupported
     // bitmap (a size <= 0 or beyond the largest picture, a compressed one, too short to hold
     // its headers); pixel data that ends early leaves the missing rows zero.
-    bool ReadStream(FileStream& stream);
+    [[nodiscard]] bool ReadStream(FileStream& stream);
     // A zeroed bottom-up image; bits 8, 16, 24 or 32.
-    bool CreateBlank(int width, int height, int bits);
+    [[nodiscard]] bool CreateBlank(int width, int height, int bits);
     // A bitmap file at the game path (file header, info header, palette, pixels), written
     // through a temporary file so that a failed write leaves no half file behind.
-    bool Write(std::string_view path) const;
+    [[nodiscard]] bool Write(std::string_view path) const;
     // The same bytes, in memory.
     std::vector<std::uint8_t> FileBytes() const;
 
@@ -74,8 +74,8 @@ class ImageFile {
     std::uint8_t* pictureRow(int y) { return pixels_.data() + storedRowOffset(y); }
 
   private:
-    bool readBitmap(FileStream& stream);
-    bool readPicture(FileStream& stream);
+    [[nodiscard]] bool readBitmap(FileStream& stream);
+    [[nodiscard]] bool readPicture(FileStream& stream);
     bool allocate(int width, int height, int bits);
     std::size_t storedRowOffset(int y) const {
         const int stored = topDown() ? y : imageHeight() - 1 - y;

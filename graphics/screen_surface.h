@@ -46,8 +46,8 @@ class ScreenSurface : public Surface {
 
     // Makes the back buffer for `window`, cleared; with startFullscreen the window first goes
     // full screen, and a failure there fails the whole.
-    bool Init(std::weak_ptr<platform::NativeWindow> window, bool startFullscreen, int width,
-              int height);
+    [[nodiscard]] bool Init(std::weak_ptr<platform::NativeWindow> window, bool startFullscreen,
+                            int width, int height);
     // Leaves full screen and frees the pixels.
     void Shutdown();
 

@@ -114,8 +114,9 @@ class Surface {
 };
 
 // The surface that tasks draw onto (normally the screen's back buffer). A post effect swaps
-// it for a work surface during a frame's draw pass, so it is one process-wide pointer rather
-// than something passed down every draw call. Not owned.
+// it for a work surface during a frame's draw pass (through a TargetScope, target_scope.h),
+// so it is one process-wide pointer rather than something passed down every draw call. Not
+// owned.
 extern Surface* currentTarget;
 
 } // namespace tavolle

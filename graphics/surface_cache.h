@@ -18,7 +18,7 @@ class ArchiveSet;
 class SurfaceCache {
   public:
     // The picture, or null when it is missing or cannot be read.
-    Surface* Get(const ArchiveSet& set, std::string_view name, bool transparent);
+    [[nodiscard]] Surface* Get(const ArchiveSet& set, std::string_view name, bool transparent);
     // One reference fewer; the last frees the picture. A surface the cache does not hold is
     // ignored.
     void Release(const Surface* surface) { cache_.Release(surface); }

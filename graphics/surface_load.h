@@ -18,24 +18,26 @@ class Surface;
 
 // The picture of that name in the archive set, as a surface of its size with the given colour
 // key. False (the surface left empty) when it is missing or cannot be read.
-bool Load(Surface& surface, const ArchiveSet& set, std::string_view name, bool transparent);
+[[nodiscard]] bool Load(Surface& surface, const ArchiveSet& set, std::string_view name,
+                        bool transparent);
 // Makes the surface the image's picture: 8-bit (palette), 16-bit (5-6-5, whatever the masks
 // say), 24- and 32-bit images are converted; other depths give a zeroed surface of the size.
-bool ConvertImage(const ImageFile& image, Surface& surface, bool transparent);
+[[nodiscard]] bool ConvertImage(const ImageFile& image, Surface& surface, bool transparent);
 
 // Merges the mask of that name (from the set, or a loose file at a game path) into the
 // surface's alpha bytes: mirror reads each row of the map right to left, flip takes its rows
 // bottom to top, invert uses 255 - m. A map shorter than the surface fills what it gives.
 // False when the surface is empty or the mask cannot be opened.
-bool LoadMask(Surface& surface, const ArchiveSet& set, std::string_view name, bool mirror,
-              bool flip, bool invert);
-bool LoadMaskFile(Surface& surface, std::string_view path, bool mirror, bool flip, bool invert);
+[[nodiscard]] bool LoadMask(Surface& surface, const ArchiveSet& set, std::string_view name,
+                            bool mirror, bool flip, bool invert);
+[[nodiscard]] bool LoadMaskFile(Surface& surface, std::string_view path, bool mirror, bool flip,
+                                bool invert);
 void MergeMask(Surface& surface, std::span<const std::uint8_t> map, bool mirror, bool flip,
                bool invert);
 
 // The surface as a bottom-up 24-bit image (colour bytes only), and written as a bitmap file
 // at a game path: an 800 x 600 screenshot is 1,440,054 bytes.
 bool StoreAs24Bit(const Surface& surface, ImageFile& image);
-bool SaveAsBitmap(const Surface& surface, std::string_view path);
+[[nodiscard]] bool SaveAsBitmap(const Surface& surface, std::string_view path);
 
 } // namespace tavolle

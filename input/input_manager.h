@@ -31,10 +31,10 @@ class InputManager {
     // (a scan code per logical bit) and the button map (a button number per logical bit 4..15).
     // Without a repeat table every held bit is reported every frame. False, and nothing kept,
     // when the keyboard or the mouse is missing.
-    bool init(platform::InputDevices devices,
-              std::span<const std::uint8_t, kLogicalInputCount> keyboardMap,
-              std::span<const std::uint8_t, kButtonMapSize> buttonMap,
-              const RepeatTable* repeatTable = &kGameRepeatTable);
+    [[nodiscard]] bool init(platform::InputDevices devices,
+                            std::span<const std::uint8_t, kLogicalInputCount> keyboardMap,
+                            std::span<const std::uint8_t, kButtonMapSize> buttonMap,
+                            const RepeatTable* repeatTable = &kGameRepeatTable);
 
     // Samples keyboard and joystick and returns the triggered word (updating the hold counters).
     std::uint32_t pollTriggered();

@@ -60,7 +60,7 @@ void ReadSlotHeaders(std::span<SlotHeader, kSlotCount> headers = slotHeaders);
 
 // The header from the start of a slot file (at least the format words and the header); false,
 // with `header` untouched, when the bytes hold none. The excerpt always ends with its NUL.
-bool DecodeSlotHeader(std::span<const std::uint8_t> fileStart, SlotHeader& header);
+[[nodiscard]] bool DecodeSlotHeader(std::span<const std::uint8_t> fileStart, SlotHeader& header);
 // A header that shows an empty slot.
 SlotHeader EmptySlotHeader();
 

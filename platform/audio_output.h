@@ -17,6 +17,6 @@ class AudioOutput {
 
 // Opens the host's default audio output at 44,100 Hz, stereo, 16-bit, playing a new mixer.
 // nullptr when the host has no audio output (no sound card, no audio server).
-std::unique_ptr<AudioOutput> openHostAudioOutput();
+[[nodiscard]] std::unique_ptr<AudioOutput> openHostAudioOutput();
 
 } // namespace tavolle::platform

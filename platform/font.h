@@ -31,7 +31,9 @@ inline constexpr int kCharsetHangul = 129;
 inline constexpr int kCharsetGb2312 = 134;
 inline constexpr int kCharsetBig5 = 136;
 
-struct FontSpec {
+// What a caller asks the font service for: a face by name, a cell size and a weight. The
+// service draws it with the installed font that matches best.
+struct FontRequest {
     std::string face; // GBK family name
     // Cell height in pixels (ascent + descent); a negative value is the em height instead.
     int height = 0;
@@ -40,7 +42,7 @@ struct FontSpec {
     int width = 0;
     int weight = kFontWeightNormal;
 
-    friend bool operator==(const FontSpec&, const FontSpec&) = default;
+    friend bool operator==(const FontRequest&, const FontRequest&) = default;
 };
 
 struct Glyph {
@@ -64,7 +66,7 @@ constexpr int coverageStride(int width) {
 }
 
 struct FontFamily {
-    std::string name;          // GBK, as a FontSpec names it
+    std::string name;          // GBK, as a FontRequest names it
     std::vector<int> charsets; // kCharset* values the family covers, ascending
     bool fixedPitch = false;   // every character advances by the same width
     bool outline = false;      // drawn from scalable outlines
@@ -79,7 +81,7 @@ class FontService {
 
     // The glyph of the character. A character the face cannot draw (or a code that is no
     // character) gives an empty box as wide as its advance: nothing shows, the text goes on.
-    virtual Glyph glyph(const FontSpec& spec, std::uint16_t code) = 0;
+    virtual Glyph glyph(const FontRequest& request, std::uint16_t code) = 0;
     // The installed families, each once, sorted by name (bytes), so the list is the same on
     // every run.
     virtual std::vector<FontFamily> families() = 0;

@@ -112,7 +112,7 @@ struct FreeTypeFontService::Impl {
         int unitsPerEm = 0;
         int cellUnits = 0; // Windows ascent + descent
         int ascentUnits = 0;
-        int halfWidthUnits = 0; // the width a FontSpec's width stands for
+        int halfWidthUnits = 0; // the width a FontRequest's width stands for
         int weight = kFontWeightNormal;
         FT_F26Dot6 sizeX = 0, sizeY = 0; // the size last set
 
@@ -121,7 +121,7 @@ struct FreeTypeFontService::Impl {
         }
     };
 
-    // What a spec means on a face, in pixels.
+    // What a request means on a face, in pixels.
     struct Size {
         double emX = 0, emY = 0;
         int cell = 0;
@@ -235,10 +235,10 @@ struct FreeTypeFontService::Impl {
         return face;
     }
 
-    static Size sizeOf(const Face& f, const FontSpec& spec) {
+    static Size sizeOf(const Face& f, const FontRequest& request) {
         Size s;
-        const int height = std::clamp(spec.height, -kMaxFontPixels, kMaxFontPixels);
-        const int width = std::clamp(spec.width, 0, kMaxFontPixels);
+        const int height = std::clamp(request.height, -kMaxFontPixels, kMaxFontPixels);
+        const int width = std::clamp(request.width, 0, kMaxFontPixels);
         if (height > 0) {
             s.emY = double(height) * f.unitsPerEm / f.cellUnits;
         } else {
@@ -278,8 +278,8 @@ struct FreeTypeFontService::Impl {
         return g;
     }
 
-    Glyph render(Face& f, const FontSpec& spec, std::uint16_t code) {
-        const Size size = sizeOf(f, spec);
+    Glyph render(Face& f, const FontRequest& request, std::uint16_t code) {
+        const Size size = sizeOf(f, request);
         const char32_t c = gbkCodeToUnicode(code);
         const FT_UInt index = c ? FT_Get_Char_Index(f.face, c) : 0;
         if (!index || !setSize(f, size) ||
@@ -288,7 +288,7 @@ struct FreeTypeFontService::Impl {
         FT_GlyphSlot slot = f.face->glyph;
         if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return emptyBox(size, code);
         FT_Pos advance = slot->advance.x;
-        if (spec.weight - f.weight >= kEmboldenFrom) {
+        if (request.weight - f.weight >= kEmboldenFrom) {
             const FT_Pos strength = std::max<FT_Pos>(64, std::lround(size.emX * 64 / 24));
             FT_Outline_EmboldenXY(&slot->outline, strength, 0);
             advance += strength;
@@ -383,18 +383,19 @@ struct FreeTypeFontService::Impl {
 FreeTypeFontService::FreeTypeFontService() : impl_(std::make_unique<Impl>()) {}
 FreeTypeFontService::~FreeTypeFontService() = default;
 
-Glyph FreeTypeFontService::glyph(const FontSpec& spec, std::uint16_t code) {
-    Impl::Face* face = impl_->resolve(spec.face, spec.weight);
+Glyph FreeTypeFontService::glyph(const FontRequest& request, std::uint16_t code) {
+    Impl::Face* face = impl_->resolve(request.face, request.weight);
     if (!face) {
         // No face at all: every character is an empty box of a nominal size.
         Impl::Size size;
-        size.emY = std::clamp(spec.height > 0 ? spec.height : -spec.height, 1, kMaxFontPixels);
-        size.emX = spec.width > 0 ? 2.0 * std::min(spec.width, kMaxFontPixels) : size.emY;
+        size.emY =
+            std::clamp(request.height > 0 ? request.height : -request.height, 1, kMaxFontPixels);
+        size.emX = request.width > 0 ? 2.0 * std::min(request.width, kMaxFontPixels) : size.emY;
         size.cell = static_cast<int>(size.emY);
         size.ascent = size.cell * 4 / 5;
         return Impl::emptyBox(size, code);
     }
-    return impl_->render(*face, spec, code);
+    return impl_->render(*face, request, code);
 }
 
 std::vector<FontFamily> FreeTypeFontService::families() {

@@ -23,7 +23,7 @@ class FreeTypeFontService final : public FontService {
     FreeTypeFontService(const FreeTypeFontService&) = delete;
     FreeTypeFontService& operator=(const FreeTypeFontService&) = delete;
 
-    Glyph glyph(const FontSpec& spec, std::uint16_t code) override;
+    Glyph glyph(const FontRequest& request, std::uint16_t code) override;
     std::vector<FontFamily> families() override;
     std::string resolvedFace(std::string_view face) override;
 

@@ -27,13 +27,14 @@ class PictureDecoder {
     virtual ~PictureDecoder() = default;
     // The picture in data, or nullopt when it is not one this decoder understands or it is
     // damaged. GIFs give their first frame.
-    virtual std::optional<DecodedPicture> decode(std::span<const std::uint8_t> data) = 0;
+    [[nodiscard]] virtual std::optional<DecodedPicture>
+    decode(std::span<const std::uint8_t> data) = 0;
 };
 
 // The decoder on stb_image: JPEG (baseline and progressive), PNG and GIF.
 class StbPictureDecoder final : public PictureDecoder {
   public:
-    std::optional<DecodedPicture> decode(std::span<const std::uint8_t> data) override;
+    [[nodiscard]] std::optional<DecodedPicture> decode(std::span<const std::uint8_t> data) override;
 };
 
 // The decoder the image reader uses: the stb one unless a test installed another.

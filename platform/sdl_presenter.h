@@ -14,7 +14,7 @@ namespace tavolle::platform {
 class SdlPresenter {
   public:
     // False when no renderer could be made for the window.
-    bool open(SDL_Window* window);
+    [[nodiscard]] bool open(SDL_Window* window);
     ~SdlPresenter();
 
     void present(const FrameView& frame, Point offset);

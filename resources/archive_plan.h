@@ -20,6 +20,6 @@ struct ArchiveSets {
 // order (the add-on archives first in each set, so their entries win). Nullopt when every
 // required archive was found; else the failure naming the first missing one (with
 // "Movie.pac", a "Movie" folder of loose files also does). The sets keep what was loaded.
-std::optional<LoadFailure> loadArchiveSets(ArchiveSets& sets);
+[[nodiscard]] std::optional<LoadFailure> loadArchiveSets(ArchiveSets& sets);
 
 } // namespace tavolle

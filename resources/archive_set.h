@@ -50,29 +50,31 @@ class ArchiveSet {
 
     // A .pac file; false when it cannot be opened, lacks the signature or its index does not
     // fit the file. Records whose data lies outside the file are left out.
-    bool addArchive(std::string_view gamePath);
+    [[nodiscard]] bool addArchive(std::string_view gamePath);
     // A loose file under its own name; false when it is missing or its name does not fit
     // 63 bytes.
-    bool addFile(std::string_view gamePath);
+    [[nodiscard]] bool addFile(std::string_view gamePath);
     // Every file of a folder tree under its bare name, sub-folders depth first in name order;
     // folders whose names start with '.', symbolic links to folders and paths longer than
     // 259 bytes are passed over. False when the folder does not exist.
-    bool addFolder(std::string_view gamePath);
+    [[nodiscard]] bool addFolder(std::string_view gamePath);
 
     const ArchiveEntry* findEntry(std::string_view name) const;
     // The first entry of the name that is stored uncompressed (an archive's stored entry or a
     // loose file), and its file's path: a movie player can read such data in place.
     const ArchiveEntry* findStoredEntry(std::string_view name) const;
-    std::optional<std::filesystem::path> findStoredPath(std::string_view name) const;
+    [[nodiscard]] std::optional<std::filesystem::path> findStoredPath(std::string_view name) const;
 
     // The entry's file, for a stored entry only; reads start at entry.offset.
-    std::optional<platform::File> openInPlace(const ArchiveEntry& entry) const;
+    [[nodiscard]] std::optional<platform::File> openInPlace(const ArchiveEntry& entry) const;
     // Decodes the entry into `destination` (at least entry.size bytes), which is zero-filled
     // first. False when the file cannot be read in full, the kind is unknown or the zlib data
     // is damaged.
-    bool readEntry(const ArchiveEntry& entry, std::span<std::uint8_t> destination) const;
+    [[nodiscard]] bool readEntry(const ArchiveEntry& entry,
+                                 std::span<std::uint8_t> destination) const;
     // The entry's decoded data; an implausible decoded size is refused before allocating.
-    std::optional<std::vector<std::uint8_t>> decodeEntry(const ArchiveEntry& entry) const;
+    [[nodiscard]] std::optional<std::vector<std::uint8_t>>
+    decodeEntry(const ArchiveEntry& entry) const;
 
     void clear();
     // Every entry, in the order added.
@@ -85,7 +87,8 @@ class ArchiveSet {
     };
     void append(std::vector<ArchiveEntry>&& added);
     void addTree(const std::string& folder, std::vector<ArchiveEntry>& added);
-    std::optional<std::vector<std::uint8_t>> readStored(const ArchiveEntry& entry) const;
+    [[nodiscard]] std::optional<std::vector<std::uint8_t>>
+    readStored(const ArchiveEntry& entry) const;
     template <class Accept> const ArchiveEntry* find(std::string_view name, Accept&& accept) const;
 
     std::deque<ArchiveEntry> entries_; // a deque keeps entries in place as it grows

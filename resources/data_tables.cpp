@@ -123,7 +123,7 @@ void readDataTable(FileStream& stream, const DataTableFile& file, DataTables& ta
     // Reading the whole capacity at once equals reading record by record: a stream only
     // returns fewer bytes than asked at the end of its data.
     std::vector<std::uint8_t> raw(file.recordSize * file.capacity);
-    stream.read(raw.data(), raw.size());
+    (void)stream.read(raw.data(), raw.size()); // records past the data stay zero
     file.parse(raw, tables);
 }
 

@@ -95,7 +95,8 @@ extern DataTables dataTables;
 // capacity leaves the remaining records zero (a final partial record keeps the bytes it
 // has); a longer one is read up to its capacity. Nullopt on success, else the failure of the
 // first table that cannot be opened (the tables before it are loaded).
-std::optional<LoadFailure> loadDataTables(const ArchiveSet& main, DataTables& tables = dataTables);
+[[nodiscard]] std::optional<LoadFailure> loadDataTables(const ArchiveSet& main,
+                                                        DataTables& tables = dataTables);
 
 // One table file, by its position in the load order.
 struct DataTableFile {

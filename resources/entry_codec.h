@@ -22,8 +22,8 @@ bool plausibleDecodedSize(Compression kind, std::span<const std::uint8_t> stored
 // Decodes into `output` (the entry's decoded size). The output is zero-filled first and
 // again on failure: an unknown kind, a damaged zlib stream, or stored data shorter than a
 // stored entry's size. LZSS and Huffman streams always decode; damage gives wrong bytes.
-bool decodeEntryData(Compression kind, std::span<const std::uint8_t> stored,
-                     std::span<std::uint8_t> output);
+[[nodiscard]] bool decodeEntryData(Compression kind, std::span<const std::uint8_t> stored,
+                                   std::span<std::uint8_t> output);
 
 // The entry's data, after the plausibility check; nullopt when it fails or decoding fails.
 std::optional<std::vector<std::uint8_t>>

@@ -202,19 +202,19 @@ std::uint64_t FileStream::tell() const {
 
 std::uint8_t FileStream::readU8() {
     std::uint8_t b[1] = {};
-    read(b, 1);
+    (void)read(b, 1); // bytes past the end read as 0
     return b[0];
 }
 
 std::uint16_t FileStream::readU16() {
     std::uint8_t b[2] = {};
-    read(b, 2);
+    (void)read(b, 2); // bytes past the end read as 0
     return platform::loadU16(b);
 }
 
 std::uint32_t FileStream::readU32() {
     std::uint8_t b[4] = {};
-    read(b, 4);
+    (void)read(b, 4); // bytes past the end read as 0
     return platform::loadU32(b);
 }
 

@@ -36,18 +36,18 @@ class FileStream {
     // A disk file by its game path (GBK, backslashes, any ASCII case). For writing, the file
     // is created or truncated. Player files (configuration, saves) are built in memory and
     // written with platform::writeFileAtomic instead, so that a crash cannot lose them.
-    bool open(std::string_view gamePath, bool forWriting);
+    [[nodiscard]] bool open(std::string_view gamePath, bool forWriting);
     // A memory block the caller keeps alive, for reading and writing. Length 0 means
     // unbounded: no read or write is ever cut (the caller vouches for the block), and a seek
     // from the end is refused because there is no end.
-    bool openMemory(void* data, std::size_t length);
+    [[nodiscard]] bool openMemory(void* data, std::size_t length);
     // Read-only bytes the caller keeps alive (writes accept nothing).
-    bool openBytes(std::span<const std::uint8_t> data);
+    [[nodiscard]] bool openBytes(std::span<const std::uint8_t> data);
     // Bytes the stream takes over and frees when closed.
-    bool openBuffer(std::vector<std::uint8_t> data);
+    [[nodiscard]] bool openBuffer(std::vector<std::uint8_t> data);
     // An entry of an archive set by name: stored entries and loose files are read in place
     // from their file; compressed entries are decoded whole into memory now.
-    bool openEntry(const ArchiveSet& set, std::string_view name);
+    [[nodiscard]] bool openEntry(const ArchiveSet& set, std::string_view name);
     bool close();
 
     Kind kind() const { return kind_; }
@@ -57,9 +57,9 @@ class FileStream {
     std::uint64_t size() const { return size_; }
 
     // Bytes moved; cut at the end of the data; 0 on failure or for a closed stream.
-    std::size_t read(void* destination, std::size_t count);
-    std::size_t write(const void* source, std::size_t count);
-    std::size_t writeZeros(std::size_t count);
+    [[nodiscard]] std::size_t read(void* destination, std::size_t count);
+    [[nodiscard]] std::size_t write(const void* source, std::size_t count);
+    [[nodiscard]] std::size_t writeZeros(std::size_t count);
     // Moves within the data (its start to its end, both included); false, and the position
     // unchanged, for a target outside it or a closed stream.
     bool seek(std::int64_t offset, Origin origin);

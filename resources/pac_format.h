@@ -51,7 +51,7 @@ struct PacIndex {
 // The archive's index, or nullopt for a file that is no archive (too short, no signature)
 // or whose index does not fit the file. Records whose data lies outside the file are left
 // out and counted; a name without its terminator is cut to 63 bytes.
-std::optional<PacIndex> readPacIndex(platform::File& file);
+[[nodiscard]] std::optional<PacIndex> readPacIndex(platform::File& file);
 
 // The bytes of a record's data in the file: its decoded size for stored entries, its stored
 // size for compressed ones.

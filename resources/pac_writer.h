@@ -21,7 +21,7 @@ struct PacMember {
 // then the index. Nullopt for an unknown kind, a name that does not fit or contains NUL, or
 // an archive that would pass the format's 4 GiB limit. The same members always give the
 // same bytes.
-std::optional<std::vector<std::uint8_t>> buildPac(Compression kind,
-                                                  std::span<const PacMember> members);
+[[nodiscard]] std::optional<std::vector<std::uint8_t>> buildPac(Compression kind,
+                                                                std::span<const PacMember> members);
 
 } // namespace tavolle

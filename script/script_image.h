@@ -25,7 +25,7 @@ struct ScriptImage {
 
 // Reads a script file. Fails (nullopt) when the counts are negative or promise more bytes
 // than the data holds, or when a string lacks its terminating 0.
-std::optional<ScriptImage> parseScriptImage(std::span<const std::uint8_t> data);
+[[nodiscard]] std::optional<ScriptImage> parseScriptImage(std::span<const std::uint8_t> data);
 
 // The file bytes of an image. Strings must not contain a 0 byte.
 std::vector<std::uint8_t> serializeScriptImage(const ScriptImage& image);

@@ -42,9 +42,9 @@ class ScriptVM {
 
     // Replaces the program with the script file `name`, from the archive set or, without
     // one, from disk. On failure (missing, short or damaged file) the machine is left empty.
-    bool Load(std::string_view name, const ArchiveSet* archives);
+    [[nodiscard]] bool Load(std::string_view name, const ArchiveSet* archives);
     // The same from the bytes of a script file.
-    bool LoadFromMemory(std::span<const std::uint8_t> file);
+    [[nodiscard]] bool LoadFromMemory(std::span<const std::uint8_t> file);
 
     // Executes one instruction: kStopped, kContinue or kCommandRan.
     int Step();
@@ -64,7 +64,7 @@ class ScriptVM {
     // Copies the flags out; returns ReadFlagCount() × 4 (the bytes a full copy takes).
     std::size_t ExportReadFlags(std::span<std::int32_t> destination) const;
     // Takes the first ReadFlagCount() flags; false and nothing changed when fewer are given.
-    bool ImportReadFlags(std::span<const std::int32_t> source);
+    [[nodiscard]] bool ImportReadFlags(std::span<const std::int32_t> source);
     bool IsCurrentSceneRead() const;
 
     // Runs command `command` with the arguments of the current Call (unused positions are

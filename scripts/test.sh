@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the optimised build,
-# the sanitizer build, and a short run of every fuzz target. Ends with one summary line.
+# the sanitizer build, the tests of threaded code under ThreadSanitizer, and a short run of
+# every fuzz target. Ends with one summary line: passed and failed tests, and the skipped
+# ones apart when there are any.
 # Without a display it starts a virtual one (Xvfb) for the tests that open a window.
 # TAVOLLE_JOBS bounds the parallel jobs (default: every core); TAVOLLE_FUZZ_SECONDS sets
 # how long each fuzz target runs (default 20).
@@ -27,7 +29,8 @@ format="clean"
 
 passed=0
 failed=0
-for kind in release debug; do
+skipped=0
+for kind in release debug tsan; do
   phase "$kind build"
   "$root/scripts/build.sh" "$kind" -j "$jobs"
   phase "$kind tests"
@@ -35,9 +38,12 @@ for kind in release debug; do
   (cd "$root/build/$kind" && ctest --output-on-failure -j "$jobs") 2>&1 | tee "$log" || status=1
   line=$(grep -E '^[0-9]+% tests passed' "$log" | tail -n 1 || true)
   summary+=("$kind: ${line:-no test summary}")
+  # ctest counts a skipped test as passed; its list of tests that did not run names them.
+  skips=$(grep -cE '^[[:space:]]+[0-9]+ - .+ \(Skipped\)$' "$log" || true)
   if [[ $line =~ ([0-9]+)\ tests\ failed\ out\ of\ ([0-9]+) ]]; then
     failed=$((failed + BASH_REMATCH[1]))
-    passed=$((passed + BASH_REMATCH[2] - BASH_REMATCH[1]))
+    passed=$((passed + BASH_REMATCH[2] - BASH_REMATCH[1] - skips))
+    skipped=$((skipped + skips))
   else
     status=1
   fi
@@ -52,5 +58,9 @@ phase "summary"
 printf '%s\n' "${summary[@]}"
 echo "formatting: $format"
 echo "fuzz: $fuzz"
-echo "$passed passed, $failed failed"
+if ((skipped > 0)); then
+  echo "$passed passed, $failed failed, $skipped skipped"
+else
+  echo "$passed passed, $failed failed"
+fi
 exit $status

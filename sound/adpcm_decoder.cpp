@@ -100,7 +100,10 @@ bool AdpcmDecoder::open(FileStream& stream) {
         return false;
     }
     // The stored coefficients are never used: go to the end of the chunk.
-    if (!stream.seek(*fmtSize - kHeaderBytes, FileStream::Origin::Current)) return false;
+    if (!stream.seek(*fmtSize - kHeaderBytes, FileStream::Origin::Current) ||
+        !leaveChunk(stream, *fmtSize)) {
+        return false;
+    }
 
     const auto dataSize = findDataChunk(stream);
     if (!dataSize) return false;

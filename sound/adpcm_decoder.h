@@ -22,8 +22,8 @@ class AdpcmDecoder final : public AudioDecoder {
   public:
     // Accepts format tag 2 with 1 or 2 channels at a rate the mixer can play. The decoded length is
     // 4 bytes per stored byte, an upper bound.
-    bool open(FileStream& stream) override;
-    std::size_t read(std::span<std::uint8_t> destination) override;
+    [[nodiscard]] bool open(FileStream& stream) override;
+    [[nodiscard]] std::size_t read(std::span<std::uint8_t> destination) override;
     void seek(std::uint32_t position) override;
     std::string_view formatName() const override { return "WAV (MS-ADPCM)"; }
 

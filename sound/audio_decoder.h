@@ -39,9 +39,9 @@ class AudioDecoder {
 
     // True when the stream, positioned at the start of a file, holds this decoder's format.
     // The stream must outlive the decoder; a failed open may leave it anywhere.
-    virtual bool open(FileStream& stream) = 0;
+    [[nodiscard]] virtual bool open(FileStream& stream) = 0;
     // Up to destination.size() bytes of PCM; fewer at the end of the data.
-    virtual std::size_t read(std::span<std::uint8_t> destination) = 0;
+    [[nodiscard]] virtual std::size_t read(std::span<std::uint8_t> destination) = 0;
     // Moves to a byte position within the decoded PCM.
     virtual void seek(std::uint32_t position) = 0;
     // The format's name for people ("Ogg Vorbis").

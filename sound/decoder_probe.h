@@ -13,7 +13,7 @@ namespace tavolle {
 enum class SoundUse { Static, Streamed };
 
 // The first decoder that opens the stream, or nullptr when none does.
-std::unique_ptr<AudioDecoder> openDecoder(FileStream& stream, SoundUse use);
+[[nodiscard]] std::unique_ptr<AudioDecoder> openDecoder(FileStream& stream, SoundUse use);
 
 // Reads the decoder's whole output; the result holds only the bytes really decoded (at
 // most the decoded length), so an overstated length costs no memory.

@@ -15,8 +15,8 @@ class OggDecoder final : public AudioDecoder {
 
     // The decoded length is the stream's duration in bytes of PCM, rounded up, but never
     // more than its total of PCM frames; a stream without a length is refused.
-    bool open(FileStream& stream) override;
-    std::size_t read(std::span<std::uint8_t> destination) override;
+    [[nodiscard]] bool open(FileStream& stream) override;
+    [[nodiscard]] std::size_t read(std::span<std::uint8_t> destination) override;
     void seek(std::uint32_t position) override;
     std::string_view formatName() const override { return "Ogg Vorbis"; }
 

@@ -8,6 +8,35 @@
 
 namespace tavolle {
 
+namespace {
+
+// Whether a chunk header could start `skip` bytes after the position: eight bytes there, the
+// first four an identifier of printable ASCII. The position does not move.
+bool chunkHeaderAhead(FileStream& stream, std::uint32_t skip) {
+    if (stream.remaining() < std::uint64_t{skip} + 8) return false;
+    std::array<std::uint8_t, 4> id{};
+    if (!stream.seek(skip, FileStream::Origin::Current)) return false;
+    const std::size_t got = stream.read(id.data(), id.size());
+    const bool back =
+        stream.seek(-static_cast<std::int64_t>(skip + got), FileStream::Origin::Current);
+    return back && got == id.size() &&
+           std::all_of(id.begin(), id.end(), [](std::uint8_t c) { return c >= 0x20 && c < 0x7F; });
+}
+
+// RIFF pads a chunk of odd size with one byte, so that the next starts at an even offset.
+// Some writers leave the pad out: it is skipped unless a chunk follows only without it.
+bool skipPad(FileStream& stream) {
+    if (stream.remaining() == 0) return true;
+    if (!chunkHeaderAhead(stream, 1) && chunkHeaderAhead(stream, 0)) return true;
+    return stream.seek(1, FileStream::Origin::Current);
+}
+
+} // namespace
+
+bool leaveChunk(FileStream& stream, std::uint32_t size) {
+    return size % 2 == 0 || skipPad(stream);
+}
+
 bool readRiffWaveHeader(FileStream& stream) {
     if (stream.remaining() < 12) return false;
     const std::uint32_t riff = stream.readU32();
@@ -23,7 +52,8 @@ std::optional<std::uint32_t> findChunk(FileStream& stream, std::uint32_t id) {
         const std::uint32_t size = stream.readU32();
         if (chunk == id) return size;
         if (size > stream.remaining() ||
-            !stream.seek(static_cast<std::int64_t>(size), FileStream::Origin::Current)) {
+            !stream.seek(static_cast<std::int64_t>(size), FileStream::Origin::Current) ||
+            !leaveChunk(stream, size)) {
             return std::nullopt;
         }
     }

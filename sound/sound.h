@@ -23,7 +23,7 @@ class Sound {
     // Decodes the entry (WAV, then Ogg Vorbis, then MS-ADPCM). True when loaded, and also
     // when the game runs silent (then nothing is loaded); false when the entry is missing,
     // no decoder accepts it or the mixer refuses its format.
-    bool load(const ArchiveSet& set, std::string_view name);
+    [[nodiscard]] bool load(const ArchiveSet& set, std::string_view name);
 
     virtual void unload();
     virtual void playOnce();

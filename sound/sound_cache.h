@@ -15,7 +15,7 @@ class SoundCache {
   public:
     // The cached sound of that set and name (ASCII case ignored), loading it at the cache's
     // level if needed; nullptr when it cannot be loaded. The cache owns it.
-    Sound* get(const ArchiveSet& set, std::string_view name);
+    [[nodiscard]] Sound* get(const ArchiveSet& set, std::string_view name);
     // Sets the level of every cached sound, and of those loaded later.
     void setLevel(int level);
     int level() const { return level_; }

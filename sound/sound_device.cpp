@@ -4,20 +4,23 @@ namespace tavolle {
 
 std::shared_ptr<platform::Mixer> gSoundMixer;
 bool gSoundGlobalFocus = false;
+platform::Clock* gSoundClock = nullptr;
 
 SoundDevice::~SoundDevice() {
     release();
 }
 
-bool SoundDevice::init(bool globalFocus) {
-    return init(platform::openHostAudioOutput(), globalFocus);
+bool SoundDevice::init(bool globalFocus, platform::Clock& clock) {
+    return init(platform::openHostAudioOutput(), globalFocus, clock);
 }
 
-bool SoundDevice::init(std::unique_ptr<platform::AudioOutput> output, bool globalFocus) {
+bool SoundDevice::init(std::unique_ptr<platform::AudioOutput> output, bool globalFocus,
+                       platform::Clock& clock) {
     release();
     output_ = std::move(output);
     gSoundMixer = output_ ? output_->mixer() : nullptr;
     gSoundGlobalFocus = globalFocus;
+    gSoundClock = &clock;
     return true;
 }
 

@@ -4,6 +4,7 @@
 // the game runs silent: sounds load and play without doing anything.
 
 #include "platform/audio_output.h"
+#include "platform/clock.h"
 
 #include <memory>
 
@@ -14,6 +15,9 @@ namespace tavolle {
 // published by SoundDevice, read by every Sound and StreamedSound when it loads.
 extern std::shared_ptr<platform::Mixer> gSoundMixer;
 extern bool gSoundGlobalFocus;
+// The clock of the host services, by which streamed music times its refills (null until a
+// device is opened). Not owned: the services outlive every sound.
+extern platform::Clock* gSoundClock;
 
 class SoundDevice {
   public:
@@ -24,9 +28,10 @@ class SoundDevice {
 
     // Opens the host's audio output. When the host has none the device runs silent, which
     // is not a failure: the result is true either way (hasOutput() tells which).
-    bool init(bool globalFocus);
+    [[nodiscard]] bool init(bool globalFocus, platform::Clock& clock);
     // Uses the given output (the offline output in tests; null: silent).
-    bool init(std::unique_ptr<platform::AudioOutput> output, bool globalFocus);
+    [[nodiscard]] bool init(std::unique_ptr<platform::AudioOutput> output, bool globalFocus,
+                            platform::Clock& clock);
     void release();
 
     // Affects buffers created afterwards; existing ones keep theirs.

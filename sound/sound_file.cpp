@@ -6,7 +6,7 @@ namespace tavolle {
 
 std::optional<DecodedSound> decodeSoundFile(std::span<const std::uint8_t> file, SoundUse use) {
     FileStream stream;
-    stream.openBytes(file);
+    if (!stream.openBytes(file)) return std::nullopt;
     auto decoder = openDecoder(stream, use);
     if (!decoder) return std::nullopt;
     DecodedSound sound{

@@ -20,6 +20,7 @@ struct DecodedSound {
 };
 
 // nullopt when no decoder of that use accepts the file.
-std::optional<DecodedSound> decodeSoundFile(std::span<const std::uint8_t> file, SoundUse use);
+[[nodiscard]] std::optional<DecodedSound> decodeSoundFile(std::span<const std::uint8_t> file,
+                                                          SoundUse use);
 
 } // namespace tavolle

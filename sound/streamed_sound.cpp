@@ -1,6 +1,5 @@
 #include "sound/streamed_sound.h"
 
-#include "platform/clock.h"
 #include "resources/file_stream.h"
 #include "sound/decoder_probe.h"
 #include "sound/sound_device.h"
@@ -11,11 +10,6 @@
 namespace tavolle {
 
 namespace {
-
-// The host's millisecond counter; refill times are compared through unsigned differences.
-std::uint32_t nowMs() {
-    return platform::SystemClock().now();
-}
 
 void fillSilence(std::span<std::uint8_t> region, const platform::PcmFormat& format) {
     std::memset(region.data(), format.bitsPerSample == 8 ? 0x80 : 0, region.size());
@@ -34,7 +28,8 @@ bool StreamedSound::open(const ArchiveSet& set, std::string_view name) {
         stream_.reset();
         return false;
     }
-    if (!gSoundMixer) return true;
+    if (!gSoundMixer || !gSoundClock) return true;
+    clock_ = gSoundClock;
     decoder_ = openDecoder(*stream_, SoundUse::Streamed);
     if (!decoder_) return false;
     total_ = decoder_->decodedLength();
@@ -63,7 +58,7 @@ void StreamedSound::playFromLoop(std::uint32_t loopStart, std::uint32_t startFra
 void StreamedSound::beginStream(std::uint64_t start, bool loop, std::uint32_t loopStart) {
     // Whatever played before stops first, thread and all, so nothing refills meanwhile.
     stop();
-    lastRefill_ = nowMs();
+    lastRefill_ = clock_->now();
     written_ = static_cast<std::uint32_t>(start);
     startByte_ = start;
     streamed_ = 0;
@@ -113,11 +108,13 @@ void StreamedSound::refill(std::uint32_t offset) {
             atLoopStart = true;
             continue;
         }
-        state_ = StreamState::Draining;
+        // Only a playing track drains: a stop that came meanwhile stays a stop.
+        StreamState playing = StreamState::Playing;
+        state_.compare_exchange_strong(playing, StreamState::Draining);
         fillSilence(region.subspan(filled), format);
         break;
     }
-    lastRefill_ = nowMs();
+    lastRefill_ = clock_->now();
     buffer_->unlock();
 }
 
@@ -154,6 +151,8 @@ void StreamedSound::stopThread() {
 
 void StreamedSound::stop() {
     if (!buffer_ || state_ == StreamState::Stopped) return;
+    // Stopped before the thread is told to end: a refill that starts meanwhile does nothing,
+    // and one already under way leaves the state alone.
     state_ = StreamState::Stopped;
     buffer_->stop();
     stopThread();
@@ -189,11 +188,15 @@ void StreamedSound::unload() {
 }
 
 std::uint32_t StreamedSound::playPositionMs() const {
-    if (!buffer_ || !thread_.joinable()) return 0;
+    // Bytes per hundredth of a second, truncated, as script waits on music positions have
+    // always been measured (60,140 ms rather than 60,000 at 11,025 bytes a second).
+    const std::uint32_t bytesPerHundredth = bytesPerSecond_ / 100;
+    if (!buffer_ || !thread_.joinable() || bytesPerHundredth == 0) return 0;
     // The decode position runs two seconds ahead of the ear.
-    const std::int64_t sinceRefill = std::min<std::uint32_t>(nowMs() - lastRefill_.load(), 1000);
+    const std::int64_t sinceRefill =
+        std::min<std::uint32_t>(clock_->now() - lastRefill_.load(), 1000);
     const std::int64_t ms =
-        static_cast<std::int64_t>(std::uint64_t{written_.load()} * 1000 / bytesPerSecond_) - 2000 +
+        static_cast<std::int64_t>(std::uint64_t{written_.load()} * 10 / bytesPerHundredth) - 2000 +
         sinceRefill;
     return static_cast<std::uint32_t>(std::max<std::int64_t>(ms, 0));
 }

@@ -9,6 +9,7 @@
 // It shares only the state, the decode position and the refill time with the main thread,
 // all atomic; everything else it reads is set before it starts.
 
+#include "platform/clock.h"
 #include "resources/file_stream.h"
 #include "sound/audio_decoder.h"
 #include "sound/sound.h"
@@ -28,7 +29,7 @@ class StreamedSound final : public Sound {
 
     // Opens the entry and its decoder (WAV or Ogg Vorbis; MS-ADPCM is not streamed). With
     // the game running silent, true once the entry is open.
-    bool open(const ArchiveSet& set, std::string_view name);
+    [[nodiscard]] bool open(const ArchiveSet& set, std::string_view name);
 
     // Streams once from a sample frame; nothing happens when it lies beyond the end.
     void play(std::uint32_t startFrame);
@@ -43,7 +44,9 @@ class StreamedSound final : public Sound {
     // Restarts from the beginning (from frame 0, looped if the last play was).
     void resume() override;
 
-    // An estimate of the audible position in milliseconds (0 while not streaming).
+    // An estimate of the audible position in milliseconds (0 while not streaming): the decode
+    // position less the two seconds it runs ahead, plus the time since the last refill (at
+    // most a second).
     std::uint32_t playPositionMs() const;
     // The audible sample frame.
     std::uint32_t currentFrame() const;
@@ -71,6 +74,7 @@ class StreamedSound final : public Sound {
     std::unique_ptr<AudioDecoder> decoder_; // reads stream_
     std::shared_ptr<platform::AudioEvents> events_;
     std::thread thread_;
+    platform::Clock* clock_ = nullptr; // the device's, for the refill times
 
     std::atomic<StreamState> state_{StreamState::Stopped};
     bool loop_ = false;

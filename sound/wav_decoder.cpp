@@ -22,7 +22,8 @@ bool WavDecoder::open(FileStream& stream) {
     const auto fmtSize = findChunk(stream, fourCc("fmt "));
     if (!fmtSize || *fmtSize < 16 || *fmtSize > 18) return false;
     std::array<std::uint8_t, 18> record{};
-    if (stream.read(record.data(), *fmtSize) != *fmtSize) return false;
+    if (stream.read(record.data(), *fmtSize) != *fmtSize || !leaveChunk(stream, *fmtSize))
+        return false;
     const WaveFormat format = parseWaveFormat(record);
     if (!plainPcm(format)) return false;
 

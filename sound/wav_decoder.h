@@ -12,8 +12,8 @@ class WavDecoder final : public AudioDecoder {
     // formats are longer), a format that is not 1 or 2 channels of 8 or 16 bits at a
     // non-zero rate, and block or byte-rate values that do not follow from it. The data
     // length is cut to what the stream really holds.
-    bool open(FileStream& stream) override;
-    std::size_t read(std::span<std::uint8_t> destination) override;
+    [[nodiscard]] bool open(FileStream& stream) override;
+    [[nodiscard]] std::size_t read(std::span<std::uint8_t> destination) override;
     void seek(std::uint32_t position) override;
     std::string_view formatName() const override { return "WAV (PCM)"; }
 };

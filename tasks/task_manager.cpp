@@ -1,5 +1,6 @@
 #include "tasks/task_manager.h"
 
+#include "graphics/target_scope.h"
 #include "tasks/post_effects.h"
 #include "tasks/screen_effects.h"
 
@@ -162,13 +163,14 @@ void TaskManager::DrawAll() {
     Surface* screen = currentTarget;
     if (wave || zoom) {
         if (!blur) screen->Clear();
-        currentTarget = &effectSurface_;
         if (wave || post.zoom != post.previousZoom) effects_.MarkWholeScreenChanged();
     }
+    {
+        // Under a wave or a zoom the background goes into the work surface first.
+        const TargetScope background(wave || zoom ? effectSurface_ : *screen);
+        drawBackgroundLayers();
+    }
 
-    drawBackgroundLayers();
-
-    currentTarget = screen;
     if (wave) {
         DrawWave(effectSurface_, *screen, post.waveAmplitude, post.wavePhase);
     } else if (zoom) {

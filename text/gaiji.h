@@ -33,7 +33,7 @@ class GaijiGlyphs {
     // Reads the nine pictures through the archive set. False when any is missing, unreadable
     // or not as wide as its set's cell size; the maps are then all empty and `failedName`, when
     // given, names the first such picture.
-    bool Load(const ArchiveSet& set, std::string* failedName = nullptr);
+    [[nodiscard]] bool Load(const ArchiveSet& set, std::string* failedName = nullptr);
     // The map for a character at a cell size: width `cellSize`, at most `fontHeight` rows (the
     // picture's rows, if it has fewer). Empty values when there is none.
     CoverageMap Find(int cellSize, int fontHeight, std::string_view character) const;

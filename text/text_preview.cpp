@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "graphics/target_scope.h"
 #include "persist/config.h"
 #include "platform/gbk.h"
 #include "text/glyph_sprite.h"
@@ -34,19 +35,18 @@ class StyleScope {
     std::int32_t effect_, gradient_, bold_;
 };
 
-// Puts the current target back.
-class TargetScope {
-  public:
-    explicit TargetScope(Surface& target) : previous_(currentTarget) { currentTarget = &target; }
-    ~TargetScope() { currentTarget = previous_; }
-    TargetScope(const TargetScope&) = delete;
-    TargetScope& operator=(const TargetScope&) = delete;
-
-  private:
-    Surface* previous_;
-};
-
 } // namespace
+
+LineSize RenderedLineSize(std::string_view gbk, const LinePreview& preview) {
+    const int cell = std::max(2, preview.cellSize);
+    std::int64_t pen = kMargin;
+    for (std::size_t at = 0; at < gbk.size();) {
+        const std::size_t length = platform::gbkCharLength(gbk, at);
+        pen += length == 2 ? cell : cell / 2;
+        at += length;
+    }
+    return {pen + kMargin, std::max(cell, preview.fontHeight) + 2 * kMargin};
+}
 
 Surface RenderLine(std::string_view gbk, const LinePreview& preview) {
     const StyleScope styles(preview.style);

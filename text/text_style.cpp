@@ -20,7 +20,7 @@ TextStyle CurrentTextStyle() {
     return {config.fontEffect, config.gradientFont != 0, config.boldFont != 0};
 }
 
-platform::FontSpec GlyphFont(int cellSize, int fontHeight) {
+platform::FontRequest GlyphFont(int cellSize, int fontHeight) {
     const std::size_t length = strnlen(config.faceName, sizeof config.faceName);
     return {std::string(config.faceName, length), fontHeight, cellSize / 2 - 1,
             platform::kFontWeightHeavy};

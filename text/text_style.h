@@ -27,7 +27,7 @@ TextStyle CurrentTextStyle();
 
 // The font of a glyph of that cell size and font height in the configured face: as high as
 // the font height, half a cell less a pixel as average width, heavy.
-platform::FontSpec GlyphFont(int cellSize, int fontHeight);
+platform::FontRequest GlyphFont(int cellSize, int fontHeight);
 
 // The pixel of coverage v (0..64) in colour, in 32-bit arithmetic: 1..63 give alpha 4v over
 // the colour, 64 wraps to alpha 0, which per-pixel-alpha copies draw opaque. Coverage 0 is

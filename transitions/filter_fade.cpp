@@ -15,8 +15,8 @@ void LoadFilter(Surface& surface, int filterWord) {
     if (!pictures) return;
     char name[32];
     std::snprintf(name, sizeof name, "FadeFilter%02d.fil", (filterWord & FilterIndexMask) + 1);
-    LoadMask(surface, *pictures, name, filterWord & FilterMirror, filterWord & FilterFlip,
-             filterWord & FilterInvert);
+    (void)LoadMask(surface, *pictures, name, filterWord & FilterMirror, filterWord & FilterFlip,
+                   filterWord & FilterInvert);
 }
 
 void FilterFade::Create(TaskParam param) {

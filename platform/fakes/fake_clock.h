@@ -1,8 +1,10 @@
 #pragma once
-// A clock that moves only when told to, or when someone sleeps on it.
+// A clock that moves only when told to, or when someone sleeps on it. Its time may be read
+// from any thread (a streaming sound reads it on its refill thread).
 
 #include "platform/clock.h"
 
+#include <atomic>
 #include <vector>
 
 namespace tavolle::platform {
@@ -11,7 +13,7 @@ class FakeClock final : public Clock {
   public:
     explicit FakeClock(std::uint32_t start = 0) : now_(start) {}
 
-    std::uint32_t now() override { return now_; }
+    std::uint32_t now() override { return now_.load(); }
     // Advances the time by the sleep; a sleep of 0 takes the shortest tick, 1 ms, so a loop
     // that sleeps until a moment always gets there.
     void sleep(std::uint32_t milliseconds) override;
@@ -23,7 +25,7 @@ class FakeClock final : public Clock {
     void clearSleeps() { sleeps_.clear(); }
 
   private:
-    std::uint32_t now_;
+    std::atomic<std::uint32_t> now_;
     std::vector<std::uint32_t> sleeps_;
 };
 

@@ -12,13 +12,13 @@ namespace tavolle::platform {
 class FakeFontService final : public FontService {
   public:
     struct Request {
-        FontSpec spec;
+        FontRequest request;
         std::uint16_t code = 0;
     };
 
-    // Unless set here, a glyph is a box of full coverage (64), spec.width x 2 wide for a
-    // double-byte code and spec.width for a single byte (spec.height when width is 0),
-    // spec.height high, at origin (0, ascent) with ascent = spec.height * 4 / 5, advancing
+    // Unless set here, a glyph is a box of full coverage (64), request.width x 2 wide for a
+    // double-byte code and request.width for a single byte (request.height when width is 0),
+    // request.height high, at origin (0, ascent) with ascent = request.height * 4 / 5, advancing
     // by its width.
     std::map<std::uint16_t, Glyph> glyphs;
     std::vector<FontFamily> familyList;
@@ -26,7 +26,7 @@ class FakeFontService final : public FontService {
     std::string standIn;
     std::vector<Request> requests;
 
-    Glyph glyph(const FontSpec& spec, std::uint16_t code) override;
+    Glyph glyph(const FontRequest& request, std::uint16_t code) override;
     std::vector<FontFamily> families() override { return familyList; }
     std::string resolvedFace(std::string_view face) override {
         return standIn.empty() ? std::string(face) : standIn;

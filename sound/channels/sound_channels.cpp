@@ -16,7 +16,7 @@ namespace {
 void loadOggOrWav(Sound& sound, const ArchiveSet& set, std::string_view name) {
     std::string file(name);
     if (sound.load(set, file + ".ogg")) return;
-    sound.load(set, file + ".wav"); // a sound that loads neither way stays silent
+    (void)sound.load(set, file + ".wav"); // a sound that loads neither way stays silent
 }
 
 // Calls f on every task of a kind; f may end tasks, so it runs over a copy.
@@ -79,7 +79,7 @@ void SoundChannels::startMusic(MusicSlot slot, int track, int frames, int level,
     if (track < 0 || track >= kMusicTrackCount) return;
     if (!config.musicHeard[track]) {
         config.musicHeard[track] = 1;
-        SaveConfig();
+        SaveConfigOrReport();
     }
     if (MusicTask* playing = slots_[index(slot)]) playing->Kill();
 
@@ -87,7 +87,7 @@ void SoundChannels::startMusic(MusicSlot slot, int track, int frames, int level,
         dataTables.music[config.originalMusic == 0 ? track + kArrangedMusicRow : track];
     MusicTask* task = addSoundTask<MusicTask>(track, row.volume);
     if (!task) return;
-    task->stream_.open(main_, row.fileName); // a track that does not open plays nothing
+    (void)task->stream_.open(main_, row.fileName); // a track that does not open plays nothing
     task->stream_.setLevel(0);
     task->fade_.start(FadeMode::ToTarget, startLevel, level, host_.skipping() ? 0 : frames);
     task->apply();

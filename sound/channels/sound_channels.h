@@ -148,7 +148,9 @@ class SoundChannels {
     void seekVoiceMs(std::uint32_t milliseconds);
 
     // The system sounds (start-up loads the effects; the failure is shown by the caller).
-    std::optional<LoadFailure> loadSystemEffects(SoundCache& cache) { return system_.load(cache); }
+    [[nodiscard]] std::optional<LoadFailure> loadSystemEffects(SoundCache& cache) {
+        return system_.load(cache);
+    }
     void playSystemEffect(int index) { system_.playEffect(index); }
     void playSystemVoice(int n) { system_.playVoice(n); }
     bool systemVoicePlaying() const { return system_.voicePlaying(); }

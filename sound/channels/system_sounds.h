@@ -32,7 +32,7 @@ class SystemSounds {
     // Fetches the seven effects from the cache, which keeps them, then sets the cache's level
     // from the effect master and the seven's from the system-effect master. The failure
     // names the first effect that does not load.
-    std::optional<LoadFailure> load(SoundCache& cache);
+    [[nodiscard]] std::optional<LoadFailure> load(SoundCache& cache);
     // Sets the seven to the system-effect master (after the configuration changed it).
     void applyMaster();
     // Plays effect 0..6 once; other numbers, or effects not loaded, play nothing.

@@ -213,6 +213,51 @@ TEST_F(Generator, RecipeMistakesAreReportedWhereTheyAre) {
     }
 }
 
+// The recipes' names say where files go: each must stay one plain name in the staging folder.
+TEST_F(Generator, NamesThatWouldWriteOutsideTheStageAreRefusedAndNothingIsWritten) {
+    auto picture = [](const std::string& name, const std::string& archive) {
+        return "[[picture]]\nname = \"" + name + "\"\narchive = \"" + archive +
+               "\"\nsize = [8, 8]\nlayers = []\n";
+    };
+    const std::string absolute = (dir() / "x.bmp").string();
+    const struct {
+        std::string name, archive;
+    } cases[] = {
+        {"../../x.bmp", "Bg"}, {absolute, "Bg"},    {"x.bmp", "../.."},
+        {"x.bmp", absolute},   {"sub/x.bmp", "Bg"}, {"..", "Bg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + " in " + c.archive);
+        const auto report =
+            generate(picture("Good.bmp", "Bg") + picture(c.name, c.archive), "", "stage/out");
+        EXPECT_THAT(::testing::PrintToString(report.problems),
+                    HasSubstr("is not a file inside the staging folder"));
+        EXPECT_EQ(report.files, 0u);
+        EXPECT_FALSE(fs::exists("stage")) << "nothing is written after a mistake";
+        EXPECT_FALSE(fs::exists("x.bmp"));
+        EXPECT_FALSE(fs::exists(dir() / "x.bmp"));
+    }
+}
+
+TEST_F(Generator, ARecipeMistakeStopsTheRunBeforeAnythingIsWritten) {
+    // The first picture is good; the second has a mistake: neither is written.
+    const std::string art =
+        "[[picture]]\nname = \"A.bmp\"\narchive = \"Bg\"\nsize = [8, 8]\nlayers = []\n"
+        "[[picture]]\nname = \"B.bmp\"\narchive = \"Bg\"\nsize = [8, 8]\n"
+        "layers = [{ kind = \"blob\" }]\n";
+    const auto report = generate(art, "", "out");
+    EXPECT_FALSE(report.problems.empty());
+    EXPECT_FALSE(fs::exists("out/Bg/A.bmp"));
+    // A file of the staging folder that is a link is replaced, never written through.
+    writeFile("target.bmp", "kept");
+    fs::create_directories("out/Bg");
+    fs::create_symlink(dir() / "target.bmp", "out/Bg/A.bmp");
+    const auto good = generate(art.substr(0, art.find("[[picture]]", 1)), "", "out");
+    ASSERT_TRUE(good.problems.empty()) << ::testing::PrintToString(good.problems);
+    EXPECT_FALSE(fs::is_symlink("out/Bg/A.bmp"));
+    EXPECT_EQ(readFile("target.bmp"), test::bytesOf("kept"));
+}
+
 TEST_F(Generator, WhatRingsPastTheEndOfAPieceFlowsIntoItsLoopStart) {
     // Silence but for a chord struck in the last bar: its ring must be heard right after the
     // loop point, where playing goes on from the end, and not in the intro.

@@ -175,11 +175,8 @@ TEST_F(MessagePlay, TheCloseWindowActionHidesTheWindowsAndAClickShowsThemAgain) 
     driver->Click(400, 300, platform::PointerButton::Right);
     driver->Steps(20);
     EXPECT_EQ(gameMode, mode::WindowsHidden);
-    // Nothing of the window, its text or its marks is left on the (still black) scene.
-    const auto& frame = driver->LastFrame();
-    EXPECT_EQ(std::count_if(frame.begin(), frame.end(),
-                            [](std::uint32_t p) { return (p & 0xFFFFFF) != 0; }),
-              0);
+    // The scene alone: nothing of the window, its text or its marks is left.
+    ExpectScreen("message_windows_hidden");
     Click();
     ASSERT_TRUE(StepUntil([&] { return gameMode == mode::Normal; }, 30));
     driver->Steps(12);

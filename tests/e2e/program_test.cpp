@@ -5,11 +5,13 @@
 
 #include "graphics/surface.h"
 #include "graphics/surface_load.h"
+#include "persist/config_file.h"
 #include "resources/archive_set.h"
 #include "script/script_image.h"
 #include "support/demo_game.h"
 #include "support/host_files.h"
 #include "support/pac_files.h"
+#include "support/run_command.h"
 #include "tools/scriptc/compiler.h"
 
 #include <gtest/gtest.h>
@@ -251,6 +253,9 @@ class GameProgramTest : public ::testing::Test {
     std::vector<std::string> Environment(std::map<std::string, std::string> extra) const {
         extra["DISPLAY"] = displayName_;
         extra["XDG_RUNTIME_DIR"] = (dir_ / "run").string();
+        // The game records where it runs in the player's configuration folder: a folder of
+        // the test's own, not the real one.
+        extra["XDG_CONFIG_HOME"] = (dir_ / "config").string();
         extra["SDL_AUDIODRIVER"] = "dummy";
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
@@ -395,7 +400,9 @@ TEST_F(GameProgramTest, ShowsTheStorysFirstLineInTheMessageWindow) {
 tavolle::Surface DemoPicture(std::string_view name) {
     tavolle::ArchiveSet system;
     tavolle::Surface picture;
-    if (system.addArchive((kDemoGame / "System.pac").string())) Load(picture, system, name, false);
+    EXPECT_TRUE(system.addArchive((kDemoGame / "System.pac").string()) &&
+                Load(picture, system, name, false))
+        << name;
     return picture;
 }
 
@@ -504,4 +511,53 @@ TEST_F(GameProgramTest, StartsOnTheDemoGameShowsItsFramesAndEndsOnTheCloseQuesti
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << Log("game.log");
     EXPECT_TRUE(fs::is_regular_file(dir_ / "game" / "Save" / "Config.dat"));
     EXPECT_TRUE(fs::is_regular_file(dir_ / "game" / "Save" / "Script.dat"));
+}
+
+// The place the player left the window at is where it opens next time, also once the window
+// manager has framed it (which comes after the game asked for the place), and an end by
+// SIGTERM saves it like a close does.
+TEST_F(GameProgramTest, OpensWhereTheWindowWasLeftAndSavesThePlaceOnSigterm) {
+    tavolle::ConfigRecord settings;
+    tavolle::SetConfigDefaults(settings);
+    settings.windowX = 100;
+    settings.windowY = 80;
+    ASSERT_TRUE(tavolle::test::writeFile(dir_ / "game" / "Save" / "Config.dat",
+                                         tavolle::encodeConfigFile(settings)));
+    std::unique_ptr<Child> game = StartGame("game.log");
+    const std::string window = FindWindow(game->pid());
+    ASSERT_FALSE(window.empty()) << "no game window; log: " << Log("game.log");
+    ASSERT_TRUE(WaitForSize(window, 800, 600));
+    // Long enough for the frame to come and for any centring that waited for it.
+    std::this_thread::sleep_for(1500ms);
+    auto g = Geometry(window); // the client area: inside the frame's border and title
+    EXPECT_NEAR(g["X"], 100, 8);
+    EXPECT_GE(g["Y"], 80);
+    EXPECT_LE(g["Y"], 80 + 40);
+
+    game->Signal(SIGTERM);
+    const std::optional<int> status = game->Wait(20s);
+    ASSERT_TRUE(status) << "SIGTERM did not end the game";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << Log("game.log");
+    tavolle::ConfigRecord saved;
+    ASSERT_TRUE(tavolle::decodeConfigFile(
+        tavolle::test::readFile(dir_ / "game" / "Save" / "Config.dat"), saved));
+    EXPECT_EQ(saved.windowX, 100);
+    EXPECT_EQ(saved.windowY, 80);
+}
+
+// A start that fails tells whoever started the game: the status is not 0. (No display here:
+// the window cannot open, which says nothing on screen.)
+TEST(GameProgram, AStartThatFailsEndsWithAStatusOtherThanZero) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("tavolle-failed-start-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "run");
+    fs::permissions(dir / "run", fs::perms::owner_all);
+    const tavolle::test::CommandRun run = tavolle::test::runCommand(
+        "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=none " +
+        "XDG_RUNTIME_DIR='" + (dir / "run").string() + "' ASAN_OPTIONS=detect_leaks=0 '" +
+        TAVOLLE_BINARY_DIR "/tavolle'");
+    fs::remove_all(dir);
+    EXPECT_NE(run.status, 0) << run.output;
+    EXPECT_NE(run.status, -1) << "it ended by a signal: " << run.output;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/surface.h"
+#include "graphics/target_scope.h"
 
 namespace tavolle {
 namespace {
@@ -94,6 +95,22 @@ TEST(Surface, CopyAlphaToNeedsAlphaOnBothAndTheSameSize) {
     EXPECT_TRUE(a.CopyAlphaTo(b));
     EXPECT_EQ(b.at(0, 0), 0x8000FF00u);
     EXPECT_EQ(b.at(1, 0), 0x01ABCDEFu);
+}
+
+TEST(TargetScope, NestedScopesPutEachTargetBackInTurn) {
+    Surface screen(4, 4, false), work(4, 4, false), glyphs(4, 4, false);
+    currentTarget = &screen;
+    {
+        const TargetScope outer(work);
+        EXPECT_EQ(currentTarget, &work);
+        {
+            const TargetScope inner(glyphs);
+            EXPECT_EQ(currentTarget, &glyphs);
+        }
+        EXPECT_EQ(currentTarget, &work);
+    }
+    EXPECT_EQ(currentTarget, &screen);
+    currentTarget = nullptr;
 }
 
 } // namespace

@@ -68,8 +68,8 @@ TEST(FreeTypeFonts, IdeographsAdvanceByTwiceTheAverageWidthAndFitTheirCell) {
 }
 
 TEST(FreeTypeFonts, AHeavyWeightWidensStrokesByAPixel) {
-    const FontSpec normal{kMicroHei, 20, 9, kFontWeightNormal};
-    FontSpec heavy = normal;
+    const FontRequest normal{kMicroHei, 20, 9, kFontWeightNormal};
+    FontRequest heavy = normal;
     heavy.weight = kFontWeightHeavy;
     const Glyph thin = fonts().glyph(normal, kWater);
     const Glyph bold = fonts().glyph(heavy, kWater);
@@ -80,9 +80,9 @@ TEST(FreeTypeFonts, AHeavyWeightWidensStrokesByAPixel) {
 }
 
 TEST(FreeTypeFonts, WhatTheFaceCannotDrawIsAnEmptyBoxOfItsAdvance) {
-    const FontSpec spec{kMicroHei, 20, 9, kFontWeightHeavy};
+    const FontRequest request{kMicroHei, 20, 9, kFontWeightHeavy};
     for (std::uint16_t code : {std::uint16_t(0x81), std::uint16_t(0x817F), std::uint16_t(0xAAA1)}) {
-        const Glyph g = fonts().glyph(spec, code);
+        const Glyph g = fonts().glyph(request, code);
         SCOPED_TRACE(code);
         EXPECT_EQ(g.width, g.advance);
         EXPECT_GT(g.width, 0);
@@ -90,7 +90,7 @@ TEST(FreeTypeFonts, WhatTheFaceCannotDrawIsAnEmptyBoxOfItsAdvance) {
         EXPECT_EQ(coverageSum(g), 0);
     }
     // A blank character has an advance and nothing to cover.
-    const Glyph space = fonts().glyph(spec, ' ');
+    const Glyph space = fonts().glyph(request, ' ');
     EXPECT_GT(space.advance, 0);
     EXPECT_EQ(coverageSum(space), 0);
 }

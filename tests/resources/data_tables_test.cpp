@@ -109,7 +109,7 @@ TEST_F(DataTablesTest, OversizedFilesAreReadUpToTheCapacity) {
     i32(scenes, 17 * 64, 17);
     i32(scenes, 18 * 64, 18);
     FileStream stream;
-    stream.openBytes(scenes);
+    ASSERT_TRUE(stream.openBytes(scenes));
     readDataTable(stream, dataTableFiles[3], *tables);
     EXPECT_EQ(tables->scenes[17].visuals[0], 17);
     EXPECT_EQ(stream.tell(), 18u * 64);

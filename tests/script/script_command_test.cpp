@@ -103,8 +103,8 @@ TEST_F(ScriptCommand, TraceStopsALoopThatNeverEnds) {
 }
 
 TEST_F(ScriptCommand, IsASubcommandOfTheKit) {
-    if (!std::filesystem::exists(TAVOLLE_BINARY_DIR "/tavolle-kit"))
-        GTEST_SKIP() << "tavolle-kit is not built";
+    // The build makes the kit before this program.
+    ASSERT_TRUE(std::filesystem::exists(TAVOLLE_BINARY_DIR "/tavolle-kit"));
     writeFile("a.tvs", "\"你好\"\n");
     ASSERT_EQ(test::kit("script compile a.tvs -o a.bin").status, 0);
     const test::KitRun trace = test::kit("script trace a.bin");

@@ -203,7 +203,7 @@ constexpr WaveFormat kStereo16{1, 2, 22050, 88200, 4, 16, 0};
 
 std::unique_ptr<AudioDecoder> probe(const std::vector<std::uint8_t>& file, SoundUse use,
                                     FileStream& stream) {
-    stream.openBytes(file);
+    if (!stream.openBytes(file)) return nullptr;
     return openDecoder(stream, use);
 }
 
@@ -250,7 +250,7 @@ TEST(WavProbe, RefusesFormatsThatAreNotPlainPcm) {
         const auto file =
             riffWave({chunk("fmt ", fmtBody(c.format, c.fmtSize)), chunk("data", {0, 0, 0, 0})});
         FileStream stream;
-        stream.openBytes(file);
+        ASSERT_TRUE(stream.openBytes(file));
         WavDecoder wav;
         EXPECT_FALSE(wav.open(stream));
     }
@@ -275,15 +275,17 @@ TEST(WavProbe, RefusesBrokenRiffLayouts) {
 }
 
 // An MS-ADPCM file: the 50-byte fmt chunk of the standard coefficients.
-std::vector<std::uint8_t> adpcmFile(std::uint16_t channels, std::uint16_t samplesPerBlock,
-                                    const std::vector<std::uint8_t>& data) {
+std::vector<std::uint8_t>
+adpcmFile(std::uint16_t channels, std::uint16_t samplesPerBlock,
+          const std::vector<std::uint8_t>& data,
+          const std::vector<std::uint8_t>& note = chunk("LIST", bytesOf("note"))) {
     std::vector<std::uint8_t> fmt =
         fmtBody({2, channels, 22050, 11155, static_cast<std::uint16_t>(256 * channels), 4, 32}, 18);
     std::vector<std::uint8_t> extra(32);
     platform::storeU16(&extra[0], samplesPerBlock);
     platform::storeU16(&extra[2], 7);
     fmt.insert(fmt.end(), extra.begin(), extra.end());
-    return riffWave({chunk("fmt ", fmt), chunk("LIST", bytesOf("note")), chunk("data", data)});
+    return riffWave({chunk("fmt ", fmt), note, chunk("data", data)});
 }
 
 std::vector<std::uint8_t> adpcmBlockHeader(std::initializer_list<std::int16_t> values,
@@ -329,9 +331,53 @@ TEST(AdpcmProbe, RefusesMoreThanTwoChannelsAndOtherTags) {
     platform::storeU16(&pcm[20], 1);
     for (const auto& file : {three, pcm}) {
         FileStream stream;
-        stream.openBytes(file);
+        ASSERT_TRUE(stream.openBytes(file));
         AdpcmDecoder decoder;
         EXPECT_FALSE(decoder.open(stream));
+    }
+}
+
+// A chunk of odd size with the pad byte RIFF puts after it.
+std::vector<std::uint8_t> padded(std::vector<std::uint8_t> oddChunk) {
+    oddChunk.push_back(0);
+    return oddChunk;
+}
+
+TEST(WavProbe, OddChunksWithOrWithoutTheirPadByte) {
+    const std::vector<std::uint8_t> samples = {1, 0, 2, 0, 3, 0, 4, 0};
+    const auto fmt = chunk("fmt ", fmtBody(kStereo16));
+    const auto data = chunk("data", samples);
+    const auto odd = chunk("LIST", bytesOf("INFOabc"));
+    const auto oddFmt = chunk("fmt ", fmtBody(kStereo16, 17)); // one byte beyond the record
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> file;
+    };
+    const Case cases[] = {
+        {"padded", riffWave({padded(odd), fmt, padded(odd), data})},
+        {"padded fmt", riffWave({padded(oddFmt), data})},
+        {"without pads", riffWave({odd, fmt, odd, data})},
+        {"fmt without its pad", riffWave({oddFmt, data})},
+        {"one padded, one not", riffWave({odd, fmt, padded(odd), data})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (SoundUse use : {SoundUse::Static, SoundUse::Streamed}) {
+            FileStream stream;
+            auto decoder = probe(c.file, use, stream);
+            ASSERT_TRUE(decoder);
+            EXPECT_EQ(kindOf(*decoder), Kind::Wav);
+            EXPECT_EQ(decodeAll(*decoder), samples);
+        }
+    }
+    // The MS-ADPCM decoder finds its data past an odd chunk alike.
+    for (const auto& note : {padded(odd), odd}) {
+        FileStream stream;
+        auto decoder =
+            probe(adpcmFile(1, 500, std::vector<std::uint8_t>(7), note), SoundUse::Static, stream);
+        ASSERT_TRUE(decoder);
+        EXPECT_EQ(kindOf(*decoder), Kind::Adpcm);
+        EXPECT_EQ(decoder->decodedLength(), 28u);
     }
 }
 

@@ -122,7 +122,7 @@ TEST_F(SoundTest, CacheKeepsOneSoundPerSetAndName) {
 
 TEST_F(SoundTest, SilentDeviceLoadsNothingAndPlaysNothing) {
     writeNumberedWav("Music.wav", 50000);
-    device_.init(nullptr, false);
+    ASSERT_TRUE(device_.init(nullptr, false, clock_));
     EXPECT_FALSE(device_.hasOutput());
     EXPECT_EQ(gSoundMixer, nullptr);
 
@@ -151,8 +151,9 @@ TEST_F(HostAudio, DummyDriverPlaysInRealTime) {
     run("sox -n -r 44100 -c 2 -b 16 Beep.wav synth 0.1 sine 880");
     ArchiveSet set;
     ASSERT_TRUE(set.addFile("Beep.wav"));
+    platform::SystemClock clock;
     SoundDevice device;
-    ASSERT_TRUE(device.init(true));
+    ASSERT_TRUE(device.init(true, clock));
     ASSERT_TRUE(device.hasOutput());
     Sound beep;
     ASSERT_TRUE(beep.load(set, "Beep.wav"));
@@ -167,8 +168,9 @@ TEST_F(HostAudio, DummyDriverPlaysInRealTime) {
 
 TEST_F(HostAudio, WithoutAnOutputTheDeviceRunsSilent) {
     const test::ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    platform::SystemClock clock;
     SoundDevice device;
-    EXPECT_TRUE(device.init(false));
+    EXPECT_TRUE(device.init(false, clock));
     EXPECT_FALSE(device.hasOutput());
     EXPECT_EQ(gSoundMixer, nullptr);
     ArchiveSet set;

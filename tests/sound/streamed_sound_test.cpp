@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace tavolle {
 namespace {
 
@@ -104,9 +108,13 @@ TEST_F(StreamedSoundTest, PauseRemembersTheAudibleFrame) {
     music.playFromLoop(1000, 0);
     render(50000);
     EXPECT_EQ(music.currentFrame(), 50000u);
-    const std::uint32_t ms = music.playPositionMs(); // written 3 s ahead, estimate from the refill
-    EXPECT_GE(ms, 1000u);
-    EXPECT_LE(ms, 2000u);
+    // Three seconds decoded, two of them ahead of the ear; then the time since the last
+    // refill, up to a second.
+    EXPECT_EQ(music.playPositionMs(), 1000u);
+    clock_.advance(400);
+    EXPECT_EQ(music.playPositionMs(), 1400u);
+    clock_.advance(5000);
+    EXPECT_EQ(music.playPositionMs(), 2000u);
     music.pause();
     EXPECT_EQ(music.state(), StreamState::Paused);
     EXPECT_EQ(music.pausedAt(), 50000u);
@@ -134,6 +142,55 @@ TEST_F(StreamedSoundTest, PauseRemembersTheAudibleFrame) {
     music.resume();
     out = render(1000);
     EXPECT_EQ(firstMismatch(out, [](std::size_t i) { return trackFrame(i, 200000, 1000); }), -1);
+}
+
+TEST_F(StreamedSoundTest, PlayPositionCountsInBytesPerHundredthOfASecond) {
+    // Started 61 s in, the first refill decodes one second: 62 s decoded, the ear two behind.
+    // Byte rates that are no multiple of 100 lose their remainder per hundredth.
+    struct Case {
+        platform::PcmFormat format;
+        std::uint32_t ms;
+    };
+    const Case cases[] = {
+        {{2, 44100, 16}, 60000},
+        {{1, 11025, 8}, 60140},
+        {{1, 22050, 8}, 60140},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format.sampleRate);
+        const std::string name = "Rate" + std::to_string(c.format.sampleRate) + ".wav";
+        const std::vector<std::uint8_t> pcm(std::size_t{63} * c.format.bytesPerSecond());
+        ASSERT_TRUE(writeFile(name, wavFile(c.format, pcm)));
+        addFile(name);
+        StreamedSound music;
+        ASSERT_TRUE(music.open(set_, name));
+        music.play(61 * c.format.sampleRate);
+        EXPECT_EQ(music.playPositionMs(), c.ms);
+    }
+}
+
+TEST_F(StreamedSoundTest, StopWhileTheLastDataIsRefilledStaysStopped) {
+    // A track that ends inside the refill the first notification asks for; decoding Ogg Vorbis
+    // takes long enough for a stop from the game to land in the middle of it.
+    run("sox -n -r 44100 -c 2 -b 16 src.wav synth 1.9 sine 440 && oggenc -Q -o End.ogg src.wav");
+    addFile("End.ogg");
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        StreamedSound music;
+        ASSERT_TRUE(music.open(set_, "End.ogg"));
+        music.play(0);
+        std::atomic<bool> rendering = false;
+        std::thread audio([&] {
+            rendering = true;
+            render(platform::OfflineAudioOutput::kStepFrames);
+        });
+        while (!rendering)
+            std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::microseconds(50 * attempt));
+        music.stop();
+        audio.join();
+        ASSERT_EQ(music.state(), StreamState::Stopped) << "attempt " << attempt;
+        EXPECT_FALSE(music.isPlaying());
+    }
 }
 
 TEST_F(StreamedSoundTest, OggTrackLoopsOnTheSamplesOfItsLoopPoint) {

@@ -40,7 +40,7 @@ struct MiniGame {
     // A bitmap of one colour.
     static std::vector<std::uint8_t> Bitmap(int width, int height, Pixel colour) {
         ImageFile image;
-        image.CreateBlank(width, height, 24);
+        EXPECT_TRUE(image.CreateBlank(width, height, 24));
         for (int y = 0; y < height; ++y) {
             std::uint8_t* row = image.pictureRow(y);
             for (int x = 0; x < width; ++x) {

@@ -1,11 +1,12 @@
 #pragma once
-// A fixture for sound objects: the sound device on the offline output, an archive set
-// over the scratch folder, and sound files whose every frame can be told apart.
+// A fixture for sound objects: the sound device on the offline output and a fake clock, an
+// archive set over the scratch folder, and sound files whose every frame can be told apart.
 
 #include "support/sound_files.h"
 
 #include "platform/audio_offline.h"
 #include "platform/bytes.h"
+#include "platform/fakes/fake_clock.h"
 #include "resources/archive_set.h"
 #include "sound/sound_device.h"
 #include "sound/wav_writer.h"
@@ -31,7 +32,7 @@ class SoundObjects : public SoundFiles {
         SoundFiles::SetUp();
         auto output = std::make_unique<platform::OfflineAudioOutput>();
         output_ = output.get();
-        device_.init(std::move(output), false);
+        ASSERT_TRUE(device_.init(std::move(output), false, clock_));
     }
     void TearDown() override {
         device_.release();
@@ -66,6 +67,7 @@ class SoundObjects : public SoundFiles {
         return -1;
     }
 
+    platform::FakeClock clock_; // the device's: streamed music times its refills by it
     SoundDevice device_;
     platform::OfflineAudioOutput* output_ = nullptr;
     ArchiveSet set_;

@@ -93,8 +93,8 @@ TEST_F(GlyphTest, RendersItsCoverageAtItsPlaceInTheOwnersSurface) {
     EXPECT_EQ(g.screenY, 211); // ascent 16 - origin 10
     // The font: the configured face, the font height, half a cell less a pixel, heavy.
     ASSERT_EQ(fonts.requests.size(), 1u);
-    const platform::FontSpec expected = GlyphFont(20, 30);
-    EXPECT_EQ(fonts.requests[0].spec, expected);
+    const platform::FontRequest expected = GlyphFont(20, 30);
+    EXPECT_EQ(fonts.requests[0].request, expected);
     EXPECT_EQ(fonts.requests[0].code, kAhCode);
     // Rendered once only.
     g.Render();
@@ -104,8 +104,8 @@ TEST_F(GlyphTest, RendersItsCoverageAtItsPlaceInTheOwnersSurface) {
 TEST_F(GlyphTest, TheFontWidthFollowsTheCellSize) {
     for (auto [cell, width] : {std::pair{20, 9}, {14, 6}, {28, 13}}) {
         Make({.x = 100, .y = 200, .cellSize = cell, .fontHeight = cell}).Render();
-        EXPECT_EQ(fonts.requests.back().spec.width, width) << cell;
-        EXPECT_EQ(fonts.requests.back().spec.weight, platform::kFontWeightHeavy);
+        EXPECT_EQ(fonts.requests.back().request.width, width) << cell;
+        EXPECT_EQ(fonts.requests.back().request.weight, platform::kFontWeightHeavy);
     }
 }
 

@@ -45,11 +45,11 @@ TEST(GlyphFont, IsTheConfiguredFaceHalfACellLessAPixelWideAndHeavy) {
         int cellSize, width;
     };
     for (Case c : {Case{20, 9}, {14, 6}, {28, 13}}) {
-        const platform::FontSpec spec = GlyphFont(c.cellSize, 30);
-        EXPECT_EQ(spec.width, c.width) << c.cellSize;
-        EXPECT_EQ(spec.height, 30);
-        EXPECT_EQ(spec.weight, platform::kFontWeightHeavy);
-        EXPECT_EQ(spec.face, "SomeFace");
+        const platform::FontRequest request = GlyphFont(c.cellSize, 30);
+        EXPECT_EQ(request.width, c.width) << c.cellSize;
+        EXPECT_EQ(request.height, 30);
+        EXPECT_EQ(request.weight, platform::kFontWeightHeavy);
+        EXPECT_EQ(request.face, "SomeFace");
     }
 }
 

@@ -30,7 +30,7 @@ class TableToolTest : public test::ScratchDir {
         EXPECT_EQ(bytes.size(), dataTableFiles[table].recordSize * dataTableFiles[table].capacity)
             << path;
         FileStream stream;
-        stream.openBytes(bytes);
+        EXPECT_TRUE(stream.openBytes(bytes)) << path;
         auto tables = std::make_unique<DataTables>();
         readDataTable(stream, dataTableFiles[table], *tables);
         return tables;

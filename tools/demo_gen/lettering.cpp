@@ -10,8 +10,8 @@ namespace tavolle::demo {
 
 Lettering letter(std::string_view utf8, const LetterStyle& style) {
     // The game's face, as its text is drawn: a font as high as the cell, half a cell wide.
-    platform::FontSpec spec = GlyphFont(style.size, style.size);
-    spec.weight = style.weight;
+    platform::FontRequest request = GlyphFont(style.size, style.size);
+    request.weight = style.weight;
     const std::string gbk = platform::gbk(utf8);
 
     std::vector<std::pair<platform::Glyph, int>> glyphs; // and the pen x of each
@@ -21,7 +21,7 @@ Lettering letter(std::string_view utf8, const LetterStyle& style) {
         std::uint16_t code = static_cast<std::uint8_t>(gbk[at]);
         if (length == 2) code = std::uint16_t(code << 8 | static_cast<std::uint8_t>(gbk[at + 1]));
         at += length;
-        platform::Glyph glyph = platform::fontService().glyph(spec, code);
+        platform::Glyph glyph = platform::fontService().glyph(request, code);
         if (glyph.ascent > 0) ascent = glyph.ascent;
         const int advance = glyph.advance;
         glyphs.emplace_back(std::move(glyph), pen);

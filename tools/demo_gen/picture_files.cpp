@@ -29,7 +29,7 @@ std::uint8_t maskByte(float coverage) {
 
 PictureFiles encodePicture(const Canvas& canvas, Edge edge, Rgba background) {
     ImageFile image;
-    image.CreateBlank(canvas.width(), canvas.height(), 24);
+    if (!image.CreateBlank(canvas.width(), canvas.height(), 24)) return {};
     PictureFiles files;
     if (edge == Edge::Masked) files.mask.resize(std::size_t(canvas.width()) * canvas.height());
     for (int y = 0; y < canvas.height(); ++y) {

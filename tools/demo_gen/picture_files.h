@@ -23,7 +23,8 @@ struct PictureFiles {
     std::vector<std::uint8_t> mask; // Masked only: width x height bytes, rows from the top
 };
 
-// Opaque pictures are lightly dithered, so gradients do not band in 8 bits.
+// Opaque pictures are lightly dithered, so gradients do not band in 8 bits. Both files are
+// empty for a canvas of no size a bitmap can have.
 PictureFiles encodePicture(const Canvas& canvas, Edge edge, Rgba background = rgb(0));
 
 // The mask byte of a coverage: 0 fully covered, else the coverage on the 256 scale, at least 1

@@ -47,8 +47,8 @@ std::vector<std::string> eachWord(const toml::table& recipe, toml_reader::Proble
 // speakers), which every file may use, then for what it makes. False when anything was
 // reported.
 template <class Maker>
-bool makeFromRecipes(const std::vector<RecipeFile>& files, Maker& maker,
-                     std::vector<std::string>& problems) {
+[[nodiscard]] bool makeFromRecipes(const std::vector<RecipeFile>& files, Maker& maker,
+                                   std::vector<std::string>& problems) {
     const std::size_t before = problems.size();
     std::vector<RecipeDocument> documents = readRecipes(files, problems);
     for (RecipeDocument& d : documents)

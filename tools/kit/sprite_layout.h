@@ -28,6 +28,6 @@ struct SpriteLayout {
 };
 
 // The layout, or nullopt with a message naming the line ("line 3: ...").
-std::optional<SpriteLayout> parseLayout(std::string_view text, std::string& error);
+[[nodiscard]] std::optional<SpriteLayout> parseLayout(std::string_view text, std::string& error);
 
 } // namespace tavolle::kit

@@ -14,8 +14,8 @@
 namespace tavolle::kit {
 
 // A PNG (or JPEG or GIF) as RGBA; nullopt, with a message, when it cannot be read.
-std::optional<platform::DecodedPicture> readPicture(const std::filesystem::path& path,
-                                                    std::string& error);
+[[nodiscard]] std::optional<platform::DecodedPicture> readPicture(const std::filesystem::path& path,
+                                                                  std::string& error);
 
 // A picture in the game's terms: the colours of a 24-bit bitmap and the bytes of its mask.
 //  - a fully transparent pixel becomes the empty pixel 0, which colour-keyed copies skip;
@@ -33,10 +33,10 @@ std::filesystem::path maskPathOf(const std::filesystem::path& picture);
 
 // Writes the colours as a 24-bit bitmap and, when asked, the mask beside it; false with a
 // message on failure.
-bool writeSprite(const Sprite& sprite, const std::filesystem::path& bitmap, bool withMask,
-                 std::string& error);
+[[nodiscard]] bool writeSprite(const Sprite& sprite, const std::filesystem::path& bitmap,
+                               bool withMask, std::string& error);
 // Writes rgba (rows top to bottom) as a PNG.
-bool writePng(const std::filesystem::path& path, int width, int height,
-              const std::vector<std::uint8_t>& rgba, std::string& error);
+[[nodiscard]] bool writePng(const std::filesystem::path& path, int width, int height,
+                            const std::vector<std::uint8_t>& rgba, std::string& error);
 
 } // namespace tavolle::kit

@@ -51,8 +51,11 @@ void mergeMaskBeside(Surface& picture, ArchiveSet& set, const fs::path& path) {
     const auto name = gamePath(mask);
     if (!fs::is_regular_file(mask) || !name || !set.addFile(*name)) return;
     const auto bytes = platform::readWholeFileHost(mask).value_or(std::vector<std::uint8_t>{});
-    LoadMask(picture, set, platform::utf8ToGbk(mask.filename().string()).value_or(""), false, false,
-             false);
+    if (!LoadMask(picture, set, platform::utf8ToGbk(mask.filename().string()).value_or(""), false,
+                  false, false)) {
+        std::cout << "  mask " << mask.string() << ": not a mask the game can read\n";
+        return;
+    }
     std::cout << "  mask " << mask.string() << ": " << bytes.size() << " bytes"
               << (bytes.size() < picture.pixels().size() ? " (short: the rest stays opaque)" : "")
               << '\n';
@@ -63,7 +66,8 @@ int showPicture(const fs::path& file, const std::string& name, bool bitmap, Arch
     ImageFile image;
     if (!image.Read(set, name)) return fail(inQuotes(file) + " is not a picture the game can read");
     Surface picture;
-    ConvertImage(image, picture, false);
+    if (!ConvertImage(image, picture, false))
+        return fail(inQuotes(file) + " is not a picture the game can show");
     std::cout << file.string() << ": picture " << picture.width() << " x " << picture.height()
               << ", "
               << (bitmap ? std::to_string(image.bits()) + "-bit bitmap" +

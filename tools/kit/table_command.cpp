@@ -101,7 +101,7 @@ int show(Args args) {
 
     // Read as the game reads it: up to the capacity, missing records zero.
     FileStream stream;
-    stream.openBytes(*bytes);
+    if (!stream.openBytes(*bytes)) return fail("cannot read " + inQuotes(in));
     auto records = std::make_unique<DataTables>();
     readDataTable(stream, tables::tableFile(*table), *records);
     std::cout << tables::describeTable(*table, *records);

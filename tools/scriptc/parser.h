@@ -138,6 +138,6 @@ std::string describe(const Token& token);
 std::string unknownCommandMessage(std::string_view name);
 
 // Reads a whole file from disk.
-std::optional<std::string> readSourceFile(const std::filesystem::path& path);
+[[nodiscard]] std::optional<std::string> readSourceFile(const std::filesystem::path& path);
 
 } // namespace tavolle::scriptc

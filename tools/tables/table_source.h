@@ -37,8 +37,9 @@ struct TableSource {
 
 // Problems name the source, line and column: "story.toml:12:3: ...". Parsing goes on after a
 // problem where it can, so one run reports as many as possible.
-std::optional<TableSource> parseTableSource(std::string_view text, const std::string& sourceName,
-                                            std::vector<std::string>& problems);
+[[nodiscard]] std::optional<TableSource> parseTableSource(std::string_view text,
+                                                          const std::string& sourceName,
+                                                          std::vector<std::string>& problems);
 
 // The records the game reads as empty: music rows without a file that do not loop, album and
 // scene places of -1, visuals without tint, standing pictures of character -1, events

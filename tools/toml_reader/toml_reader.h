@@ -32,7 +32,7 @@ class Problems {
 };
 
 // The document, or nullopt with its syntax error reported.
-std::optional<toml::table> parseDocument(std::string_view text, Problems& problems);
+[[nodiscard]] std::optional<toml::table> parseDocument(std::string_view text, Problems& problems);
 
 class Fields {
   public:

@@ -1,4 +1,4 @@
-#include "persist/draw_label.h"
+#include "text/draw_label.h"
 
 #include "persist/config.h"
 

@@ -1,4 +1,4 @@
-#include "persist/draw_label.h"
+#include "text/draw_label.h"
 
 #include "persist/config.h"
 
@@ -28,7 +28,6 @@ std::set<std::pair<int, int>> changedBy(int fontEffect) {
 }
 
 TEST(DrawLabelTest, ShadowOutlineOrNothingBeforeTheLabel) {
-    if (changedBy(2).empty()) GTEST_SKIP() << "per-pixel alpha copies are not built yet";
     using Set = std::set<std::pair<int, int>>;
     EXPECT_EQ(changedBy(2), (Set{{10, 10}}));
     EXPECT_EQ(changedBy(0), (Set{{10, 10}, {12, 12}}));

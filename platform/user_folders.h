@@ -1,0 +1,13 @@
+#pragma once
+// The per-user folders of the desktop, where settings that belong to the player rather than to
+// one game folder are kept.
+
+#include <filesystem>
+
+namespace tavolle::platform {
+
+// The folder for per-user configuration: $XDG_CONFIG_HOME when it is an absolute path, else
+// ~/.config ($HOME). Empty when neither is set.
+std::filesystem::path userConfigFolder();
+
+} // namespace tavolle::platform
