@@ -8,6 +8,9 @@
 #include "graphics/screen_surface.h"
 #include "platform/gbk.h"
 #include "screens/message/message_screen.h"
+#include "screens/scene/scene_screen.h"
+#include "screens/scene/scenery.h"
+#include "screens/scene/standing_picture.h"
 #include "support/demo_game.h"
 #include "support/game_driver.h"
 #include "support/golden.h"
@@ -107,6 +110,31 @@ TEST_F(MessagePlay, ASpeakersLineShowsTheNameTheFaceAndPlaysTheVoice) {
     Click();
     driver->Step();
     EXPECT_FALSE(game().channels->voicePlaying());
+}
+
+TEST_F(MessagePlay, AnExpressionEscapeChangesTheFaceAndTheSpeakersStandingPicture) {
+    ASSERT_NO_FATAL_FAILURE(StartPrologue());
+    int frame = 0;
+    ASSERT_TRUE(StepUntil([&] {
+        if (StoryShows("你是林澈吧")) return true;
+        if (++frame % 4 == 0 && story() && story()->HasStarted()) Click();
+        return false;
+    }));
+    constexpr int kXiaomanLaugh = 2, kXiaomanShy = 5;
+    EXPECT_EQ(screen().faceIndex, kXiaomanLaugh);
+    Scenery* scenery = FindScenery(game());
+    ASSERT_NE(scenery, nullptr);
+    ASSERT_TRUE(
+        StepUntil([&] { return scenery->Slot(0) && scenery->Slot(0)->record() == kXiaomanLaugh; }));
+    // Appended text names another of her expressions, then one she has not.
+    CommandCall::TextSlots texts{};
+    const std::string more = "@hSHY" + platform::gbk("……") + "@hANGRY";
+    std::copy(more.begin(), more.end(), texts[0].begin());
+    const std::array<std::int32_t, ScriptVM::kMaxArguments> none{};
+    game().commands.Execute(game(), CommandCall{78, none, texts});
+    EXPECT_EQ(screen().faceIndex, kXiaomanShy);
+    ASSERT_NE(screen().face, nullptr);
+    EXPECT_EQ(scenery->Slot(0)->record(), kXiaomanShy);
 }
 
 TEST_F(MessagePlay, AutoModeAdvancesWithoutClicksAfterItsWait) {
