@@ -205,7 +205,7 @@ void ShowName(Game& game, MessageScreen& screen, int speaker, std::string_view n
 }
 
 void ShowMessage(Game& game, MessageScreen& screen, int speaker, int face, std::string_view name,
-                 std::string_view text) {
+                 std::string_view text, int kind = text_kind::Story) {
     if (!taskManager) return;
     RemoveStory(screen);
     if (face != screen.faceIndex) RemoveFace(screen);
@@ -215,7 +215,7 @@ void ShowMessage(Game& game, MessageScreen& screen, int speaker, int face, std::
         TextBlockRecord record{.x = kStoryTextX,
                                .y = kStoryTextY,
                                .colour = ColourOf(game, speaker),
-                               .kind = text_kind::Story,
+                               .kind = kind,
                                .wrapWidth = kStoryWrapWidth,
                                .speaker = speaker,
                                .text = text,
@@ -230,7 +230,7 @@ void ShowMessage(Game& game, MessageScreen& screen, int speaker, int face, std::
         TextBlockRecord record{.x = kBareTextX,
                                .y = kBareTextY,
                                .colour = ColourOf(game, speaker),
-                               .kind = text_kind::Story,
+                               .kind = kind,
                                .wrapWidth = kBareWrapWidth,
                                .speaker = speaker,
                                .text = text,
@@ -378,6 +378,14 @@ std::string BoundedText(std::string_view text, std::size_t size) {
         kept = at;
     }
     return std::string(text.substr(0, kept));
+}
+
+void RestoreLastMessage(Game& game, const LastMessage& message, bool variant) {
+    MessageScreen* screen = FindMessageScreen(game);
+    if (!screen) return;
+    OpenWindow(game, *screen, variant);
+    ShowMessage(game, *screen, message.speaker, message.face, message.name, message.text,
+                text_kind::StoryAtOnce);
 }
 
 void HideMessageWindows(Game& game) {

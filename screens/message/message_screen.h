@@ -82,6 +82,10 @@ int AutoAdvanceFrames(int placed, int autoWait);
 // escape's first two bytes in two.
 std::string BoundedText(std::string_view text, std::size_t size);
 
+// After a load: the window opened again (in its variant when it was) and the kept message
+// laid out once more, shown at once, with its name and face.
+void RestoreLastMessage(Game& game, const LastMessage& message, bool variant);
+
 // The windows and everything in them hidden (the close-window action, a menu opening) and
 // shown again.
 void HideMessageWindows(Game& game);

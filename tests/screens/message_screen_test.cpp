@@ -269,6 +269,32 @@ TEST_F(MessageScreenTest, TheEndOfTheSceneTakesTheTextAndTheWindow) {
     EXPECT_EQ(screen().nameWindow, nullptr);
 }
 
+TEST_F(MessageScreenTest, AfterALoadTheKeptMessageShowsAtOnceInItsWindow) {
+    config.textSpeed = 0;
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
+    Say(1, G("小满"), G("你是林澈吧！") + "@n" + G("我是温小满。"));
+    const LastMessage kept = screen().last;
+    EXPECT_EQ(kept.name, G("小满"));
+    // A new play: everything goes, then the load brings the message back.
+    game.hooks.Run(HookPoint::SceneEnd, game);
+    for (int i = 0; i < 13; ++i)
+        Frame();
+    ASSERT_EQ(screen().window, nullptr);
+    waitState = wait::Run;
+    RestoreLastMessage(game, kept, false);
+    Frame();
+    Frame();
+    const TextBlock* story = screen().Story();
+    ASSERT_NE(story, nullptr);
+    EXPECT_EQ(story->kind(), text_kind::StoryAtOnce);
+    EXPECT_EQ(story->source(), kept.text);
+    EXPECT_EQ(story->lineCount(), 1);
+    EXPECT_TRUE(story->HasStarted()); // every character at once, speed 0 or not
+    EXPECT_NE(screen().name, nullptr);
+    EXPECT_NE(screen().window, nullptr);
+    EXPECT_EQ(waitState, wait::Run); // the script is not made to wait
+}
+
 TEST(BoundedText, CutsNeitherACharacterNorAnEscape) {
     const struct {
         std::string text;
