@@ -120,6 +120,9 @@ class Game {
     FrameState frame;
     ScreenMotion motion;
     PauseWait pause;
+    // The script asked for an automatic save; it is made at the next message wait (the
+    // HookPoint::AutoSave steps) and forgotten by a new play.
+    bool autoSavePending = false;
     SceneAnswers scene;
 
     // Where screens plug in.

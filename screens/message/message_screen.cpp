@@ -296,13 +296,11 @@ void AdvanceText(Game& game, MessageScreen& screen) {
     if (!story) return;
     RuleLines(screen);
     if (game.mode != mode::Normal && game.mode != mode::Auto && game.mode != mode::Skip) return;
-    if (screen.autoSavePending && game.wait == wait::Message) {
+    if (game.autoSavePending && game.wait == wait::Message) {
         static bool reported = false;
-        if (screen.autoSave)
-            screen.autoSave(game);
-        else
-            ReportOnce(reported, "the automatic save");
-        screen.autoSavePending = false;
+        if (!game.hooks.Attached(HookPoint::AutoSave)) ReportOnce(reported, "the automatic save");
+        game.hooks.Run(HookPoint::AutoSave, game);
+        game.autoSavePending = false;
     }
 
     bool autoDue = false;
@@ -462,8 +460,8 @@ void RegisterMessageScreen(Game& game) {
         RemoveText(screen);
         if (screen.window) screen.window->Action1();
     });
-    game.hooks.Attach(HookPoint::NewPlay, [&screen](Game&) {
-        screen.autoSavePending = false;
+    game.hooks.Attach(HookPoint::NewPlay, [&screen](Game& g) {
+        g.autoSavePending = false;
         screen.last = {};
     });
 }

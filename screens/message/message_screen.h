@@ -59,9 +59,6 @@ struct MessageScreen {
     LastMessage last;
     TextFlow flow;
 
-    // The automatic save made at the next message wait; the save screen sets `autoSave`.
-    bool autoSavePending = false;
-    std::function<void(Game&)> autoSave;
     // The backlog takes each message and each appended text (set by the backlog's screen).
     std::function<void(std::string_view entry)> addToBacklog;
     std::function<void(std::string_view text)> appendToBacklog;

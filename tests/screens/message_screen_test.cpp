@@ -295,6 +295,20 @@ TEST_F(MessageScreenTest, AfterALoadTheKeptMessageShowsAtOnceInItsWindow) {
     EXPECT_EQ(waitState, wait::Run); // the script is not made to wait
 }
 
+TEST_F(MessageScreenTest, APendingAutomaticSaveIsMadeAtTheNextMessageWait) {
+    int saves = 0;
+    game.hooks.Attach(HookPoint::AutoSave, [&](Game&) { ++saves; });
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
+    game.autoSavePending = true;
+    Frame(); // no text waits yet
+    EXPECT_EQ(saves, 0);
+    Say(11, "", G("拱廊下"));
+    Frame();
+    Frame();
+    EXPECT_EQ(saves, 1);
+    EXPECT_FALSE(game.autoSavePending);
+}
+
 TEST(BoundedText, CutsNeitherACharacterNorAnEscape) {
     const struct {
         std::string text;
