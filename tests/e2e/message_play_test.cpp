@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
+#include <string>
 
 namespace tavolle {
 namespace {
@@ -135,6 +137,27 @@ TEST_F(MessagePlay, AnExpressionEscapeChangesTheFaceAndTheSpeakersStandingPictur
     EXPECT_EQ(screen().faceIndex, kXiaomanShy);
     ASSERT_NE(screen().face, nullptr);
     EXPECT_EQ(scenery->Slot(0)->record(), kXiaomanShy);
+}
+
+TEST_F(MessagePlay, ClicksReadThePrologueToWhereItOpensTheMap) {
+    ASSERT_NO_FATAL_FAILURE(StartPrologue());
+    std::set<std::string> voices;
+    int lines = 0, frame = 0;
+    std::string last;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            if (story() && story()->source() != last) {
+                last = story()->source();
+                ++lines;
+            }
+            if (game().channels->voicePlaying() && story())
+                voices.insert(std::string(story()->voiceName()));
+            if (++frame % 4 == 0 && story() && story()->HasStarted()) Click();
+            return screen().window == nullptr && lines > 1;
+        },
+        20000));
+    EXPECT_EQ(lines, 23); // every line of the prologue's morning
+    EXPECT_EQ(voices, (std::set<std::string>{"xm0001", "xm0002", "xy0001"}));
 }
 
 TEST_F(MessagePlay, AutoModeAdvancesWithoutClicksAfterItsWait) {
