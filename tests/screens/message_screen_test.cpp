@@ -178,6 +178,18 @@ TEST_F(MessageScreenTest, EachLineThatStartsGetsARuleAndTheRulesGoWithTheText) {
         Frame(); // the rules fade out and go on their own
 }
 
+TEST_F(MessageScreenTest, ASpeakerSlotOutsideTheTableIsOtherText) {
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
+    config.textColours[11] = 0x00ABCDEF;
+    for (int speaker : {-1, 13, 1000}) {
+        Say(speaker, "", G("字"));
+        ASSERT_NE(screen().Story(), nullptr);
+        EXPECT_EQ(screen().Story()->speaker(), 11) << speaker;
+        EXPECT_EQ(screen().Story()->glyphs().front()->colour, 0x00ABCDEFu) << speaker;
+        EXPECT_EQ(screen().last.speaker, 11) << speaker;
+    }
+}
+
 TEST_F(MessageScreenTest, APageWaitLeavesTheTextAndTheScriptRunsOn) {
     ASSERT_NO_FATAL_FAILURE(OpenWindow());
     config.textSpeed = kInstantSpeed;
