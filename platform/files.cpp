@@ -164,8 +164,12 @@ std::optional<std::vector<std::uint8_t>> readWholeFileHost(const fs::path& path)
 }
 
 CappedRead readFileCapped(std::string_view gamePath, std::uint64_t limit) {
+    return readFileCappedHost(hostPath(gamePath), limit);
+}
+
+CappedRead readFileCappedHost(const fs::path& path, std::uint64_t limit) {
     CappedRead result;
-    auto file = File::openRead(gamePath);
+    auto file = File::openReadHost(path);
     if (!file) return result;
     const std::uint64_t size = file->size();
     result.tooLarge = size > limit;

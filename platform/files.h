@@ -48,7 +48,8 @@ struct CappedRead {
     std::optional<std::vector<std::uint8_t>> data;
     bool tooLarge = false;
 };
-CappedRead readFileCapped(std::string_view gamePath, std::uint64_t limit);
+[[nodiscard]] CappedRead readFileCapped(std::string_view gamePath, std::uint64_t limit);
+[[nodiscard]] CappedRead readFileCappedHost(const std::filesystem::path& path, std::uint64_t limit);
 
 // Replaces the file with `data` so that a crash at any moment leaves either the old file or
 // the new one: writes a temporary file beside it, checks every write, flushes it to disk and

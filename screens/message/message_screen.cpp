@@ -2,6 +2,7 @@
 
 #include "game/game.h"
 #include "game/modes.h"
+#include "game/script_pictures.h"
 #include "game/system_animations.h"
 #include "graphics/animation.h"
 #include "graphics/surface_load.h"
@@ -354,6 +355,9 @@ void StepWindowsReshowing(Game& game) {
     MessageScreen& screen = *FindMessageScreen(game);
     const auto* window = as<EasedWindow>(screen.window);
     if ((window && window->state == window_state::Opening) || game.input.flushRequest) return;
+    // The script's pictures come back with the windows (the choice, the map and the day
+    // window will too, once they are there).
+    if (ScriptPictures* pictures = FindScriptPictures(game)) pictures->ShowAgain(game);
     game.modes.Return(game);
 }
 

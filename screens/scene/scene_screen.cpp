@@ -108,15 +108,13 @@ void registerStandCommands(Game& game, SceneScreen& screen) {
         {kSinkStand, StandingMotion::Sink},
         {kShakeStand, StandingMotion::Shake},
     };
-    // The motion is copied into each handler by name (clang 14 cannot capture a structured
-    // binding).
-    for (const auto& entry : motions)
-        game.commands.Register(
-            entry.first, [&screen, &scene, motion = entry.second](Game& g, const CommandCall& c) {
-                if (scene.MoveInPlace(c[0], motion, c[1] != 0))
-                    waitFor(g, screen, c[0], wait::PictureShown);
-                return 0;
-            });
+    for (const auto& [command, motion] : motions)
+        game.commands.Register(command,
+                               [&screen, &scene, motion = motion](Game& g, const CommandCall& c) {
+                                   if (scene.MoveInPlace(c[0], motion, c[1] != 0))
+                                       waitFor(g, screen, c[0], wait::PictureShown);
+                                   return 0;
+                               });
     game.waits.Register(wait::PictureShown,
                         [&screen](Game&) { return screen.scene.SlotSettled(screen.waitedSlot); });
     game.waits.Register(wait::PictureGone,

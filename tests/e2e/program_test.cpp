@@ -429,8 +429,8 @@ TEST_F(GameProgramTest, StartsOnTheDemoGameShowsItsFramesAndEndsOnTheCloseQuesti
     const ScreenWatch screen(dir_ / "screen" / "Xvfb_screen0");
     ASSERT_TRUE(screen.valid()) << "the virtual display's screen cannot be read";
     std::unique_ptr<Child> game = StartGame("game.log");
-    // The loading picture shows while the game loads; then the game's first frames (the demo's
-    // start-up script asks for the title screen, which is not there yet: a black screen).
+    // The loading picture shows while the game loads; then the game's first frames: the opening
+    // movie, and after it the title screen (which is not there yet: a black screen).
     std::optional<std::pair<int, int>> seen;
     const auto until = std::chrono::steady_clock::now() + 60s;
     while (!seen && game->running() && std::chrono::steady_clock::now() < until)
@@ -449,7 +449,19 @@ TEST_F(GameProgramTest, StartsOnTheDemoGameShowsItsFramesAndEndsOnTheCloseQuesti
     auto g = Geometry(window);
     EXPECT_NEAR(left + loading.width(), g["X"] + 800, 8);
     EXPECT_NEAR(row - busiest + loading.height(), g["Y"] + 600, 32); // give or take a title bar
-    // Loading may still go on (the window shows before the slow steps); then the frames come.
+    // Loading may still go on (the window shows before the slow steps); then the opening movie
+    // plays, pictures over the whole window, until a click on it ends the movie.
+    bool movie = false;
+    while (!movie && game->running() && std::chrono::steady_clock::now() < until) {
+        const Image now = Screenshot(window);
+        ASSERT_EQ(now.width, 800);
+        // The movie's first picture fades in from black; the loading picture is black there.
+        movie =
+            (now.at(400, 100) & 0xFFFFFF) > 0x303030 && (now.at(100, 500) & 0xFFFFFF) > 0x303030;
+    }
+    ASSERT_TRUE(movie) << "the opening movie never showed; log: " << Log("game.log");
+    ASSERT_TRUE(Tool({"xdotool", "mousemove", "--window", window, "400", "300", "click", "1"}));
+    // The title screen is not there yet: a black screen.
     int lit = -1;
     while (lit != 0 && std::chrono::steady_clock::now() < until) {
         const Image now = Screenshot(window);
