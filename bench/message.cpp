@@ -9,6 +9,7 @@
 
 #include "app/application.h"
 #include "app/game_controller.h"
+#include "app/main_window.h"
 #include "game/game.h"
 #include "game/modes.h"
 #include "graphics/surface.h"
@@ -99,6 +100,7 @@ class DemoFolder {
 
 void BM_DemoFrameWithTheMessageRevealing(benchmark::State& state) {
     DemoFolder folder;
+    windowActive = true; // the game runs as in the foreground
     platform::FakeServices host;
     Application app(host.services(), [](platform::Services services) {
         return std::make_unique<GameController>(
@@ -110,13 +112,21 @@ void BM_DemoFrameWithTheMessageRevealing(benchmark::State& state) {
     }
     auto& controller = dynamic_cast<GameController&>(*gameController);
     Game& game = controller.game();
+    // The frames before the measured ones run as the program's loop runs them.
+    const auto frame = [&app] {
+        app.DispatchMessages();
+        app.Frame();
+    };
+    frame(); // the start-up script plays the opening movie; a click ends it
+    host.input.mouse()->press(platform::PointerButton::Left);
+    host.input.mouse()->release(platform::PointerButton::Left);
     for (int i = 0; i < 3; ++i)
-        gameController->Update();
+        frame();
     game.LoadScript(platform::gbk("僾儘儘乕僌.bin"), 0);
     game.wait = wait::Run;
     MessageScreen& screen = *FindMessageScreen(game);
     for (int i = 0; i < 2000 && !screen.story; ++i)
-        gameController->Update();
+        frame();
     if (!screen.story) {
         state.SkipWithError("the prologue showed no text");
         return;
