@@ -316,6 +316,7 @@ void TextBlock::Place(std::size_t at, std::size_t length, bool external) {
         newlinePending_ = false;
         ++lineCount_;
     }
+    lineEmpty_ = false;
     const int glyphX = penX_;
     GlyphRecord record{.x = penX_,
                        .y = penY_,
@@ -395,6 +396,7 @@ void TextBlock::BreakLine() {
     penY_ += lineHeight_ + lineGap_;
     textHeight_ += lineHeight_ + lineGap_;
     newlinePending_ = true;
+    lineEmpty_ = true;
     lineStart_ = glyphs_.size();
 }
 

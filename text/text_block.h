@@ -117,7 +117,7 @@ class TextBlock final : public Task {
     void Place(std::size_t at, std::size_t length, bool external);
     void BreakLine();
     void CentreLine();
-    bool AtLineStart() const { return glyphs_.size() == lineStart_; }
+    bool AtLineStart() const { return lineEmpty_; }
     void RebuildSurface();
     void StartVoice();
     void SetWait(std::uint32_t value);
@@ -141,6 +141,7 @@ class TextBlock final : public Task {
     int lineCount_ = 0;
     std::size_t lineStart_ = 0;
     bool newlinePending_ = false;
+    bool lineEmpty_ = true; // nothing placed since the last line break
     int speed_ = kInstantSpeed;
     int fade_ = 1;
     int voiceVolume_ = 100;

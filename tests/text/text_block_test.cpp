@@ -123,6 +123,13 @@ TEST_F(TextBlockTest, CentringMovesTheLineByHalfTheSpaceLeft) {
     EXPECT_EQ(At(0).x, 154);
 }
 
+TEST_F(TextBlockTest, ALineBreakAfterACentredRunStillBreaks) {
+    Lay(G("字字") + "@p@n" + G("字"), text_kind::Story, 640, true);
+    ASSERT_EQ(block->Advance(), 0); // the first run completes
+    ASSERT_EQ(block->Advance(), 0); // and the next one is laid out
+    EXPECT_EQ(LineLengths(), (std::vector<int>{2, 1}));
+}
+
 TEST_F(TextBlockTest, EscapesSetTheRevealsDelaysAndFades) {
     struct Case {
         const char* text;
