@@ -145,16 +145,20 @@ TEST_F(BarsPlay, AMessageBoxGrowsInAndShrinksAway) {
 
 TEST_F(BarsPlay, EachConfirmationAsItShows) {
     ASSERT_NO_FATAL_FAILURE(PlayPrologue());
+    // Each in the mode that asks it; the quick save's and load's mode is the save menu's to
+    // end, so the test ends it.
     const struct {
         ConfirmKind kind;
+        std::uint32_t asking;
         const char* golden;
-    } cases[] = {{ConfirmKind::Save, "bars_confirm_save"},
-                 {ConfirmKind::Load, "bars_confirm_load"},
-                 {ConfirmKind::ReturnToTitle, "bars_confirm_title"},
-                 {ConfirmKind::Exit, "bars_confirm_exit"}};
+    } cases[] = {{ConfirmKind::Save, mode::QuickConfirm, "bars_confirm_save"},
+                 {ConfirmKind::Load, mode::QuickConfirm, "bars_confirm_load"},
+                 {ConfirmKind::ReturnToTitle, mode::TitleConfirm, "bars_confirm_title"},
+                 {ConfirmKind::Exit, mode::ExitConfirm, "bars_confirm_exit"}};
     for (const auto& c : cases) {
         driver->MoveMouse(kYesX, kYesY);
         ASSERT_TRUE(OpenConfirmation(game(), c.kind));
+        gameMode = c.asking;
         driver->Steps(8); // opened, yes glowing under the pointer
         EXPECT_TRUE(ConfirmationOpen(game()));
         ExpectScreen(c.golden);
@@ -162,6 +166,8 @@ TEST_F(BarsPlay, EachConfirmationAsItShows) {
         driver->Steps(8);
         EXPECT_FALSE(ConfirmationOpen(game()));
         EXPECT_FALSE(ConfirmationAnswer(game()));
+        EXPECT_EQ(gameMode, c.asking == mode::QuickConfirm ? c.asking : mode::Normal);
+        gameMode = mode::Normal;
     }
 }
 
