@@ -22,6 +22,7 @@
 #include "resources/archive_plan.h"
 #include "screens/bars/bars_screen.h"
 #include "screens/bars/confirmation.h"
+#include "screens/message/message_screen.h"
 #include "sound/channels/sound_channels.h"
 #include "tasks/task_manager.h"
 #include "text/backlog_history.h"
@@ -92,7 +93,7 @@ class BarActions final : public BarActionHost {
     void RequestFlush() override;
     void HideWindows() override {} // no window of the story is shown yet
     void TogglePin(Bar bar) override;
-    void ResetAutoCounter() override {} // the message text's auto counter is still to come
+    void ResetAutoCounter() override;
     bool ChoiceOpen() const override;
     bool MapOpen() const override;
     bool ReplayRunning() const override { return false; }
@@ -323,6 +324,9 @@ void BarActions::PlaySystemVoice(int number) {
 }
 void BarActions::RequestFlush() {
     controls_.game().input.flushRequest = true;
+}
+void BarActions::ResetAutoCounter() {
+    if (MessageScreen* message = FindMessageScreen(controls_.game())) message->autoCounter = 0;
 }
 void BarActions::TogglePin(Bar bar) {
     ToggleBarPin(controls_.game(), BarKindOf(bar));
