@@ -2,6 +2,7 @@
 // buttons and its check box, how the question it asks is switched off, and what the return-
 // to-title and exit questions do with the answer.
 
+#include "controls/control_board.h"
 #include "game/game.h"
 #include "game/modes.h"
 #include "input/input_state.h"
@@ -32,6 +33,7 @@ class CheckWindowTest : public ::testing::Test {
         gameMode = mode::Config;
         waitState = wait::Run;
         RegisterBarsScreen(game);
+        tasks.FlushPending(); // the bars in their layer, as after start-up
     }
     // One frame with `triggered` keys and the left or right button pressed.
     void Frame(std::uint32_t triggered = 0, bool left = false, bool right = false) {
@@ -176,6 +178,64 @@ TEST_F(CheckWindowTest, TheCheckBoxSwitchesTheQuestionOffAndBackOn) {
 TEST_F(CheckWindowTest, OneQuestionAtATime) {
     ASSERT_NE(Open(ConfirmKind::Exit), nullptr);
     EXPECT_FALSE(OpenConfirmation(game, ConfirmKind::ReturnToTitle));
+}
+
+TEST_F(CheckWindowTest, TheTabBarShowsTheOpeningMenusTabsOnTheBoard) {
+    controls::ControlBoard& board = *game.Find<controls::ControlBoard>();
+    const struct {
+        std::uint32_t opening;
+        int first, last;
+        int frame; // of the tab bar's picture
+    } cases[] = {{mode::SaveMenuOpening, 154, 158, 1},
+                 {mode::ConfigOpening, 150, 153, 0},
+                 {mode::EventSheetOpening, 159, 162, 2},
+                 {mode::Config, 159, 162, 2}}; // another mode keeps the last set
+    for (const auto& c : cases) {
+        gameMode = c.opening;
+        ShowMenuBars(game);
+        for (int id = 150; id <= 162; ++id)
+            EXPECT_EQ(board.at(id) != nullptr, id >= c.first && id <= c.last) << id;
+        Task* tabs = BarTask(game, BarKind::Tab);
+        EXPECT_EQ(tabs->tag, c.frame);
+        std::vector<int> xs;
+        for (int i = 0; i < 6; ++i) {
+            Frame();
+            xs.push_back(tabs->GetX());
+        }
+        EXPECT_EQ(xs, (std::vector<int>{-25, -20, -15, -10, -5, 0}));
+        EXPECT_EQ(BarTask(game, BarKind::System)->GetY(), 570);
+        HideMenuBars(game);
+        for (int id = 150; id <= 162; ++id)
+            EXPECT_EQ(board.at(id), nullptr) << id;
+        for (int i = 0; i < 6; ++i)
+            Frame();
+        EXPECT_EQ(tabs->GetX(), -30);
+        EXPECT_EQ(BarTask(game, BarKind::System)->GetY(), 600);
+    }
+}
+
+TEST_F(CheckWindowTest, TheKeyboardAsksTheTopBarOutOnlyInTheStory) {
+    config.topBarPinned = 0;
+    auto* top = BarTask(game, BarKind::Control);
+    const struct {
+        std::uint32_t mode;
+        bool enabled;
+        bool out;
+    } cases[] = {{mode::Normal, true, true},
+                 {mode::Normal, false, false},
+                 {mode::Auto, true, false},
+                 {mode::QuickConfirm, true, false}};
+    for (const auto& c : cases) {
+        gameMode = c.mode;
+        game.Find<BarsScreen>()->enabled = c.enabled;
+        top->Action4();
+        Frame();
+        EXPECT_EQ(top->state, c.out ? 1 : 0) << c.mode;
+        top->Action5(); // withdrawn: an unpinned bar goes at once
+        EXPECT_EQ(top->state, 0) << c.mode;
+        for (int i = 0; i < 6; ++i)
+            Frame();
+    }
 }
 
 TEST(ControlButton, AHoveredGlowLightsInFourFramesThenPulsesBetween128And32) {
