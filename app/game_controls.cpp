@@ -135,6 +135,8 @@ class GameControls final : public DispatchHost {
     }
 
     Game& game() { return game_; }
+    // Whichever menu is open closes (before the game returns to the title or ends).
+    void CloseMenu() { bars_.CloseMenu(); }
     ControlDispatch& dispatch() { return dispatch_; }
     PermanentTasks permanent;
     PointerTask* pointer = nullptr;
@@ -403,6 +405,8 @@ void RegisterControls(Game& game) {
     controls.history = &game.Keep<BacklogHistory>();
     controls.pointer = CreatePointer(game);
     CreatePermanentTasks(controls.permanent);
+    if (BarsScreen* bars = game.Find<BarsScreen>())
+        bars->closeMenu = [&controls](Game&) { controls.CloseMenu(); };
     // The script shows and hides the pointer.
     game.commands.Register(kShowPointer, [&controls](Game&, const CommandCall&) {
         if (controls.pointer) controls.pointer->Action2();

@@ -39,8 +39,11 @@ void CreateBars(Game& game, BarsScreen& bars) {
     bars.tabBar = AddBar(new TabBar(game));
 }
 
+// The menus the two questions are asked from.
+constexpr std::uint32_t kMenuModes = mode::Config | mode::EventSheet | mode::SaveMenu;
+
 void CloseOpenMenu(Game& game, BarsScreen& bars) {
-    if (bars.closeMenu) bars.closeMenu(game);
+    if (bars.closeMenu && (bars.askedFrom & kMenuModes)) bars.closeMenu(game);
     HideMenuBars(game);
 }
 
