@@ -5,6 +5,7 @@
 
 #include "game/play.h"
 #include "screens/bars/bars_screen.h"
+#include "screens/day/day_screen.h"
 
 namespace tavolle {
 
@@ -13,6 +14,7 @@ void RegisterScreens(Game& game) {
     RegisterScreenMotion(game);
     RegisterPlayModes(game);
     RegisterBarsScreen(game);
+    RegisterDayScreen(game);
 }
 
 } // namespace tavolle

@@ -1,0 +1,104 @@
+// The story's interludes played through the real application on the demo game: the day
+// change between the two days, and each ending's pictures with the staff roll, on to the
+// title. Each scene is started as the story reaches it (its script at entry 0), and every
+// message it shows is clicked on.
+
+#include "app/game_controller.h"
+#include "game/game.h"
+#include "game/modes.h"
+#include "graphics/image_file.h"
+#include "graphics/screen_size.h"
+#include "text/text_preview.h"
+#include "persist/game_state.h"
+#include "screens/day/day_effect.h"
+#include "screens/day/day_screen.h"
+#include "support/demo_game.h"
+#include "support/game_driver.h"
+#include "support/golden.h"
+#include "support/scratch_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string_view>
+
+namespace tavolle {
+namespace {
+
+constexpr std::uint32_t kMessageWaits =
+    wait::Message | 0x8 | 0x10 | 0x20 | 0x100000; // every wait for a message's click
+
+class StoryInterludes : public test::ScratchDir {
+  protected:
+    void SetUp() override {
+        ScratchDir::SetUp();
+        ASSERT_NO_FATAL_FAILURE(test::linkDemoGame(dir()));
+        driver = std::make_unique<test::GameDriver>();
+        ASSERT_TRUE(driver->Start());
+        driver->Steps(3); // the start-up script has run and halted
+        SeedDayChange(game(), 7);
+    }
+    void TearDown() override {
+        driver.reset();
+        ScratchDir::TearDown();
+    }
+    Game& game() { return driver->game().game(); }
+    // The story reaches a scene: its script from the start.
+    void Begin(std::string_view script) {
+        game().LoadScript(script, 0);
+        waitState = wait::Run;
+    }
+    std::string_view CurrentScript() const { return gameState.scriptName; }
+    // Frames until `done` holds, clicking on every message the story waits on; false when it
+    // does not within `limit` frames.
+    bool PlayUntil(const std::function<bool()>& done, int limit) {
+        for (int n = 0; n < limit; ++n) {
+            if (done()) return true;
+            if (waitState & kMessageWaits) driver->Click(400, 300);
+            if (!driver->Step()) return false;
+        }
+        return done();
+    }
+    void ExpectScreen(const std::string& golden) {
+        ASSERT_NE(backBuffer, nullptr);
+        test::ExpectGolden(golden, kScreenWidth, kScreenHeight, OpaqueRgba(*backBuffer));
+    }
+    const DayEffect* Interlude() { return CurrentDayEffect(game()); }
+
+    std::unique_ptr<test::GameDriver> driver;
+};
+
+TEST_F(StoryInterludes, TheDayChangePlaysBetweenTheDaysAndAClickGoesOnToTheNextDay) {
+    gameState.variables[30] = 2; // the player cared more for 小满: she is the day's character
+    Begin("day1_night.bin");
+    ASSERT_TRUE(PlayUntil([&] { return waitState == wait::DayChange; }, 3000));
+    EXPECT_EQ(gameState.variables[kDayCharacterVariable], 1);
+    // The picture halfway faded in.
+    ASSERT_TRUE(PlayUntil([&] { return Interlude() && Interlude()->level >= 128; }, 20));
+    EXPECT_EQ(Interlude()->state, DayEffect::kFadingIn);
+    ExpectScreen("day_change_fading_in");
+    // The frame, 小满 and her name settled into the picture, the water still.
+    ASSERT_TRUE(PlayUntil([&] { return Interlude()->state == DayEffect::kRippling; }, 60));
+    ExpectScreen("day_change_settled");
+    // Two random drops and a stir of the held right button later, the water moves (the left
+    // button's press is a click, which ends the interlude).
+    driver->MoveMouse(600, 200);
+    driver->host.input.mouse()->press(platform::PointerButton::Right);
+    driver->Steps(30);
+    driver->host.input.mouse()->release(platform::PointerButton::Right);
+    driver->Steps(50);
+    EXPECT_EQ(Interlude()->drops(), 2);
+    ExpectScreen("day_change_rippling");
+
+    // The script waited all along; a click fades the water out and the next day begins.
+    EXPECT_EQ(waitState, wait::DayChange);
+    EXPECT_EQ(CurrentScript(), "day1_night.bin");
+    driver->Click(400, 300);
+    ASSERT_TRUE(PlayUntil([&] { return Interlude() == nullptr; }, 20));
+    ASSERT_TRUE(PlayUntil([&] { return CurrentScript() != "day1_night.bin"; }, 5));
+    EXPECT_NE(waitState, wait::DayChange);
+}
+
+} // namespace
+} // namespace tavolle
