@@ -6,6 +6,7 @@
 #include "game/play.h"
 #include "screens/bars/bars_screen.h"
 #include "screens/day/day_screen.h"
+#include "screens/ending/ending_screen.h"
 
 namespace tavolle {
 
@@ -15,6 +16,7 @@ void RegisterScreens(Game& game) {
     RegisterPlayModes(game);
     RegisterBarsScreen(game);
     RegisterDayScreen(game);
+    RegisterEndingScreen(game);
 }
 
 } // namespace tavolle

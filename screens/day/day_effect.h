@@ -32,11 +32,11 @@ struct DayEffectSetup {
 
 // What the interlude reads of the frame's input and the play.
 struct DayEffectInput {
-    bool advance = false;    // a click or the advance key
-    bool skip = false;       // the skip flag
-    bool autoMode = false;   // the game reads by itself
-    bool stirring = false;   // the left or right button is held
-    int pointerX = 0;        // back-buffer pixels
+    bool advance = false;  // a click or the advance key
+    bool skip = false;     // the skip flag
+    bool autoMode = false; // the game reads by itself
+    bool stirring = false; // the left or right button is held
+    int pointerX = 0;      // back-buffer pixels
     int pointerY = 0;
 };
 
@@ -53,10 +53,10 @@ class DayEffect final : public Task {
   public:
     enum : int { kFadingIn = 0, kComingIn = 1, kSettling = 2, kRippling = 3, kFadingOut = 4 };
     static constexpr int kFadeStep = 16;
-    static constexpr int kPieceFrames = 16;     // frames between the pieces' steps
-    static constexpr int kDropInterval = 32;    // frames between two random drops
-    static constexpr int kStirInterval = 6;     // frames between two drops under the pointer
-    static constexpr int kAutoDrops = 6;        // random drops before auto mode goes on
+    static constexpr int kPieceFrames = 16;  // frames between the pieces' steps
+    static constexpr int kDropInterval = 32; // frames between two random drops
+    static constexpr int kStirInterval = 6;  // frames between two drops under the pointer
+    static constexpr int kAutoDrops = 6;     // random drops before auto mode goes on
     static constexpr int kLayer = 4;
     static constexpr int kCharacterLeft = 240;
     static constexpr int kFramePieces = 20;

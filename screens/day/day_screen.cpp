@@ -24,9 +24,7 @@ struct DayScreen {
     DayEffect* effect = nullptr; // the one interlude on the screen; it clears this when gone
     std::minstd_rand random{kDefaultSeed};
 
-    int Next(int bound) {
-        return static_cast<int>(random() % static_cast<std::uint32_t>(bound));
-    }
+    int Next(int bound) { return static_cast<int>(random() % static_cast<std::uint32_t>(bound)); }
 };
 
 DayEffectInput ReadInput(const Game& game) {

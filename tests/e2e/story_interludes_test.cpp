@@ -8,14 +8,16 @@
 #include "game/modes.h"
 #include "graphics/image_file.h"
 #include "graphics/screen_size.h"
-#include "text/text_preview.h"
 #include "persist/game_state.h"
 #include "screens/day/day_effect.h"
 #include "screens/day/day_screen.h"
+#include "screens/ending/cast_line.h"
+#include "screens/ending/ending_screen.h"
 #include "support/demo_game.h"
 #include "support/game_driver.h"
 #include "support/golden.h"
 #include "support/scratch_dir.h"
+#include "text/text_preview.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +67,12 @@ class StoryInterludes : public test::ScratchDir {
         test::ExpectGolden(golden, kScreenWidth, kScreenHeight, OpaqueRgba(*backBuffer));
     }
     const DayEffect* Interlude() { return CurrentDayEffect(game()); }
+    // Whether the ending's element in `slot` is there and fully in.
+    bool ElementIn(int slot) {
+        const Task* element = EndingElementAt(game(), slot);
+        return element && element->level == 256;
+    }
+    bool BackAtTheTitle() { return CurrentScript() == "System.bin" && waitState == wait::Stopped; }
 
     std::unique_ptr<test::GameDriver> driver;
 };
@@ -98,6 +106,43 @@ TEST_F(StoryInterludes, TheDayChangePlaysBetweenTheDaysAndAClickGoesOnToTheNextD
     ASSERT_TRUE(PlayUntil([&] { return Interlude() == nullptr; }, 20));
     ASSERT_TRUE(PlayUntil([&] { return CurrentScript() != "day1_night.bin"; }, 5));
     EXPECT_NE(waitState, wait::DayChange);
+}
+
+TEST_F(StoryInterludes, EachEndingShowsItsPictureRollsTheStaffAndReturnsToTheTitle) {
+    const struct {
+        const char* script;
+        const char* firstPicture;
+        bool roll; // the roll's frames are the same after either ending: compared once
+    } endings[] = {{"ending_xiaoman.bin", "ending_xiaoman_first_picture", true},
+                   {"ending_xingyao.bin", "ending_xingyao_first_picture", false}};
+    for (const auto& ending : endings) {
+        SCOPED_TRACE(ending.script);
+        Begin(ending.script);
+        ASSERT_TRUE(PlayUntil([&] { return CurrentScript() == "staffroll.bin"; }, 3000));
+        ASSERT_TRUE(PlayUntil([&] { return ElementIn(0); }, 400));
+        ExpectScreen(ending.firstPicture);
+        if (ending.roll) {
+            // The four names in under the band of light.
+            ASSERT_TRUE(PlayUntil(
+                [&] {
+                    const auto* last = dynamic_cast<const CastLine*>(EndingElementAt(game(), 5));
+                    return last && !last->letters().empty() && last->letters().back().in.done();
+                },
+                1200));
+            ExpectScreen("staff_roll_cast");
+            // The staff under their heading, over the second picture.
+            ASSERT_TRUE(PlayUntil([&] { return ElementIn(14); }, 1200));
+            EXPECT_EQ(gameState.variables[kStaffCursorVariable], 40 + 80 + 4 * 50);
+            ExpectScreen("staff_roll_staff");
+        }
+        ASSERT_TRUE(PlayUntil([&] { return BackAtTheTitle(); }, 3000));
+        for (int slot = 0; slot < kEndingSlots; ++slot)
+            EXPECT_EQ(EndingElementAt(game(), slot), nullptr) << slot;
+        // With a title screen to show, the game shows it.
+        if (game().commands.Handles(0)) {
+            EXPECT_EQ(gameMode, mode::Title);
+        }
+    }
 }
 
 } // namespace

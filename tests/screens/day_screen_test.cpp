@@ -168,8 +168,8 @@ TEST_F(DayScreenTest, WithoutACharacterOnlyTheDateComesInOverTheFrame) {
         DayEffectHost host;
         host.set = &set;
         host.animations = &cache;
-        DayEffectSetup setup{.background = 3, .character = c.character, .look = 'B',
-                             .month = 10, .day = 6};
+        DayEffectSetup setup{
+            .background = 3, .character = c.character, .look = 'B', .month = 10, .day = 6};
         const DayEffect* effect = AddNewTask<DayEffect>(0, std::move(host), setup);
         tasks.FlushPending();
         for (int n = 0; n < 40; ++n)

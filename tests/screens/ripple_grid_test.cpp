@@ -15,9 +15,9 @@ TEST(RippleGrid, ADropAddsItsBumpOnlyWhereItFitsInsideTheGrid) {
     const struct {
         int a, b;
         bool lands;
-    } cases[] = {{2, 2, false},    {197, 100, false}, {3, 50, false},  {100, 3, false},
-                 {196, 50, false}, {100, 146, false}, {4, 4, true},    {195, 145, true},
-                 {100, 75, true}};
+    } cases[] = {{2, 2, false},   {197, 100, false}, {3, 50, false},
+                 {100, 3, false}, {196, 50, false},  {100, 146, false},
+                 {4, 4, true},    {195, 145, true},  {100, 75, true}};
     for (const auto& c : cases) {
         auto grid = std::make_unique<RippleGrid>();
         grid->Drop(c.a, c.b);
@@ -100,14 +100,14 @@ TEST(RipplePixel, FadingOutScalesByTheLevelAndTheHeightAndKeepsTheScreenAtZero) 
         std::int32_t c;
         Pixel shown;
     } cases[] = {
-        {256, 0, 0x00806040},           // the picture as it is
-        {128, 0, 0x00403020},           // half faded
-        {128, 64 << 8, 0x00604830},     // a crest: 192
-        {256, 128 << 8, 0x00BFAF9F},    // above 256: lightened by the excess
-        {256, 700 << 8, 0x00FFFFFF},    // lightened at most to white
-        {16, -(16 << 8), screen},       // value 0: the screen stays
-        {64, -(300 << 8), screen},      // below 0 too
-        {16, -(15 << 8), 0x00000000},   // value 1: scaled by 1/256
+        {256, 0, 0x00806040},         // the picture as it is
+        {128, 0, 0x00403020},         // half faded
+        {128, 64 << 8, 0x00604830},   // a crest: 192
+        {256, 128 << 8, 0x00BFAF9F},  // above 256: lightened by the excess
+        {256, 700 << 8, 0x00FFFFFF},  // lightened at most to white
+        {16, -(16 << 8), screen},     // value 0: the screen stays
+        {64, -(300 << 8), screen},    // below 0 too
+        {16, -(15 << 8), 0x00000000}, // value 1: scaled by 1/256
     };
     for (const auto& c : cases)
         EXPECT_EQ(FadingRipplePixel(background, screen, c.level, c.c) & 0xFFFFFF, c.shown)
