@@ -72,33 +72,61 @@ Pixel FadingRipplePixel(Pixel background, Pixel screen, int level, std::int32_t 
 
 namespace {
 
-// Every cell's 4 x 4 block of pixels through `pixel` (background pixel, screen pixel, height).
-template <class PixelOf>
+// What a cell does to its pixels: p becomes scale(p, a) + scale(~p, b) (a darkening has b = 0,
+// a lightening a = 256), unless the cell keeps the screen's pixel.
+struct CellFactor {
+    int a = 256;
+    int b = 0;
+    bool keep = false;
+};
+
+CellFactor rippleFactor(std::int32_t c) {
+    const int d = c >> 8;
+    if (c < 0) return {std::max(d + 256, 0), 0, false};
+    return {256, std::min(d, 256), false};
+}
+
+CellFactor fadingFactor(std::int32_t c, int level) {
+    const int value = level + (c >> 8);
+    if (value > 256) return {256, std::min(value - 256, 256), false};
+    if (value > 0) return {value, 0, false};
+    return {0, 0, true};
+}
+
+// Every cell's 4 x 4 block of pixels by its factor: the factors of a row of cells are worked
+// out once for its four rows of pixels.
+template <class FactorOf>
 void drawCells(const Surface& background, Surface& screen, const RippleGrid& grid,
-               PixelOf pixelOf) {
-    const int rows = std::min({background.height(), screen.height(), RippleGrid::kRows * 4});
-    const int columns = std::min({background.width(), screen.width(), RippleGrid::kColumns * 4});
+               FactorOf factorOf) {
+    constexpr int kCell = RippleGrid::kCell;
+    const int rows = std::min({background.height(), screen.height(), RippleGrid::kRows * kCell});
+    const int cells =
+        std::min({background.width(), screen.width(), RippleGrid::kColumns * kCell}) / kCell;
+    std::array<CellFactor, RippleGrid::kColumns> factors;
     for (int y = 0; y < rows; ++y) {
+        if (y % kCell == 0)
+            for (int a = 0; a < cells; ++a)
+                factors[a] = factorOf(grid.height(a, y / kCell));
         const Pixel* in = background.row(y);
         Pixel* out = screen.row(y);
-        const int b = y / RippleGrid::kCell;
-        for (int x = 0; x < columns; ++x)
-            out[x] = pixelOf(in[x], out[x], grid.height(x / RippleGrid::kCell, b));
+        for (int a = 0; a < cells; ++a) {
+            const CellFactor f = factors[a];
+            if (f.keep) continue;
+            for (int x = a * kCell; x < a * kCell + kCell; ++x)
+                out[x] = scale(in[x], f.a) + scale(~in[x], f.b);
+        }
     }
 }
 
 } // namespace
 
 void DrawRipple(const Surface& background, Surface& screen, const RippleGrid& grid) {
-    drawCells(background, screen, grid,
-              [](Pixel in, Pixel, std::int32_t c) { return RipplePixel(in, c); });
+    drawCells(background, screen, grid, rippleFactor);
 }
 
 void DrawFadingRipple(const Surface& background, Surface& screen, const RippleGrid& grid,
                       int level) {
-    drawCells(background, screen, grid, [level](Pixel in, Pixel out, std::int32_t c) {
-        return FadingRipplePixel(in, out, level, c);
-    });
+    drawCells(background, screen, grid, [level](std::int32_t c) { return fadingFactor(c, level); });
 }
 
 } // namespace tavolle

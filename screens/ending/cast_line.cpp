@@ -95,8 +95,8 @@ void CastLine::Draw() {
         } else {
             cast_->DrawScaled(target, x + kCastShadowOffset, y + kCastShadowOffset, params_.p1,
                               letter.tick, look.zoom, look.zoom, ModeSubtract, look.opacity);
-            cast_->DrawScaled(target, x, y, params_.p1, letter.tick, look.zoom, look.zoom,
-                              ModeAdd, look.opacity);
+            cast_->DrawScaled(target, x, y, params_.p1, letter.tick, look.zoom, look.zoom, ModeAdd,
+                              look.opacity);
         }
     }
 }

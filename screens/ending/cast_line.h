@@ -57,10 +57,10 @@ class CastLine final : public EndingElement {
 
     struct Letter {
         int x = 0;
-        int tick = 0;  // the tick of the motion that shows its cel
-        int wait = 0;  // frames before it starts to come in
-        CastEase in;   // coming in
-        CastEase out;  // moving on, once the line closed
+        int tick = 0; // the tick of the motion that shows its cel
+        int wait = 0; // frames before it starts to come in
+        CastEase in;  // coming in
+        CastEase out; // moving on, once the line closed
     };
     const std::vector<Letter>& letters() const { return letters_; }
 

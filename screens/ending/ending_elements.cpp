@@ -13,8 +13,8 @@ namespace tavolle {
 namespace {
 
 constexpr std::array<std::string_view, kEndingPictureCount> kEndingPictures = {
-    "Ending01.bmp", "Ending02.bmp", "Ending03.bmp",   "Ending04.bmp",
-    "Ending05.bmp", "Ending06.bmp", "Cast.ani",       "Staff.ani",
+    "Ending01.bmp", "Ending02.bmp",   "Ending03.bmp", "Ending04.bmp",
+    "Ending05.bmp", "Ending06.bmp",   "Cast.ani",     "Staff.ani",
     "Ending10.ani", "StaffTitle.ani", "StaffZern.ani"};
 
 constexpr int kPictureFade = 16;
@@ -43,8 +43,7 @@ std::string_view EndingPictureName(int number) {
 
 // --- kept pictures -------------------------------------------------------------------------
 
-KeptPicture::KeptPicture(EndingAssets assets, Source source, int number,
-                         const DataTables* tables)
+KeptPicture::KeptPicture(EndingAssets assets, Source source, int number, const DataTables* tables)
     : EndingElement(assets, kLayer, 256), source_(source), number_(number), tables_(tables) {}
 
 void KeptPicture::Create(TaskParam param) {

@@ -42,9 +42,7 @@ struct EndingScreen {
     std::array<Task*, kEndingSlots> slots{};
     std::minstd_rand random{kDefaultSeed};
 
-    int Next(int bound) {
-        return static_cast<int>(random() % static_cast<std::uint32_t>(bound));
-    }
+    int Next(int bound) { return static_cast<int>(random() % static_cast<std::uint32_t>(bound)); }
 };
 
 bool validSlot(int slot) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 
 namespace tavolle {
 namespace {
@@ -129,6 +130,38 @@ TEST(RipplePixel, EachCellColoursItsFourByFourBlockOfTheScreen) {
     DrawFadingRipple(background, screen, *grid, 0);
     EXPECT_EQ(screen.at(40, 80) & 0xFFFFFF, 0x806040u); // 0 + 256: the picture itself
     EXPECT_EQ(screen.at(0, 0) & 0xFFFFFF, 0x123456u);   // value 0: what the screen had
+}
+
+// The whole-screen drawing gives, pixel for pixel, what the per-pixel rules give, over random
+// pictures and water from far below to far above the range.
+TEST(RipplePixel, TheScreenDrawingAgreesWithThePixelRules) {
+    std::mt19937 rng(11);
+    Surface background(800, 600, false), screen(800, 600, false), before(800, 600, false);
+    for (Pixel& p : background.pixels())
+        p = Pixel(rng());
+    auto grid = std::make_unique<RippleGrid>();
+    for (int b = 0; b < RippleGrid::kRows; ++b)
+        for (int a = 0; a < RippleGrid::kColumns; ++a)
+            grid->setHeight(a, b, static_cast<std::int32_t>(rng() % (1 << 20)) - (1 << 19));
+    for (const int level : {-1, 0, 1, 64, 128, 255, 256}) {
+        for (Pixel& p : before.pixels())
+            p = Pixel(rng()) & 0xFFFFFF;
+        before.BlitAll(screen, 0, 0);
+        if (level < 0)
+            DrawRipple(background, screen, *grid);
+        else
+            DrawFadingRipple(background, screen, *grid, level);
+        int wrong = 0;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x) {
+                const std::int32_t c = grid->height(x / 4, y / 4);
+                const Pixel want =
+                    level < 0 ? RipplePixel(background.at(x, y), c)
+                              : FadingRipplePixel(background.at(x, y), before.at(x, y), level, c);
+                wrong += (screen.at(x, y) & 0xFFFFFF) != (want & 0xFFFFFF);
+            }
+        EXPECT_EQ(wrong, 0) << level;
+    }
 }
 
 } // namespace
