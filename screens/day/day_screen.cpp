@@ -2,10 +2,13 @@
 
 #include "game/game.h"
 #include "game/modes.h"
+#include "game/system_animations.h"
 #include "graphics/animation_cache.h"
 #include "input/input_state.h"
+#include "persist/config.h"
 #include "persist/game_state.h"
 #include "resources/archive_plan.h"
+#include "screens/day/date_window.h"
 #include "screens/day/day_effect.h"
 #include "tasks/task_manager.h"
 
@@ -15,6 +18,8 @@ namespace tavolle {
 namespace {
 
 enum Command : int {
+    kShowDate = 23,
+    kHideDate = 24,
     kStartDayChange = 25,
 };
 
@@ -22,6 +27,8 @@ constexpr std::uint32_t kDefaultSeed = 20261005;
 
 struct DayScreen {
     DayEffect* effect = nullptr; // the one interlude on the screen; it clears this when gone
+    // The date at the top left; it leaves here when it starts to close, before it goes.
+    DateWindow* date = nullptr;
     std::minstd_rand random{kDefaultSeed};
 
     int Next(int bound) { return static_cast<int>(random() % static_cast<std::uint32_t>(bound)); }
@@ -58,15 +65,50 @@ void StartDayChange(Game& game, DayScreen& screen) {
     screen.effect = AddNewTask<DayEffect>(0, std::move(host), setup);
 }
 
+void ShowDate(Game& game, DayScreen& screen) {
+    game.state.dateShown = 1;
+    // The player may have chosen not to see the date; the story's wish is kept for saving.
+    if (screen.date || !game.tasks || game.config.dateDisplay == 0) return;
+    const Animation* plate = system_animation::DayWindow < game.systemAnimations.size()
+                                 ? game.systemAnimations[system_animation::DayWindow]
+                                 : nullptr;
+    screen.date = AddNewTask<DateWindow>(0, plate, game.state);
+}
+
+void RemoveDate(DayScreen& screen) {
+    if (screen.date) screen.date->Action1();
+    screen.date = nullptr;
+}
+
 } // namespace
 
 void RegisterDayScreen(Game& game) {
     DayScreen& screen = game.Keep<DayScreen>();
+    game.commands.Register(kShowDate, [&screen](Game& g, const CommandCall&) {
+        ShowDate(g, screen);
+        return 0;
+    });
+    game.commands.Register(kHideDate, [&screen](Game& g, const CommandCall&) {
+        g.state.dateShown = 0;
+        RemoveDate(screen);
+        return 0;
+    });
+    // The end of a scene and a new play take the date away.
+    game.hooks.Attach(HookPoint::SceneEnd, [&screen](Game& g) {
+        g.state.dateShown = 0;
+        RemoveDate(screen);
+    });
+    game.hooks.Attach(HookPoint::NewPlay, [&screen](Game&) { RemoveDate(screen); });
     game.commands.Register(kStartDayChange, [&screen](Game& g, const CommandCall&) {
         StartDayChange(g, screen);
         return 0;
     });
     game.waits.Register(wait::DayChange, [&screen](Game&) { return screen.effect == nullptr; });
+}
+
+DateWindow* CurrentDateWindow(const Game& game) {
+    const DayScreen* screen = game.Find<DayScreen>();
+    return screen ? screen->date : nullptr;
 }
 
 DayEffect* CurrentDayEffect(const Game& game) {

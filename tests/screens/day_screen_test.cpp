@@ -4,16 +4,23 @@
 
 #include "game/game.h"
 #include "game/modes.h"
+#include "game/system_animations.h"
 #include "graphics/animation_cache.h"
+#include "graphics/surface_load.h"
+#include "graphics/target_scope.h"
 #include "input/input_state.h"
+#include "persist/config.h"
 #include "persist/game_state.h"
 #include "resources/archive_set.h"
+#include "screens/day/date_window.h"
 #include "screens/day/day_effect.h"
 #include "screens/day/day_screen.h"
 #include "support/demo_game.h"
 #include "support/fake_game_operations.h"
+#include "support/golden.h"
 #include "tasks/screen_effects.h"
 #include "tasks/task_manager.h"
+#include "text/text_preview.h"
 
 #include <gtest/gtest.h>
 
@@ -226,6 +233,94 @@ TEST_F(DayScreenTest, TheSeedDecidesTheBackgroundAndTheLookAndTheStoryTheRest) {
     EXPECT_EQ(setupOf(5).character, 2);
     gameState.variables[kEpilogueVariable] = 1; // the epilogue's map: its own background
     EXPECT_EQ(setupOf(5).background, kEpilogueBackground);
+}
+
+// The date at the top left, on the demo's plate.
+class DateWindowTest : public DayScreenTest {
+  protected:
+    void SetUp() override {
+        DayScreenTest::SetUp();
+        ASSERT_TRUE(set.addArchive((test::kDemoGame / "System.pac").string()));
+        Animation* plate = cache.Get(set, "DayWindow.ani", false);
+        ASSERT_NE(plate, nullptr);
+        ASSERT_TRUE(LoadMask(const_cast<Surface&>(*plate->sheet()), set, "DayWindow-msk.fil", false,
+                             false, false));
+        system[system_animation::DayWindow] = plate;
+        game.systemAnimations = system;
+        game.tasks = &tasks;
+        config.dateDisplay = 1;
+        RegisterDayScreen(game);
+    }
+    void TearDown() override {
+        config.dateDisplay = 1;
+        DayScreenTest::TearDown();
+    }
+
+    ArchiveSet set;
+    AnimationCache cache;
+    std::array<Animation*, kSystemAnimations.size()> system{};
+};
+
+TEST_F(DateWindowTest, TheScriptShowsTheDateAndTakesItAway) {
+    gameState.month = 10;
+    gameState.day = 6;
+    gameState.weekday = 2;
+    Execute(23);
+    EXPECT_EQ(gameState.dateShown, 1);
+    DateWindow* date = CurrentDateWindow(game);
+    ASSERT_NE(date, nullptr);
+    tasks.FlushPending();
+    for (int n = 0; n < 16; ++n)
+        Frame();
+    EXPECT_EQ(date->level, 256);
+    Surface screen(220, 70, false);
+    screen.Fill(nullptr, 0x00202840);
+    {
+        TargetScope scope(screen);
+        date->Draw();
+    }
+    test::ExpectGolden("date_window", 220, 70, OpaqueRgba(screen));
+
+    Execute(23); // already shown: still the one
+    EXPECT_EQ(CurrentDateWindow(game), date);
+    Execute(24);
+    EXPECT_EQ(gameState.dateShown, 0);
+    EXPECT_EQ(CurrentDateWindow(game), nullptr);
+    EXPECT_TRUE(date->closing());
+    for (int n = 0; n < 16; ++n)
+        Frame();
+    EXPECT_EQ(tasks.Layer(DateWindow::kLayer).Count(), 0);
+}
+
+TEST_F(DateWindowTest, ThePlayersChoiceTheEndOfASceneAndHidingTheWindowsAreHonoured) {
+    config.dateDisplay = 0;
+    Execute(23);
+    EXPECT_EQ(gameState.dateShown, 1); // the story's wish is kept for saving
+    EXPECT_EQ(CurrentDateWindow(game), nullptr);
+
+    config.dateDisplay = 1;
+    Execute(23);
+    DateWindow* date = CurrentDateWindow(game);
+    ASSERT_NE(date, nullptr);
+    tasks.FlushPending();
+    for (int n = 0; n < 16; ++n)
+        Frame();
+    date->Action3(); // the windows hide
+    for (int n = 0; n < 16; ++n)
+        Frame();
+    EXPECT_EQ(date->level, 0);
+    EXPECT_EQ(CurrentDateWindow(game), date);
+    date->Action2(); // and come back
+    for (int n = 0; n < 16; ++n)
+        Frame();
+    EXPECT_EQ(date->level, 256);
+
+    game.hooks.Run(HookPoint::SceneEnd, game);
+    EXPECT_EQ(CurrentDateWindow(game), nullptr);
+    EXPECT_EQ(gameState.dateShown, 0);
+    for (int n = 0; n < 16; ++n)
+        Frame();
+    EXPECT_EQ(tasks.Layer(DateWindow::kLayer).Count(), 0);
 }
 
 } // namespace

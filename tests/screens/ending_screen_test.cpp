@@ -185,8 +185,8 @@ TEST_F(EndingScreenTest, EndingPicturesDriftByTheirNumber) {
     const struct {
         int number; // the file is Ending%02d.bmp of number + 1
         int startX, startY, dx, dy;
-    } cases[] = {{0, 0, 0, 0, -64},  {1, -25600, 0, 64, 0}, {2, 0, -25600, 0, 64},
-                 {3, 0, 0, -64, 0},  {4, 0, 0, 0, -64},     {5, 0, 0, -64, 0}};
+    } cases[] = {{0, 0, 0, 0, -64}, {1, -25600, 0, 64, 0}, {2, 0, -25600, 0, 64},
+                 {3, 0, 0, -64, 0}, {4, 0, 0, 0, -64},     {5, 0, 0, -64, 0}};
     for (const auto& c : cases) {
         Show(0, 8, {.p1 = c.number});
         const auto* picture = dynamic_cast<const EndingPicture*>(EndingElementAt(game, 0));
