@@ -21,10 +21,14 @@ int main() {
     if (!noFolder) (void)recordInstallFolder(folder);
 
     platform::SdlServices host;
+    int status = 0;
     {
         Application application(host.services());
-        if (application.Run()) application.MessageLoop();
+        if (application.Run())
+            application.MessageLoop();
+        else
+            status = 1; // start-up failed (and said why, where it could)
         application.Exit();
     }
-    return 0;
+    return status;
 }

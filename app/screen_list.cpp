@@ -7,6 +7,8 @@
 #include "screens/bars/bars_screen.h"
 #include "screens/day/day_screen.h"
 #include "screens/ending/ending_screen.h"
+#include "screens/movie/movie_screen.h"
+#include "screens/scene/scene_screen.h"
 
 namespace tavolle {
 
@@ -15,6 +17,8 @@ void RegisterScreens(Game& game) {
     RegisterScreenMotion(game);
     RegisterPlayModes(game);
     RegisterBarsScreen(game);
+    RegisterSceneScreen(game);
+    RegisterMovieScreen(game);
     RegisterDayScreen(game);
     RegisterEndingScreen(game);
 }

@@ -29,6 +29,10 @@ enum class HookPoint : std::size_t {
     ScriptedJump,
     // F4 switched between the window and full screen.
     FullScreenToggled,
+    // F1's cover screen came up, and went again: what plays with sound beside the sound
+    // channels (a movie) pauses, and goes on.
+    CoverShown,
+    CoverHidden,
     Count
 };
 

@@ -71,8 +71,8 @@ void DateWindow::Draw() {
         const Cel* cel = window_->CelAt(motionNumber, tick);
         if (!cel) return 0;
         const int top = y + kMiddle - cel->celHeight() / 2;
-        window_->DrawAlpha(target, px + cel->hotX(), top + cel->hotY(), motionNumber, tick,
-                           flags, level);
+        window_->DrawAlpha(target, px + cel->hotX(), top + cel->hotY(), motionNumber, tick, flags,
+                           level);
         return cel->celWidth();
     };
     put(kPlate, 0, x);

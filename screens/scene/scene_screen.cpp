@@ -1,0 +1,144 @@
+#include "screens/scene/scene_screen.h"
+
+#include "game/game.h"
+#include "game/modes.h"
+#include "persist/config.h"
+#include "persist/game_state.h"
+#include "resources/archive_plan.h"
+#include "screens/scene/scenery.h"
+
+namespace tavolle {
+namespace {
+
+enum Command : int {
+    kShowVisual = 30,
+    kRemoveVisual = 31,
+    kShowStand = 69,
+    kHideStand = 70,
+    kMoveStand = 71,
+    kHopStand = 72,
+    kSinkStand = 73,
+    kShakeStand = 74,
+};
+
+constexpr int kFullBrightness = 100;
+
+// The game as the scene's pictures see it.
+class GameSceneHost final : public SceneHost {
+  public:
+    explicit GameSceneHost(Game& game) : game_(game) {}
+
+    bool SkipMode() const override { return game_.frame.skip; }
+    // No scene of ours forces its fades, so the player's choice always holds.
+    bool FastStandingPictures() const override { return game_.config.fastStandingPictures != 0; }
+    Task* CurrentTransition() const override { return game_.frame.currentTransition; }
+    bool BackgroundOverridden() const override { return game_.state.backgroundOverride != 0; }
+    Step SceneShake() const override {
+        return {game_.motion.offsets.sceneX, game_.motion.offsets.sceneY};
+    }
+    unsigned ChangeFlags() const override { return game_.frame.changeFlags; }
+    void MarkChanged(unsigned bits) override { game_.frame.changeFlags |= bits; }
+    const ArchiveSet* MainSet() const override {
+        return game_.archives ? &game_.archives->main : nullptr;
+    }
+    const ArchiveSet* StandSet() const override {
+        return game_.archives ? &game_.archives->stand : nullptr;
+    }
+    void MarkVisualSeen(int visual) override {
+        std::int32_t& seen = game_.config.visualSeen[visual];
+        if (seen) return;
+        seen = 1;
+        (void)game_.SaveConfiguration();
+    }
+
+  private:
+    Game& game_;
+};
+
+// The scene, and the slot the script waits for.
+struct SceneScreen {
+    explicit SceneScreen(Game& game) : host(game), scene(host) {}
+    GameSceneHost host;
+    Scenery scene;
+    int waitedSlot = 0;
+};
+
+void waitFor(Game& game, SceneScreen& screen, int slot, std::uint32_t wait) {
+    screen.waitedSlot = slot;
+    game.wait = wait;
+}
+
+void registerVisualCommands(Game& game, Scenery& scene) {
+    game.commands.Register(kShowVisual, [&scene](Game& g, const CommandCall& c) {
+        scene.ShowVisual({c[0], c[1], c[2], c[3], c[4]});
+        g.state.visual = c[0];
+        g.state.visualShow[0] = c[1];
+        g.state.visualShow[1] = c[2];
+        g.state.visualShow[2] = c[3];
+        g.state.visualShow[3] = c[4];
+        g.state.brightness = kFullBrightness;
+        return 0;
+    });
+    game.commands.Register(kRemoveVisual, [&scene](Game&, const CommandCall&) {
+        scene.RemoveVisual();
+        return 0;
+    });
+}
+
+void registerStandCommands(Game& game, SceneScreen& screen) {
+    Scenery& scene = screen.scene;
+    game.commands.Register(kShowStand, [&screen, &scene](Game& g, const CommandCall& c) {
+        if (scene.ShowStand(c[0], c[1], c[2], c[3], c[4] != 0))
+            waitFor(g, screen, c[1], wait::PictureShown);
+        return 0;
+    });
+    game.commands.Register(kHideStand, [&screen, &scene](Game& g, const CommandCall& c) {
+        if (scene.HideStand(c[0], c[1], c[2], c[3] != 0))
+            waitFor(g, screen, c[0], wait::PictureGone);
+        return 0;
+    });
+    game.commands.Register(kMoveStand, [&screen, &scene](Game& g, const CommandCall& c) {
+        if (scene.MoveStand(c[0], c[1], c[2], c[3] != 0))
+            waitFor(g, screen, c[1], wait::PictureShown);
+        return 0;
+    });
+    const std::pair<int, StandingMotion> motions[] = {
+        {kHopStand, StandingMotion::Hop},
+        {kSinkStand, StandingMotion::Sink},
+        {kShakeStand, StandingMotion::Shake},
+    };
+    for (const auto& [command, motion] : motions)
+        game.commands.Register(command,
+                               [&screen, &scene, motion = motion](Game& g, const CommandCall& c) {
+                                   if (scene.MoveInPlace(c[0], motion, c[1] != 0))
+                                       waitFor(g, screen, c[0], wait::PictureShown);
+                                   return 0;
+                               });
+    game.waits.Register(wait::PictureShown,
+                        [&screen](Game&) { return screen.scene.SlotSettled(screen.waitedSlot); });
+    game.waits.Register(wait::PictureGone,
+                        [&screen](Game&) { return screen.scene.SlotEmpty(screen.waitedSlot); });
+}
+
+} // namespace
+
+void RegisterSceneScreen(Game& game) {
+    SceneScreen& screen = game.Keep<SceneScreen>(game);
+    Scenery& scene = screen.scene;
+    registerVisualCommands(game, scene);
+    registerStandCommands(game, screen);
+    // The glyphs count the slots from 1.
+    game.scene.standingPictureState = [&scene](int slot) {
+        return scene.StandingPictureState(slot - 1);
+    };
+    game.scene.hasBackgroundTask = [&scene] { return scene.CurrentVisual() != nullptr; };
+    game.scene.recomposeStandingPictures = [&scene] { scene.RecomposeStandingPictures(); };
+    game.hooks.Attach(HookPoint::SceneEnd, [&scene](Game&) { scene.ClearStandingPictures(); });
+}
+
+Scenery* FindScenery(const Game& game) {
+    SceneScreen* screen = game.Find<SceneScreen>();
+    return screen ? &screen->scene : nullptr;
+}
+
+} // namespace tavolle
