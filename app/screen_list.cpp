@@ -4,6 +4,7 @@
 #include "app/screen_list.h"
 
 #include "game/play.h"
+#include "game/script_pictures.h"
 #include "screens/bars/bars_screen.h"
 #include "screens/day/day_screen.h"
 #include "screens/ending/ending_screen.h"
@@ -14,6 +15,10 @@ namespace tavolle {
 
 void RegisterScreens(Game& game) {
     RegisterPlayCommands(game);
+    RegisterStoryCommands(game);
+    RegisterSoundCommands(game);
+    RegisterTransitionCommands(game);
+    RegisterScriptPictures(game);
     RegisterScreenMotion(game);
     RegisterPlayModes(game);
     RegisterBarsScreen(game);

@@ -33,6 +33,10 @@ enum class HookPoint : std::size_t {
     // channels (a movie) pauses, and goes on.
     CoverShown,
     CoverHidden,
+    // A script's transition command is about to capture the screen, the running transition
+    // ended and the standing pictures composed: a choice menu's or the map's text goes when
+    // no story text shows.
+    TransitionStarts,
     Count
 };
 
