@@ -17,8 +17,7 @@ class ArchiveSet;
 
 // Where the elements take their pictures from.
 struct EndingAssets {
-    const ArchiveSet* set = nullptr;   // the main set
-    const ArchiveSet* stand = nullptr; // the standing pictures' set
+    const ArchiveSet* set = nullptr; // the main set
     AnimationCache* animations = nullptr;
 };
 

@@ -3,7 +3,6 @@
 #include "graphics/animation.h"
 #include "graphics/blend.h"
 #include "graphics/screen_size.h"
-#include "resources/data_tables.h"
 
 #include <algorithm>
 #include <array>
@@ -43,29 +42,14 @@ std::string_view EndingPictureName(int number) {
 
 // --- kept pictures -------------------------------------------------------------------------
 
-KeptPicture::KeptPicture(EndingAssets assets, Source source, int number, const DataTables* tables)
-    : EndingElement(assets, kLayer, 256), source_(source), number_(number), tables_(tables) {}
+KeptPicture::KeptPicture(EndingAssets assets, int number)
+    : EndingElement(assets, kLayer, 256), number_(number) {}
 
 void KeptPicture::Create(TaskParam param) {
     EndingElement::Create(param);
-    switch (source_) {
-    case Source::EndingPicture: {
-        const std::string_view name = EndingPictureName(number_);
-        if (name.empty()) return;
-        held_ = isAnimation(name) ? AnimationOf(name) != nullptr : Picture(name) != nullptr;
-        break;
-    }
-    case Source::Visual:
-        if (tables_ && number_ >= 0 && number_ < int(tables_->visuals.size()) &&
-            !tables_->visuals[number_].image.empty())
-            held_ = Picture(tables_->visuals[number_].image) != nullptr;
-        break;
-    case Source::StandBody:
-        if (tables_ && assets_.stand && number_ >= 0 && number_ < int(tables_->stands.size()) &&
-            !tables_->stands[number_].body.empty())
-            held_ = AnimationOf(*assets_.stand, tables_->stands[number_].body, false) != nullptr;
-        break;
-    }
+    const std::string_view name = EndingPictureName(number_);
+    if (name.empty()) return;
+    held_ = isAnimation(name) ? AnimationOf(name) != nullptr : Picture(name) != nullptr;
 }
 
 // --- ending pictures -----------------------------------------------------------------------

@@ -18,26 +18,21 @@
 
 namespace tavolle {
 
-struct DataTables;
-
 inline constexpr int kEndingPictureCount = 11;
 // The pictures a keeper of type 0 can hold, by number.
 std::string_view EndingPictureName(int number); // empty outside 0..10
 
-// Keeps a picture or animation loaded so that a later element finds it in the cache; draws
-// nothing and goes at once when closed.
+// Keeps one of the ending's pictures or animations loaded so that a later element finds it in
+// the cache; draws nothing and goes at once when closed.
 class KeptPicture final : public EndingElement {
   public:
     static constexpr int kLayer = 8;
-    enum class Source { EndingPicture, Visual, StandBody };
-    KeptPicture(EndingAssets assets, Source source, int number, const DataTables* tables);
+    KeptPicture(EndingAssets assets, int number);
     void Create(TaskParam param) override;
     bool holds() const { return held_; }
 
   private:
-    Source source_;
     int number_;
-    const DataTables* tables_;
     bool held_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "screens/ending/ending_screen.h"
 
 #include "game/game.h"
+#include "game/script_pictures.h"
 #include "game/system_animations.h"
 #include "graphics/animation_cache.h"
 #include "persist/game_state.h"
@@ -9,21 +10,13 @@
 #include "screens/ending/ending_elements.h"
 #include "tasks/task_manager.h"
 
-#include <array>
 #include <random>
 
 namespace tavolle {
 namespace {
 
-enum Command : int {
-    kCreateElement = 28,
-    kRemoveElement = 29,
-};
-
 enum ElementType : int {
     kKeepPicture = 0,
-    kKeepVisual = 1,
-    kKeepStandBody = 2,
     kCast = 3,
     kStaffTitle = 5,
     kStaffLine = 6,
@@ -37,24 +30,14 @@ enum ElementType : int {
 constexpr std::uint32_t kDefaultSeed = 20261006;
 
 struct EndingScreen {
-    // The elements by slot. An element leaves its slot when the script closes it, before it
-    // goes, so a slot never names a task that is gone.
-    std::array<Task*, kEndingSlots> slots{};
     std::minstd_rand random{kDefaultSeed};
 
     int Next(int bound) { return static_cast<int>(random() % static_cast<std::uint32_t>(bound)); }
 };
 
-bool validSlot(int slot) {
-    return slot >= 0 && slot < kEndingSlots;
-}
-
 EndingAssets assetsOf(const Game& game) {
     EndingAssets assets;
-    if (game.archives) {
-        assets.set = &game.archives->main;
-        assets.stand = &game.archives->stand;
-    }
+    if (game.archives) assets.set = &game.archives->main;
     assets.animations = game.animations;
     return assets;
 }
@@ -65,82 +48,54 @@ const Animation* snowFlake(const Game& game) {
                : nullptr;
 }
 
-// The element of a type, or null for the types that make none.
-Task* makeElement(Game& game, EndingScreen& screen, int type, const EndingParams& p) {
-    const EndingAssets assets = assetsOf(game);
-    switch (type) {
-    case kKeepPicture:
-        return new KeptPicture(assets, KeptPicture::Source::EndingPicture, p.p1, &game.tables);
-    case kKeepVisual:
-        return new KeptPicture(assets, KeptPicture::Source::Visual, p.p1, &game.tables);
-    case kKeepStandBody:
-        return new KeptPicture(assets, KeptPicture::Source::StandBody, p.p1, &game.tables);
-    case kCast:
-        return new CastLine(assets, p);
-    case kStaffTitle:
-        return new StaffTitle(assets, p);
-    case kStaffLine: {
-        std::int32_t& cursor = game.state.variables[kStaffCursorVariable];
-        cursor += StaffCursorStep(p.p1);
-        return new StaffLine(assets, StaffLineMotion(p.p1), p.p2, cursor);
-    }
-    case kEndingPicture:
-        return new EndingPicture(assets, p.p1);
-    case kLightBand:
-        return new LightBand(p);
-    case kAnimated:
-        return new AnimatedPicture(assets, p);
-    case kSnow:
-        return new Snowfall(snowFlake(game), [&screen](int bound) { return screen.Next(bound); });
-    case kStill:
-        return new StillPicture(assets);
-    default:
-        return nullptr;
-    }
+EndingParams paramsOf(const ScriptPictures::Parameters& p) {
+    return {p[0], p[1], p[2], p[3], p[4], p[5]};
 }
 
-void closeSlot(EndingScreen& screen, int slot) {
-    if (Task* element = screen.slots[slot]) element->Action1();
-    screen.slots[slot] = nullptr;
-}
-
-void closeAll(EndingScreen& screen) {
-    for (int slot = 0; slot < kEndingSlots; ++slot)
-        closeSlot(screen, slot);
+// Registers the maker of one type: the element `make` builds, handed to the task manager.
+template <class Make> void registerType(ScriptPictures& pictures, int type, Make make) {
+    pictures.RegisterType(type, [make](Game& game, const ScriptPictures::Parameters& p) -> Task* {
+        if (!game.tasks) return nullptr;
+        Task* element = make(game, paramsOf(p));
+        return element ? AddTask(element) : nullptr;
+    });
 }
 
 } // namespace
 
 void RegisterEndingScreen(Game& game) {
     EndingScreen& screen = game.Keep<EndingScreen>();
-    game.commands.Register(kCreateElement, [&screen](Game& g, const CommandCall& call) {
-        const int slot = call[0];
-        if (!validSlot(slot) || screen.slots[slot] || !g.tasks) return 0;
-        const EndingParams params{call[2], call[3], call[4], call[5], call[6], call[7]};
-        if (Task* element = makeElement(g, screen, call[1], params))
-            screen.slots[slot] = AddTask(element);
-        return 0;
+    ScriptPictures* pictures = FindScriptPictures(game);
+    if (!pictures) return;
+    registerType(*pictures, kKeepPicture,
+                 [](Game& g, const EndingParams& p) { return new KeptPicture(assetsOf(g), p.p1); });
+    registerType(*pictures, kCast,
+                 [](Game& g, const EndingParams& p) { return new CastLine(assetsOf(g), p); });
+    registerType(*pictures, kStaffTitle,
+                 [](Game& g, const EndingParams& p) { return new StaffTitle(assetsOf(g), p); });
+    registerType(*pictures, kStaffLine, [](Game& g, const EndingParams& p) {
+        std::int32_t& cursor = g.state.variables[kStaffCursorVariable];
+        cursor += StaffCursorStep(p.p1);
+        return new StaffLine(assetsOf(g), StaffLineMotion(p.p1), p.p2, cursor);
     });
-    game.commands.Register(kRemoveElement, [&screen](Game& g, const CommandCall& call) {
-        const int slot = call[0];
-        if (slot < 0) {
-            if (g.tasks) {
-                g.tasks->FlushPending();
-                g.tasks->ReapKilled();
-            }
-            closeAll(screen);
-        } else if (validSlot(slot)) {
-            closeSlot(screen, slot);
-        }
-        return 0;
+    registerType(*pictures, kEndingPicture, [](Game& g, const EndingParams& p) {
+        return new EndingPicture(assetsOf(g), p.p1);
     });
-    // A click on read text that jumps to the ending or the title closes every element.
-    game.hooks.Attach(HookPoint::ScriptedJump, [&screen](Game&) { closeAll(screen); });
+    registerType(*pictures, kLightBand,
+                 [](Game&, const EndingParams& p) { return new LightBand(p); });
+    registerType(*pictures, kAnimated, [](Game& g, const EndingParams& p) {
+        return new AnimatedPicture(assetsOf(g), p);
+    });
+    registerType(*pictures, kSnow, [&screen](Game& g, const EndingParams&) {
+        return new Snowfall(snowFlake(g), [&screen](int bound) { return screen.Next(bound); });
+    });
+    registerType(*pictures, kStill,
+                 [](Game& g, const EndingParams&) { return new StillPicture(assetsOf(g)); });
 }
 
-Task* EndingElementAt(const Game& game, int slot) {
-    const EndingScreen* screen = game.Find<EndingScreen>();
-    return screen && validSlot(slot) ? screen->slots[slot] : nullptr;
+Task* EndingElementAt(Game& game, int slot) {
+    ScriptPictures* pictures = FindScriptPictures(game);
+    return pictures ? pictures->At(game, slot) : nullptr;
 }
 
 void SeedEnding(Game& game, std::uint32_t seed) {

@@ -13,6 +13,7 @@
 #include "screens/day/day_screen.h"
 #include "screens/ending/cast_line.h"
 #include "screens/ending/ending_screen.h"
+#include "script/command_table.h"
 #include "support/demo_game.h"
 #include "support/game_driver.h"
 #include "support/golden.h"
@@ -139,7 +140,7 @@ TEST_F(StoryInterludes, EachEndingShowsItsPictureRollsTheStaffAndReturnsToTheTit
             ExpectScreen("staff_roll_staff");
         }
         ASSERT_TRUE(PlayUntil([&] { return BackAtTheTitle(); }, 3000));
-        for (int slot = 0; slot < kEndingSlots; ++slot)
+        for (int slot = 0; slot < kScriptPictureSlots; ++slot)
             EXPECT_EQ(EndingElementAt(game(), slot), nullptr) << slot;
         // With a title screen to show, the game shows it.
         if (game().commands.Handles(0)) {

@@ -3,6 +3,7 @@
 // the snow, and the slots of the create and remove commands with their range checks.
 
 #include "game/game.h"
+#include "game/script_pictures.h"
 #include "graphics/animation_cache.h"
 #include "persist/game_state.h"
 #include "resources/archive_plan.h"
@@ -95,6 +96,7 @@ class EndingScreenTest : public ::testing::Test {
         game.archives = &sets;
         game.animations = &cache;
         game.tasks = &tasks;
+        RegisterScriptPictures(game);
         RegisterEndingScreen(game);
     }
     void Frame() {
