@@ -2,6 +2,7 @@
 
 #include "game/game.h"
 #include "game/modes.h"
+#include "game/play.h"
 #include "game/system_animations.h"
 #include "graphics/animation_cache.h"
 #include "input/input_state.h"
@@ -12,7 +13,12 @@
 #include "screens/day/day_effect.h"
 #include "tasks/task_manager.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
 #include <random>
+#include <string_view>
 
 namespace tavolle {
 namespace {
@@ -25,11 +31,23 @@ enum Command : int {
 
 constexpr std::uint32_t kDefaultSeed = 20261005;
 
+// Whether the script that runs is the start-up script (compared without regard to case).
+bool InSystemScript(const Game& game) {
+    const std::string_view name(game.state.scriptName,
+                                ::strnlen(game.state.scriptName, sizeof game.state.scriptName));
+    return name.size() == kSystemScript.size() &&
+           std::equal(name.begin(), name.end(), kSystemScript.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
 struct DayScreen {
     DayEffect* effect = nullptr; // the one interlude on the screen; it clears this when gone
     // The date at the top left; it leaves here when it starts to close, before it goes.
     DateWindow* date = nullptr;
     std::minstd_rand random{kDefaultSeed};
+    bool autoSaveReported = false;
 
     int Next(int bound) { return static_cast<int>(random() % static_cast<std::uint32_t>(bound)); }
 };
@@ -46,6 +64,12 @@ DayEffectInput ReadInput(const Game& game) {
 
 void StartDayChange(Game& game, DayScreen& screen) {
     game.wait = wait::DayChange;
+    // A day change in the story makes an automatic save at the next message; saved games
+    // have not landed yet.
+    if (!InSystemScript(game) && !screen.autoSaveReported) {
+        std::fprintf(stderr, "tavolle: the day change's automatic save is not made yet\n");
+        screen.autoSaveReported = true;
+    }
     if (screen.effect || !game.tasks) return;
     DayEffectSetup setup;
     setup.background = game.state.variables[kEpilogueVariable] != 0
