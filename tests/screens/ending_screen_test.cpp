@@ -244,6 +244,36 @@ TEST_F(EndingScreenTest, TheSnowStartsWithAHundredFlakesAndOneMoreEveryFiveFrame
         EXPECT_LE(flake.y, 608 * 256 + 2 * 255 * 5);
 }
 
+TEST_F(EndingScreenTest, TitlesStandWhereTheyArePlacedAndEachKindFadesAtItsPace) {
+    const struct {
+        int type;
+        EndingParams params;
+        int x, y;     // where it stands
+        int perFrame; // its fade
+    } cases[] = {
+        {5, {}, 400, 300, 8},                              // the title, centred
+        {5, {.p1 = 1, .p2 = 200, .p3 = 500}, 200, 500, 8}, // the engine's plate, placed
+        {10, {.p1 = 300, .p2 = 440}, 300, 440, 16},
+        {12, {}, 0, 0, 4},
+    };
+    for (const auto& c : cases) {
+        Show(40, c.type, c.params);
+        const Task* element = EndingElementAt(game, 40);
+        ASSERT_NE(element, nullptr) << c.type;
+        EXPECT_EQ(element->x, c.x) << c.type;
+        EXPECT_EQ(element->y, c.y) << c.type;
+        Frames(2);
+        EXPECT_EQ(element->level, 2 * c.perFrame) << c.type;
+        Frames(256 / c.perFrame);
+        EXPECT_EQ(element->level, 256) << c.type;
+        Call(29, {40});
+        Frames(256 / c.perFrame - 1);
+        EXPECT_EQ(TaskCount(), 1) << c.type;
+        Frame();
+        EXPECT_EQ(TaskCount(), 0) << c.type;
+    }
+}
+
 TEST_F(EndingScreenTest, TheCommandsFillOnlyEmptySlotsInRangeWithTypesThatExist) {
     Show(-1, 8);
     Show(128, 8);
