@@ -3,6 +3,7 @@
 
 #include "app/screen_list.h"
 
+#include "app/game_controls.h"
 #include "game/play.h"
 #include "game/script_pictures.h"
 #include "screens/bars/bars_screen.h"
@@ -26,6 +27,7 @@ void RegisterScreens(Game& game) {
     RegisterMovieScreen(game);
     RegisterDayScreen(game);
     RegisterEndingScreen(game);
+    RegisterControls(game);
 }
 
 } // namespace tavolle

@@ -43,6 +43,7 @@ class StoryInterludes : public test::ScratchDir {
         driver->Click(400, 300);
         driver->Steps(2); // and the script has stopped at the title screen
         ASSERT_FALSE(driver->game().IsMoviePlaying());
+        TakeTheMouseAway();
         SeedDayChange(game(), 7);
     }
     void TearDown() override {
@@ -61,11 +62,15 @@ class StoryInterludes : public test::ScratchDir {
     bool PlayUntil(const std::function<bool()>& done, int limit) {
         for (int n = 0; n < limit; ++n) {
             if (done()) return true;
-            if (waitState & kMessageWaits) driver->Click(400, 300);
+            const bool click = waitState & kMessageWaits;
+            if (click) driver->Click(400, 300);
             if (!driver->Step()) return false;
+            if (click) TakeTheMouseAway();
         }
         return done();
     }
+    // The game draws its own pointer: frames are compared with the mouse outside the window.
+    void TakeTheMouseAway() { driver->MoveMouse(test::kMouseAway.x, test::kMouseAway.y); }
     void ExpectScreen(const std::string& golden) {
         ASSERT_NE(backBuffer, nullptr);
         test::ExpectGolden(golden, kScreenWidth, kScreenHeight, OpaqueRgba(*backBuffer));
@@ -99,6 +104,7 @@ TEST_F(StoryInterludes, TheDayChangePlaysBetweenTheDaysAndAClickGoesOnToTheNextD
     driver->host.input.mouse()->press(platform::PointerButton::Right);
     driver->Steps(30);
     driver->host.input.mouse()->release(platform::PointerButton::Right);
+    TakeTheMouseAway();
     driver->Steps(50);
     EXPECT_EQ(Interlude()->drops(), 2);
     ExpectScreen("day_change_rippling");
