@@ -9,6 +9,7 @@
 #include "screens/bars/bars_screen.h"
 #include "screens/day/day_screen.h"
 #include "screens/ending/ending_screen.h"
+#include "screens/message/message_screen.h"
 #include "screens/movie/movie_screen.h"
 #include "screens/scene/scene_screen.h"
 
@@ -23,6 +24,7 @@ void RegisterScreens(Game& game) {
     RegisterScreenMotion(game);
     RegisterPlayModes(game);
     RegisterBarsScreen(game);
+    RegisterMessageScreen(game);
     RegisterSceneScreen(game);
     RegisterMovieScreen(game);
     RegisterDayScreen(game);

@@ -57,12 +57,12 @@ class StoryInterludes : public test::ScratchDir {
         waitState = wait::Run;
     }
     std::string_view CurrentScript() const { return gameState.scriptName; }
-    // Frames until `done` holds, clicking on every message the story waits on; false when it
-    // does not within `limit` frames.
+    // Frames until `done` holds, clicking on every message the story waits on (every fourth
+    // frame, so that each click is a new press); false when it does not within `limit` frames.
     bool PlayUntil(const std::function<bool()>& done, int limit) {
         for (int n = 0; n < limit; ++n) {
             if (done()) return true;
-            const bool click = waitState & kMessageWaits;
+            const bool click = (waitState & kMessageWaits) && n % 4 == 0;
             if (click) driver->Click(400, 300);
             if (!driver->Step()) return false;
             if (click) TakeTheMouseAway();
