@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string_view>
@@ -47,7 +46,6 @@ struct DayScreen {
     // The date at the top left; it leaves here when it starts to close, before it goes.
     DateWindow* date = nullptr;
     std::minstd_rand random{kDefaultSeed};
-    bool autoSaveReported = false;
 
     int Next(int bound) { return static_cast<int>(random() % static_cast<std::uint32_t>(bound)); }
 };
@@ -64,12 +62,8 @@ DayEffectInput ReadInput(const Game& game) {
 
 void StartDayChange(Game& game, DayScreen& screen) {
     game.wait = wait::DayChange;
-    // A day change in the story makes an automatic save at the next message; saved games
-    // have not landed yet.
-    if (!InSystemScript(game) && !screen.autoSaveReported) {
-        std::fprintf(stderr, "tavolle: the day change's automatic save is not made yet\n");
-        screen.autoSaveReported = true;
-    }
+    // A day change in the story makes an automatic save at the next message wait.
+    if (!InSystemScript(game)) game.autoSavePending = true;
     if (screen.effect || !game.tasks) return;
     DayEffectSetup setup;
     setup.background = game.state.variables[kEpilogueVariable] != 0

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <set>
 
@@ -159,6 +160,23 @@ TEST_F(DayScreenTest, TheCommandWaitsUntilTheInterludeHasGone) {
     EXPECT_EQ(frames, 48 + 13 + 16);
     EXPECT_EQ(CurrentDayEffect(game), nullptr);
     EXPECT_TRUE(operations.calls.empty());
+}
+
+TEST_F(DayScreenTest, ADayChangeInTheStoryAsksForAnAutomaticSave) {
+    RegisterDayScreen(game);
+    const struct {
+        const char* script;
+        bool save;
+    } cases[] = {{"day1_night.bin", true},
+                 {"System.bin", false},
+                 {"SYSTEM.BIN", false},
+                 {"System.bin2", true}};
+    for (const auto& c : cases) {
+        std::snprintf(gameState.scriptName, sizeof gameState.scriptName, "%s", c.script);
+        game.autoSavePending = false;
+        Execute(25);
+        EXPECT_EQ(game.autoSavePending, c.save) << c.script;
+    }
 }
 
 // On the demo's pictures: the character's picture and name with a character, the date alone
