@@ -6,6 +6,7 @@
 #include "game/play.h"
 #include "screens/bars/bars_screen.h"
 #include "screens/scene/scene_screen.h"
+#include "screens/title/title_screen.h"
 
 namespace tavolle {
 
@@ -15,6 +16,7 @@ void RegisterScreens(Game& game) {
     RegisterPlayModes(game);
     RegisterBarsScreen(game);
     RegisterSceneScreen(game);
+    RegisterTitleScreen(game);
 }
 
 } // namespace tavolle

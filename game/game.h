@@ -27,6 +27,10 @@
 #include <typeinfo>
 #include <utility>
 
+namespace tavolle::platform {
+class Clock;
+}
+
 namespace tavolle {
 
 struct ArchiveSets;
@@ -87,6 +91,15 @@ struct SceneAnswers {
     std::function<void()> musicStarted;                // unset: no music title shows
 };
 
+// What the title screen and the screens it opens (the load menu, the configuration, the
+// extra mode) tell each other. The title screen sets its answers at registration; unset,
+// there is no title screen.
+struct TitleLinks {
+    std::function<bool()> present; // the title screen exists
+    std::function<void()> reshow;  // back from a screen the title screen opened
+    int chosenReplayScene = -1;    // the scene the extra mode's replay list chose, -1 none
+};
+
 class Game {
   public:
     explicit Game(GameOperations& operations);
@@ -104,6 +117,7 @@ class Game {
 
     // The subsystems, set by start-up once they exist (null before, and in tests that do not
     // need them).
+    platform::Clock* clock = nullptr; // the host's time, its local time too
     const ArchiveSets* archives = nullptr;
     TaskManager* tasks = nullptr;
     SoundChannels* channels = nullptr;
@@ -116,6 +130,7 @@ class Game {
     ScreenMotion motion;
     PauseWait pause;
     SceneAnswers scene;
+    TitleLinks title;
 
     // Where screens plug in.
     ModeTable modes;

@@ -6,6 +6,14 @@
 
 namespace tavolle::platform {
 
+// The wall-clock time of the player's time zone, as far as the game looks at it: the title
+// screen's picture follows the hour, its snow the day of the month.
+struct LocalTime {
+    int hour = 12;      // 0..23
+    int minute = 0;     // 0..59
+    int dayOfMonth = 1; // 1..31
+};
+
 class Clock {
   public:
     virtual ~Clock() = default;
@@ -14,13 +22,16 @@ class Clock {
     virtual std::uint32_t now() = 0;
     // Gives up the processor for about `milliseconds` ms (0: only briefly).
     virtual void sleep(std::uint32_t milliseconds) = 0;
+    // The local time now.
+    virtual LocalTime localTime() = 0;
 };
 
-// The host's monotonic clock.
+// The host's monotonic clock, and its local time.
 class SystemClock final : public Clock {
   public:
     std::uint32_t now() override;
     void sleep(std::uint32_t milliseconds) override;
+    LocalTime localTime() override;
 };
 
 } // namespace tavolle::platform

@@ -64,11 +64,12 @@ TEST_F(DemoPlay, ACleanStartWritesTheDefaultsShowsTheLoadingPictureAndThenTheGam
     ExpectScreen("demo_loading", {.channel = 40, .share = 0.002});
 
     driver->Steps(3);
-    EXPECT_EQ(gameMode, mode::Normal);
-    // The start-up script turned the bars off and asked for the title screen, then halted.
+    EXPECT_EQ(gameMode, mode::Title);
+    // The start-up script turned the bars off and asked for the title screen, then halted;
+    // the title is fading in.
     EXPECT_FALSE(BarsEnabled(driver->game().game()));
     EXPECT_EQ(waitState, wait::Stopped);
-    ExpectScreen("demo_first_frame");
+    ExpectScreen("demo_first_frame", {.channel = 40, .share = 0.004});
 }
 
 TEST_F(DemoPlay, AMissingSystemSoundIsNamedAndEndsTheStart) {
@@ -121,6 +122,8 @@ TEST_F(DemoPlay, F3SavesTheScreenAfterTheThreeThereAndSaysSo) {
 TEST_F(DemoPlay, F1TwiceCoversTheGameAndBringsItBackWithItsMusic) {
     ASSERT_TRUE(Start());
     driver->Steps(3);
+    // A still screen: the title's pan would move on in the frame the cover goes.
+    driver->DismissTitle();
     SoundChannels& channels = *driver->game().game().channels;
     channels.playMusic(MusicSlot::A, 0, 100, false);
     driver->Steps(2);

@@ -34,6 +34,7 @@ class ScenePlay : public test::ScratchDir {
         driver = std::make_unique<test::GameDriver>();
         ASSERT_TRUE(driver->Start());
         driver->Steps(3); // the start-up script has stopped at the title screen
+        driver->DismissTitle();
         scene = FindScenery(driver->game().game());
         ASSERT_NE(scene, nullptr);
     }
