@@ -84,21 +84,21 @@ void TitleScreen::Create(TaskParam) {
                                  : nullptr;
     const Surface* backdrop =
         pictures_->background.loaded() ? &pictures_->background.surface : nullptr;
-    background_ = AddNewTask<TitleBackground>(0, backdrop, flake, SnowFalls(now.dayOfMonth),
-                                              static_cast<std::uint32_t>(now.hour * 60 + now.minute));
+    background_ =
+        AddNewTask<TitleBackground>(0, backdrop, flake, SnowFalls(now.dayOfMonth),
+                                    static_cast<std::uint32_t>(now.hour * 60 + now.minute));
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const MaskedPicture& line = pictures_->lines[i];
         lines_[i] = AddNewTask<TitleOrnament>(0, line.loaded() ? &line.surface : nullptr,
                                               kLinePlaces[i].x, kLinePlaces[i].y);
     }
-    logo_ = AddNewTask<TitleOrnament>(
-        0, pictures_->logo.loaded() ? &pictures_->logo.surface : nullptr, kLogoPlace.x,
-        kLogoPlace.y);
+    logo_ =
+        AddNewTask<TitleOrnament>(0, pictures_->logo.loaded() ? &pictures_->logo.surface : nullptr,
+                                  kLogoPlace.x, kLogoPlace.y);
     const Surface& credit = pictures_->copyright.surface;
-    copyright_ = AddNewTask<TitleOrnament>(0, pictures_->copyright.loaded() ? &credit : nullptr,
-                                           (800 - credit.width()) / 2,
-                                           kCopyrightBottom - credit.height(), true,
-                                           kCopyrightStrength);
+    copyright_ = AddNewTask<TitleOrnament>(
+        0, pictures_->copyright.loaded() ? &credit : nullptr, (800 - credit.width()) / 2,
+        kCopyrightBottom - credit.height(), true, kCopyrightStrength);
     CreateMenu(false);
     if (game_.channels) game_.channels->playMusic(MusicSlot::A, kTitleMusicTrack, 100, false);
     lastMouseX_ = game_.input.mouseX;

@@ -30,8 +30,7 @@ inline constexpr int kSubItemBack = 3;
 
 // The scripts the title starts, at entry 0: the main story (its name is kept in the code page
 // the story's authors wrote it in, as the archive holds it) and the three side stories.
-inline constexpr std::string_view kMainStoryScript =
-    "\x83\x76\x83\x8D\x83\x8D\x81\x5B\x83\x4F.bin";
+inline constexpr std::string_view kMainStoryScript = "\x83\x76\x83\x8D\x83\x8D\x81\x5B\x83\x4F.bin";
 inline constexpr std::string_view kSideStoryScripts[3] = {"Vestry1.bin", "vestry2.bin",
                                                           "vestry3.bin"};
 inline constexpr std::string_view kReplayScript = "Replay.bin";

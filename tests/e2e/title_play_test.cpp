@@ -5,7 +5,11 @@
 #include "app/game_controller.h"
 #include "game/modes.h"
 #include "input/scan_codes.h"
+#include "persist/game_state.h"
 #include "platform/gbk.h"
+#include "screens/bars/bars_screen.h"
+#include "screens/scene/scene_screen.h"
+#include "screens/scene/scenery.h"
 #include "screens/title/title_screen.h"
 #include "screens/title/title_screen_task.h"
 #include "support/demo_game.h"
@@ -70,6 +74,67 @@ TEST_F(TitlePlay, ByNightTheNightPictureWithTheMenuShown) {
     StartAt({.hour = 5, .minute = 59, .dayOfMonth = 3});
     driver->Steps(8);
     ExpectScreen("title_by_night");
+}
+
+TEST_F(TitlePlay, NewGameFadesTheTitleOutAndStartsThePrologue) {
+    StartAt({.hour = 10});
+    driver->Tap(KeyEnter);
+    // The title closes while the screen fades out; then the main story runs from its start.
+    ASSERT_NE(title(), nullptr);
+    EXPECT_EQ(title()->state, TitleScreen::StartingStory);
+    ASSERT_TRUE(StepUntil([&] { return title() == nullptr; }, 120));
+    EXPECT_EQ(gameMode, mode::Normal);
+    EXPECT_EQ(std::string_view(gameState.scriptName), platform::gbk("僾儘儘乕僌.bin"));
+    driver->Steps(2);
+    // Its first steps: the bars on, a scene of the story shown.
+    EXPECT_TRUE(BarsEnabled(game()));
+    const Scenery* scene = FindScenery(game());
+    ASSERT_NE(scene, nullptr);
+    EXPECT_NE(scene->CurrentVisual(), nullptr);
+}
+
+TEST_F(TitlePlay, TheArrowsWrapAroundTheMenuAndTheSideStoriesComeBackOnCancel) {
+    StartAt({.hour = 10});
+    driver->Tap(KeyUp); // from the first item to the last
+    EXPECT_EQ(title()->currentItem(), title_item::Leave);
+    driver->Tap(KeyDown);
+    EXPECT_EQ(title()->currentItem(), title_item::NewGame);
+    driver->Tap(KeyDown);
+    driver->Tap(KeyDown);
+    EXPECT_EQ(title()->currentItem(), title_item::SideStories);
+    driver->Tap(KeyEnter);
+    ASSERT_TRUE(StepUntil([&] { return title()->state == TitleScreen::SubLive; }, 120));
+    EXPECT_EQ(title()->items().size(), std::size_t{kSubItemCount});
+    driver->Tap(KeyUp);
+    EXPECT_EQ(title()->currentItem(), kSubItemBack);
+    driver->Click(400, 300, platform::PointerButton::Right);
+    ASSERT_TRUE(StepUntil([&] { return title()->state == TitleScreen::MenuLive; }, 120));
+    EXPECT_EQ(title()->items().size(), std::size_t{title_item::Count});
+    EXPECT_EQ(title()->currentItem(), title_item::NewGame);
+}
+
+TEST_F(TitlePlay, ASideStoryStartsItsOwnScript) {
+    StartAt({.hour = 10});
+    driver->Tap(KeyDown);
+    driver->Tap(KeyDown);
+    driver->Tap(KeyEnter);
+    ASSERT_TRUE(StepUntil([&] { return title()->state == TitleScreen::SubLive; }, 120));
+    driver->Tap(KeyDown); // the second side story
+    driver->Tap(KeyEnter);
+    ASSERT_TRUE(StepUntil([&] { return title() == nullptr; }, 120));
+    EXPECT_EQ(std::string_view(gameState.scriptName), "vestry2.bin");
+}
+
+TEST_F(TitlePlay, PointingAtAnItemHighlightsItAndClickingDecidesIt) {
+    StartAt({.hour = 10});
+    driver->MoveMouse(400, 320 + 34 * title_item::Leave);
+    driver->Steps(1);
+    EXPECT_EQ(title()->currentItem(), title_item::Leave);
+    driver->Click(400, 320 + 34 * title_item::Leave);
+    driver->Steps(1);
+    EXPECT_EQ(title()->state, TitleScreen::Leaving);
+    ASSERT_TRUE(StepUntil([&] { return title() == nullptr; }, 120));
+    EXPECT_EQ(gameMode, mode::Exiting);
 }
 
 } // namespace
