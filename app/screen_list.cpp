@@ -4,7 +4,9 @@
 #include "app/screen_list.h"
 
 #include "game/play.h"
+#include "game/script_pictures.h"
 #include "screens/bars/bars_screen.h"
+#include "screens/movie/movie_screen.h"
 #include "screens/scene/scene_screen.h"
 #include "screens/title/title_screen.h"
 
@@ -12,10 +14,15 @@ namespace tavolle {
 
 void RegisterScreens(Game& game) {
     RegisterPlayCommands(game);
+    RegisterStoryCommands(game);
+    RegisterSoundCommands(game);
+    RegisterTransitionCommands(game);
+    RegisterScriptPictures(game);
     RegisterScreenMotion(game);
     RegisterPlayModes(game);
     RegisterBarsScreen(game);
     RegisterSceneScreen(game);
+    RegisterMovieScreen(game);
     RegisterTitleScreen(game);
 }
 

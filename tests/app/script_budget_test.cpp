@@ -57,9 +57,9 @@ TEST_F(ScriptBudgetTest, AScriptThatNeverWaitsLeavesFramesAndTheCloseWorking) {
         game.systemScript = c.script;
         const FrameWatchdog watchdog(120);
         ASSERT_TRUE(Start());
-        const int presents = driver->window().presentCount();
+        // Each of these frames ends (the watchdog fails the test otherwise); a still screen is
+        // not presented again, so the frames are not counted by what reaches the window.
         driver->Steps(3);
-        EXPECT_EQ(driver->window().presentCount(), presents + 3) << "every frame is drawn";
         EXPECT_EQ(waitState, wait::Run) << "and the script goes on in the next";
         driver->host.messageBoxes.answer(MessageBoxAnswer::Yes);
         driver->host.windows.inject({.type = EventType::CloseRequest});

@@ -136,7 +136,7 @@ TEST_F(Generator, MakesWhatTheGameReadsAndTheSameBytesEveryTime) {
     const auto mask = file("one/System/Badge-msk.fil");
     ASSERT_EQ(mask.size(), 40u * 40u);
     EXPECT_EQ(mask[20 * 40 + 20], 0) << "fully covered";
-    EXPECT_EQ(mask[0], 1) << "empty: as good as transparent";
+    EXPECT_EQ(mask[0], 0) << "empty: with its colour 0 the empty pixel";
     EXPECT_GT(mask[30 * 40 + 29], 1) << "the anti-aliased edge, a little over a third covered";
     EXPECT_LT(mask[30 * 40 + 29], 128);
     EXPECT_EQ(file("one/Thumbnail/Thum_001.bmp").size(), 54u + 400u * 100u)
@@ -287,11 +287,37 @@ TEST_F(Generator, WhatRingsPastTheEndOfAPieceFlowsIntoItsLoopStart) {
     EXPECT_GT(loudness(track.loopStart, 800), 0.01f);
 }
 
-TEST(PictureFiles, MaskBytesKeepFullCoverageOpaqueAndNothingTransparent) {
+TEST(PictureFiles, MaskBytesKeepFullCoverageOpaqueAndNothingEmpty) {
     EXPECT_EQ(demo::maskByte(1.f), 0);
     EXPECT_EQ(demo::maskByte(0.5f), 128);
-    EXPECT_EQ(demo::maskByte(0.f), 1);
+    EXPECT_EQ(demo::maskByte(0.f), 0);
+    EXPECT_EQ(demo::maskByte(0.003f), 1);
     EXPECT_EQ(demo::maskByte(0.99f), 253);
+}
+
+TEST(PictureFiles, MaskedPixelsWithoutCoverageAreTheEmptyPixel) {
+    // Transparent, a trace, half covered and covered black: only the first is empty.
+    demo::Canvas canvas(4, 1);
+    canvas.at(1, 0) = demo::Rgba{0, 0, 0, 0.001f};
+    canvas.at(2, 0) = demo::Rgba{0.5f, 0, 0, 0.5f};
+    canvas.at(3, 0) = demo::Rgba{0, 0, 0, 1};
+    const demo::PictureFiles files = demo::encodePicture(canvas, demo::Edge::Masked);
+    FileStream stream;
+    ASSERT_TRUE(stream.openBytes(files.bitmap));
+    ImageFile image;
+    ASSERT_TRUE(image.ReadStream(stream));
+    const std::uint8_t* row = image.pictureRow(0);
+    const auto colourAt = [row](int x) {
+        return Pixel(row[3 * x + 2]) << 16 | Pixel(row[3 * x + 1]) << 8 | row[3 * x];
+    };
+    EXPECT_EQ(colourAt(0), 0u);
+    EXPECT_EQ(files.mask[0], 0);
+    EXPECT_EQ(colourAt(1), 0u);
+    EXPECT_EQ(files.mask[1], 0);
+    EXPECT_EQ(colourAt(2), 0xFF0000u);
+    EXPECT_EQ(files.mask[2], 128);
+    EXPECT_NE(colourAt(3), 0u) << "covered black must not read as empty";
+    EXPECT_EQ(files.mask[3], 0);
 }
 
 } // namespace

@@ -43,6 +43,14 @@ class DemoPlay : public test::ScratchDir {
         driver = std::make_unique<test::GameDriver>();
         return driver->Start();
     }
+    // Starts the game and ends its opening movie with a click, as a player in a hurry does.
+    bool StartPastTheOpening() {
+        if (!Start()) return false;
+        driver->Steps(1); // the start-up script starts the movie
+        driver->Click(400, 300);
+        driver->Steps(2);
+        return !driver->game().IsMoviePlaying();
+    }
     // The back buffer against the expected picture.
     void ExpectScreen(const std::string& golden, test::GoldenTolerance tolerance = {}) {
         ASSERT_NE(backBuffer, nullptr);
@@ -64,11 +72,15 @@ TEST_F(DemoPlay, ACleanStartWritesTheDefaultsShowsTheLoadingPictureAndThenTheGam
     ExpectScreen("demo_loading", {.channel = 40, .share = 0.002});
 
     driver->Steps(3);
-    EXPECT_EQ(gameMode, mode::Title);
-    // The start-up script turned the bars off and asked for the title screen, then halted;
-    // the title is fading in.
+    EXPECT_EQ(gameMode, mode::Normal);
+    // The start-up script turned the bars off and plays the opening movie; a click ends it,
+    // and the script asks for the title screen, then halts: the title is fading in.
     EXPECT_FALSE(BarsEnabled(driver->game().game()));
+    EXPECT_EQ(waitState, wait::Movie);
+    driver->Click(400, 300);
+    driver->Steps(2);
     EXPECT_EQ(waitState, wait::Stopped);
+    EXPECT_EQ(gameMode, mode::Title);
     ExpectScreen("demo_first_frame", {.channel = 40, .share = 0.004});
 }
 
@@ -97,8 +109,7 @@ TEST_F(DemoPlay, AMissingSystemSoundIsNamedAndEndsTheStart) {
 TEST_F(DemoPlay, F3SavesTheScreenAfterTheThreeThereAndSaysSo) {
     for (const char* name : {"Screen001.bmp", "Screen002.bmp", "Screen003.bmp"})
         writeFile(name, "an older screenshot");
-    ASSERT_TRUE(Start());
-    driver->Steps(3);
+    ASSERT_TRUE(StartPastTheOpening());
     const std::vector<Pixel> before(backBuffer->pixels().begin(), backBuffer->pixels().end());
     driver->Tap(KeyF3);
 
@@ -120,8 +131,7 @@ TEST_F(DemoPlay, F3SavesTheScreenAfterTheThreeThereAndSaysSo) {
 }
 
 TEST_F(DemoPlay, F1TwiceCoversTheGameAndBringsItBackWithItsMusic) {
-    ASSERT_TRUE(Start());
-    driver->Steps(3);
+    ASSERT_TRUE(StartPastTheOpening());
     // A still screen: the title's pan would move on in the frame the cover goes.
     driver->DismissTitle();
     SoundChannels& channels = *driver->game().game().channels;
@@ -146,8 +156,7 @@ TEST_F(DemoPlay, F1TwiceCoversTheGameAndBringsItBackWithItsMusic) {
 }
 
 TEST_F(DemoPlay, ClosingTheGameWritesItsPlaceItsSettingsAndTheReadFlags) {
-    ASSERT_TRUE(Start());
-    driver->Steps(3);
+    ASSERT_TRUE(StartPastTheOpening());
     mainWindow->MoveTo(200, 150);
     driver->host.messageBoxes.answer(platform::MessageBoxAnswer::Yes);
     driver->host.windows.inject({.type = platform::EventType::CloseRequest});

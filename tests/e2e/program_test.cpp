@@ -407,8 +407,8 @@ TEST_F(GameProgramTest, StartsOnTheDemoGameShowsItsFramesAndEndsOnTheCloseQuesti
     const ScreenWatch screen(dir_ / "screen" / "Xvfb_screen0");
     ASSERT_TRUE(screen.valid()) << "the virtual display's screen cannot be read";
     std::unique_ptr<Child> game = StartGame("game.log");
-    // The loading picture shows while the game loads; then the game's first frames: the demo's
-    // start-up script asks for the title screen.
+    // The loading picture shows while the game loads; then the game's first frames: the opening
+    // movie, and after it the title screen.
     std::optional<std::pair<int, int>> seen;
     const auto until = std::chrono::steady_clock::now() + 60s;
     while (!seen && game->running() && std::chrono::steady_clock::now() < until)
@@ -427,9 +427,20 @@ TEST_F(GameProgramTest, StartsOnTheDemoGameShowsItsFramesAndEndsOnTheCloseQuesti
     auto g = Geometry(window);
     EXPECT_NEAR(left + loading.width(), g["X"] + 800, 8);
     EXPECT_NEAR(row - busiest + loading.height(), g["Y"] + 600, 32); // give or take a title bar
-    // Loading may still go on (the window shows before the slow steps); then the title comes,
-    // by day or by night as the clock says, its picture panning one pixel every five frames.
-    // The band is matched wherever the pan has reached.
+    // Loading may still go on (the window shows before the slow steps); then the opening movie
+    // plays, pictures over the whole window, until a click on it ends the movie.
+    bool movie = false;
+    while (!movie && game->running() && std::chrono::steady_clock::now() < until) {
+        const Image now = Screenshot(window);
+        ASSERT_EQ(now.width, 800);
+        // The movie's first picture fades in from black; the loading picture is black there.
+        movie =
+            (now.at(400, 100) & 0xFFFFFF) > 0x303030 && (now.at(100, 500) & 0xFFFFFF) > 0x303030;
+    }
+    ASSERT_TRUE(movie) << "the opening movie never showed; log: " << Log("game.log");
+    ASSERT_TRUE(Tool({"xdotool", "mousemove", "--window", window, "400", "300", "click", "1"}));
+    // Then the title comes, by day or by night as the clock says, its picture panning one pixel
+    // every five frames: the band is matched wherever the pan has reached.
     constexpr int kMaxPan = 1 << 16;
     auto showsTitle = [&](const Image& image) {
         return ShowsTitle(image, byDay, kMaxPan) || ShowsTitle(image, byNight, kMaxPan);

@@ -40,6 +40,8 @@ class TitlePlay : public test::ScratchDir {
         driver = std::make_unique<test::GameDriver>();
         driver->host.clock.setLocalTime(local);
         ASSERT_TRUE(driver->Start());
+        driver->Steps(1); // the start-up script plays the opening movie; a click ends it
+        driver->Click(400, 300);
         ASSERT_TRUE(StepUntil([&] { return waitState == wait::Title; }));
     }
     Game& game() { return driver->game().game(); }
