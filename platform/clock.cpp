@@ -21,7 +21,7 @@ void SystemClock::sleep(std::uint32_t milliseconds) {
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-LocalTime SystemClock::localTime() {
+LocalTime Clock::localTime() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     if (!localtime_r(&now, &local)) return {};

@@ -22,16 +22,15 @@ class Clock {
     virtual std::uint32_t now() = 0;
     // Gives up the processor for about `milliseconds` ms (0: only briefly).
     virtual void sleep(std::uint32_t milliseconds) = 0;
-    // The local time now.
-    virtual LocalTime localTime() = 0;
+    // The local time now: the host's, unless a clock keeps a time of its own (a test's).
+    virtual LocalTime localTime();
 };
 
-// The host's monotonic clock, and its local time.
+// The host's monotonic clock.
 class SystemClock final : public Clock {
   public:
     std::uint32_t now() override;
     void sleep(std::uint32_t milliseconds) override;
-    LocalTime localTime() override;
 };
 
 } // namespace tavolle::platform

@@ -81,7 +81,7 @@ TEST_F(DemoPlay, ACleanStartWritesTheDefaultsShowsTheLoadingPictureAndThenTheGam
     driver->Steps(2);
     EXPECT_EQ(waitState, wait::Stopped);
     EXPECT_EQ(gameMode, mode::Title);
-    ExpectScreen("demo_first_frame", {.channel = 40, .share = 0.004});
+    ExpectScreen("demo_title_fading_in", {.channel = 40, .share = 0.004});
 }
 
 TEST_F(DemoPlay, AMissingSystemSoundIsNamedAndEndsTheStart) {

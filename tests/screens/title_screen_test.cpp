@@ -26,7 +26,7 @@ TEST(TitleMotion, TheDayPictureFromSixUntilSevenInTheEvening) {
         int hour;
         std::string_view picture;
     } cases[] = {{18, "TitleBG01.bmp"}, {19, "TitleBG02.bmp"}, {5, "TitleBG02.bmp"},
-                 {6, "TitleBG01.bmp"},  {0, "TitleBG02.bmp"}, {12, "TitleBG01.bmp"}};
+                 {6, "TitleBG01.bmp"},  {0, "TitleBG02.bmp"},  {12, "TitleBG01.bmp"}};
     for (const auto& c : cases)
         EXPECT_EQ(TitleBackgroundName(c.hour), c.picture) << c.hour;
 }
@@ -196,8 +196,9 @@ TEST_F(TitleFlow, NewGameStartsTheMainStoryOnceTheScreenHasFaded) {
     EXPECT_EQ(title()->state, TitleScreen::StartingStory);
     EXPECT_TRUE(operations.calls.empty());
     ASSERT_TRUE(FramesUntil([&] { return title() == nullptr; }));
-    EXPECT_EQ(operations.calls, (std::vector<std::string>{
-                                    "ResetGameState", "LoadScript " + std::string(kMainStoryScript) + " 0"}));
+    EXPECT_EQ(operations.calls,
+              (std::vector<std::string>{"ResetGameState",
+                                        "LoadScript " + std::string(kMainStoryScript) + " 0"}));
     EXPECT_EQ(gameMode, mode::Normal);
     EXPECT_EQ(waitState, wait::Run);
     Frame();
@@ -220,8 +221,8 @@ TEST_F(TitleFlow, TheThirdSideStoryStartsVestryThree) {
 }
 
 TEST_F(TitleFlow, ButtonsWhoseScreenIsMissingLeaveTheMenuLive) {
-    for (int item : {title_item::Load, title_item::Pictures, title_item::Music,
-                     title_item::Replay, title_item::Config}) {
+    for (int item : {title_item::Load, title_item::Pictures, title_item::Music, title_item::Replay,
+                     title_item::Config}) {
         SCOPED_TRACE(item);
         Decide(item);
         EXPECT_EQ(title()->state, TitleScreen::MenuLive);
@@ -238,7 +239,8 @@ TEST_F(TitleFlow, TheLoadMenuOpensOverTheHiddenTitleAndTheTitleComesBack) {
     EXPECT_EQ(gameMode, mode::SaveMenuOpening);
     EXPECT_EQ(waitState, wait::TitleSaveMenu);
     EXPECT_EQ(title()->state, TitleScreen::Away);
-    ASSERT_TRUE(FramesUntil([&] { return title()->items().back()->state == TitleMenuItem::Hidden; }));
+    ASSERT_TRUE(
+        FramesUntil([&] { return title()->items().back()->state == TitleMenuItem::Hidden; }));
     game.title.reshow();
     EXPECT_EQ(gameMode, mode::Title);
     EXPECT_EQ(title()->state, TitleScreen::Reshowing);
