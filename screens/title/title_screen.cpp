@@ -14,6 +14,7 @@
 #include "tasks/task_manager.h"
 #include "transitions/transitions.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -346,6 +347,8 @@ void TitleScreen::Update() {
             state = BackFromExtra;
             return;
         }
+        // The scene is read anew: its backlog starts empty.
+        std::fill(std::begin(game_.state.backlog), std::end(game_.state.backlog), BacklogRecord{});
         game_.LoadScript(kReplayScript, game_.title.chosenReplayScene + 1);
         game_.mode = mode::Normal;
         game_.wait = wait::Run;

@@ -139,5 +139,32 @@ TEST_F(TitlePlay, PointingAtAnItemHighlightsItAndClickingDecidesIt) {
     EXPECT_EQ(gameMode, mode::Exiting);
 }
 
+TEST_F(TitlePlay, ReturningToTheTitleFromTheStoryComesBackHere) {
+    StartAt({.hour = 10});
+    driver->Tap(KeyEnter);
+    ASSERT_TRUE(StepUntil([&] { return title() == nullptr; }, 120));
+    driver->Steps(30);
+    // What a confirmed return to the title does: the scene fades, then the return mode.
+    driver->game().FadeOutAll(50);
+    gameMode = mode::ReturningToTitle;
+    waitState = wait::Stopped;
+    ASSERT_TRUE(StepUntil([&] { return title() != nullptr; }, 120));
+    ASSERT_TRUE(StepUntil([&] { return waitState == wait::Title; }, 120));
+    EXPECT_EQ(gameMode, mode::Title);
+    EXPECT_EQ(title()->currentItem(), title_item::NewGame);
+    EXPECT_EQ(std::string_view(gameState.scriptName), "System.bin");
+}
+
+TEST_F(TitlePlay, SnowFallsOnTheTwentyFifth) {
+    StartAt({.hour = 21, .dayOfMonth = 25});
+    ASSERT_NE(title()->background(), nullptr);
+    EXPECT_GE(title()->background()->FlakeCount(), 50);
+    driver->Steps(8);
+    ExpectScreen("title_snow_by_night");
+    driver.reset();
+    StartAt({.hour = 21, .dayOfMonth = 24});
+    EXPECT_EQ(title()->background()->FlakeCount(), 0);
+}
+
 } // namespace
 } // namespace tavolle

@@ -249,6 +249,34 @@ TEST_F(TitleFlow, TheLoadMenuOpensOverTheHiddenTitleAndTheTitleComesBack) {
     EXPECT_EQ(title()->currentItem(), title_item::Load);
 }
 
+TEST_F(TitleFlow, AReplayFromTheExtraModeComesBackToTheReplayList) {
+    int opened = 0;
+    game.modes.Register(mode::ExtraReplay, {.open = [&](Game&) { ++opened; }});
+    Decide(title_item::Replay);
+    EXPECT_EQ(title()->state, TitleScreen::OpeningExtra);
+    ASSERT_TRUE(FramesUntil([&] { return opened == 1; }));
+    EXPECT_EQ(gameMode, mode::ExtraReplay);
+    // The list chose its third scene and went: the scene plays from its own entry.
+    game.title.chosenReplayScene = 2;
+    gameMode = mode::Normal;
+    Frame();
+    EXPECT_EQ(operations.calls.back(), "LoadScript Replay.bin 3");
+    EXPECT_EQ(waitState, wait::Run);
+    EXPECT_EQ(title()->state, TitleScreen::InReplay);
+    Frame();
+    EXPECT_EQ(opened, 1);
+    // Its end brings the title's mode back: into the list again, the highlight on its entry.
+    gameMode = mode::Title;
+    ASSERT_TRUE(FramesUntil([&] { return opened == 2; }));
+    EXPECT_EQ(title()->currentItem(), title_item::Replay);
+    // The player leaves the list without a scene: the title shows again.
+    game.title.chosenReplayScene = -1;
+    gameMode = mode::Normal;
+    ASSERT_TRUE(FramesUntil([&] { return title()->state == TitleScreen::MenuLive; }));
+    EXPECT_EQ(gameMode, mode::Title);
+    EXPECT_EQ(waitState, wait::Title);
+}
+
 TEST_F(TitleFlow, LeavingEndsTheProgramAfterTheFade) {
     Decide(title_item::Leave);
     EXPECT_EQ(title()->state, TitleScreen::Leaving);
