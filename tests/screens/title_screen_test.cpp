@@ -104,11 +104,12 @@ class TitleRig : public ::testing::Test {
         return done();
     }
 
+    // The game outlives the tasks, as it does in the program.
+    test::FakeGameOperations operations;
+    Game game{operations};
     Surface screen{800, 600, false};
     RigScreenHost host;
     TaskManager tasks{host};
-    test::FakeGameOperations operations;
-    Game game{operations};
 };
 
 TEST_F(TitleRig, ItemKWaitsFourKFramesThenRisesForThirtyTwo) {
