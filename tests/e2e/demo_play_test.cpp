@@ -81,6 +81,10 @@ TEST_F(DemoPlay, ACleanStartWritesTheDefaultsShowsTheLoadingPictureAndThenTheGam
     driver->Steps(2);
     EXPECT_EQ(waitState, wait::Stopped);
     EXPECT_EQ(gameMode, mode::Title);
+    // The mouse taken away again, the first frame is the one the movie runs out into: the
+    // title fading in.
+    driver->MoveMouse(test::kMouseAway.x, test::kMouseAway.y);
+    driver->Steps(1);
     ExpectScreen("demo_title_fading_in", {.channel = 40, .share = 0.004});
 }
 
