@@ -12,6 +12,7 @@
 #include "screens/title/title_screen_task.h"
 #include "sound/channels/sound_channels.h"
 #include "tasks/task_manager.h"
+#include "text/backlog_history.h"
 #include "transitions/transitions.h"
 
 #include <algorithm>
@@ -318,7 +319,8 @@ void TitleScreen::Update() {
         return;
     case StartingStory:
         if (!ScreenChangeOver()) return;
-        // The new story starts from a clean play: what the title showed goes with it.
+        // The new story starts from a clean play, with an empty backlog.
+        ClearBacklog();
         game_.ResetGameState();
         game_.LoadScript(scenario_ == 0 ? kMainStoryScript : kSideStoryScripts[scenario_ - 1], 0);
         game_.previousMode = mode::Normal;
@@ -348,7 +350,7 @@ void TitleScreen::Update() {
             return;
         }
         // The scene is read anew: its backlog starts empty.
-        std::fill(std::begin(game_.state.backlog), std::end(game_.state.backlog), BacklogRecord{});
+        ClearBacklog();
         game_.LoadScript(kReplayScript, game_.title.chosenReplayScene + 1);
         game_.mode = mode::Normal;
         game_.wait = wait::Run;
@@ -453,6 +455,11 @@ bool TitleScreen::ScreenChangeOver() const {
     for (const Task* task : tasks->Layer(kTransitionLayer))
         if (!task->killed) return false;
     return true;
+}
+
+void TitleScreen::ClearBacklog() {
+    if (BacklogHistory* history = game_.Find<BacklogHistory>()) history->Clear();
+    std::fill(std::begin(game_.state.backlog), std::end(game_.state.backlog), BacklogRecord{});
 }
 
 void TitleScreen::Cue(int cue) {

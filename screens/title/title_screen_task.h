@@ -75,6 +75,7 @@ class TitleScreen final : public Task {
     void StartStory(int scenario);
     void StartScreenChange(int kind);
     bool ScreenChangeOver() const;
+    void ClearBacklog();
     void Cue(int cue);
     void Effect(int index);
     void ForEachPart(void (Task::*action)());

@@ -68,7 +68,8 @@ TEST_F(TitlePlay, ByDayTheDayPictureWithTheMenuShown) {
     EXPECT_EQ(gameMode, mode::Title);
     ASSERT_NE(title(), nullptr);
     EXPECT_EQ(title()->currentItem(), title_item::NewGame);
-    driver->Steps(8); // the first item's glow has grown
+    EXPECT_TRUE(driver->game().IsCurrentSceneRead()); // every scene, while the title is there
+    driver->Steps(8);                                 // the first item's glow has grown
     ExpectScreen("title_by_day");
 }
 
@@ -87,6 +88,7 @@ TEST_F(TitlePlay, NewGameFadesTheTitleOutAndStartsThePrologue) {
     ASSERT_TRUE(StepUntil([&] { return title() == nullptr; }, 120));
     EXPECT_EQ(gameMode, mode::Normal);
     EXPECT_EQ(std::string_view(gameState.scriptName), platform::gbk("僾儘儘乕僌.bin"));
+    EXPECT_FALSE(driver->game().IsCurrentSceneRead()); // never read before
     driver->Steps(2);
     // Its first steps: the bars on, a scene of the story shown.
     EXPECT_TRUE(BarsEnabled(game()));

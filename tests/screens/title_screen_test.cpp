@@ -12,6 +12,7 @@
 #include "support/fake_game_operations.h"
 #include "tasks/screen_effects.h"
 #include "tasks/task_manager.h"
+#include "text/backlog_history.h"
 #include "transitions/transition.h"
 
 #include <gtest/gtest.h>
@@ -193,6 +194,8 @@ class TitleFlow : public TitleRig {
 };
 
 TEST_F(TitleFlow, NewGameStartsTheMainStoryOnceTheScreenHasFaded) {
+    BacklogHistory& history = game.Keep<BacklogHistory>();
+    history.Add(0, -1, "an earlier story's line");
     Decide(title_item::NewGame);
     EXPECT_EQ(title()->state, TitleScreen::StartingStory);
     EXPECT_TRUE(operations.calls.empty());
@@ -202,6 +205,7 @@ TEST_F(TitleFlow, NewGameStartsTheMainStoryOnceTheScreenHasFaded) {
                                         "LoadScript " + std::string(kMainStoryScript) + " 0"}));
     EXPECT_EQ(gameMode, mode::Normal);
     EXPECT_EQ(waitState, wait::Run);
+    EXPECT_TRUE(history.empty());
     Frame();
     EXPECT_TRUE(tasks.Layer(1).empty()); // the background went with the title
     EXPECT_FALSE(game.title.present());
