@@ -8,6 +8,7 @@
 #include "persist/game_state.h"
 #include "platform/gbk.h"
 #include "screens/bars/bars_screen.h"
+#include "screens/message/message_screen.h"
 #include "screens/scene/scene_screen.h"
 #include "screens/scene/scenery.h"
 #include "screens/title/title_screen.h"
@@ -16,6 +17,7 @@
 #include "support/game_driver.h"
 #include "support/golden.h"
 #include "support/scratch_dir.h"
+#include "text/text_block.h"
 #include "text/text_preview.h"
 
 #include <gtest/gtest.h>
@@ -89,12 +91,18 @@ TEST_F(TitlePlay, NewGameFadesTheTitleOutAndStartsThePrologue) {
     EXPECT_EQ(gameMode, mode::Normal);
     EXPECT_EQ(std::string_view(gameState.scriptName), platform::gbk("僾儘儘乕僌.bin"));
     EXPECT_FALSE(driver->game().IsCurrentSceneRead()); // never read before
-    driver->Steps(2);
-    // Its first steps: the bars on, a scene of the story shown.
+    // Its first steps: the bars on, the street shown, and its first line in the message
+    // window, waiting for the player.
+    const MessageScreen* message = FindMessageScreen(game());
+    ASSERT_NE(message, nullptr);
+    const std::string firstLine = platform::gbk("秋天的潮汐街，是被面包的香气叫醒的。");
+    ASSERT_TRUE(StepUntil(
+        [&] { return message->Story() && message->Story()->source() == firstLine; }, 600));
     EXPECT_TRUE(BarsEnabled(game()));
     const Scenery* scene = FindScenery(game());
     ASSERT_NE(scene, nullptr);
     EXPECT_NE(scene->CurrentVisual(), nullptr);
+    EXPECT_EQ(gameState.visual, 0); // the street
 }
 
 TEST_F(TitlePlay, TheArrowsWrapAroundTheMenuAndTheSideStoriesComeBackOnCancel) {
