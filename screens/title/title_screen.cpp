@@ -188,7 +188,7 @@ void TitleScreen::Highlight(int item) {
     if (current_ >= 0 && current_ < static_cast<int>(items_.size())) items_[current_]->Action4();
 }
 
-int TitleScreen::TakeInput(bool sub) {
+int TitleScreen::TakeInput() {
     const InputState& input = game_.input;
     const int count = static_cast<int>(items_.size());
     if (input.mouseX != lastMouseX_ || input.mouseY != lastMouseY_) {
@@ -206,7 +206,6 @@ int TitleScreen::TakeInput(bool sub) {
                                  items_[current_]->HitTestOpaque(input.mouseX, input.mouseY);
         if (clickedOnIt || (input.triggered & InputFunctionA)) return current_;
     }
-    (void)sub;
     if (input.triggered & InputUp) {
         Highlight(current_ <= 0 ? count - 1 : current_ - 1);
         Effect(kCursorSound);
@@ -276,7 +275,6 @@ void TitleScreen::DecideSub(int item) {
         CloseMenu();
         CreateMenu(false);
         state = SubClosing;
-        Effect(kSelectSound);
         return;
     }
     Cue(kCueStory);
@@ -304,7 +302,7 @@ void TitleScreen::Update() {
         state = MenuLive;
         return;
     case MenuLive: {
-        const int decided = TakeInput(false);
+        const int decided = TakeInput();
         if (decided >= 0) return Decide(decided);
         if (background_ && background_->PanFinished()) {
             Action1();
@@ -389,7 +387,7 @@ void TitleScreen::Update() {
             state = SubClosing;
             return;
         }
-        const int decided = TakeInput(true);
+        const int decided = TakeInput();
         if (decided >= 0) DecideSub(decided);
         return;
     }

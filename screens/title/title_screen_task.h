@@ -69,7 +69,7 @@ class TitleScreen final : public Task {
     void Highlight(int item);
     // The player's moves on the menu that is live: the pointer, a decision, the arrows.
     // Returns the item decided, or -1.
-    int TakeInput(bool sub);
+    int TakeInput();
     void Decide(int item);
     void DecideSub(int item);
     void StartStory(int scenario);
