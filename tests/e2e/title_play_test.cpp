@@ -13,6 +13,7 @@
 #include "screens/scene/scenery.h"
 #include "screens/title/title_screen.h"
 #include "screens/title/title_screen_task.h"
+#include "sound/channels/sound_channels.h"
 #include "support/demo_game.h"
 #include "support/game_driver.h"
 #include "support/golden.h"
@@ -71,7 +72,11 @@ TEST_F(TitlePlay, ByDayTheDayPictureWithTheMenuShown) {
     ASSERT_NE(title(), nullptr);
     EXPECT_EQ(title()->currentItem(), title_item::NewGame);
     EXPECT_TRUE(driver->game().IsCurrentSceneRead()); // every scene, while the title is there
-    driver->Steps(8);                                 // the first item's glow has grown
+    // The title's music plays.
+    const MusicTask* music = game().channels->music(MusicSlot::A);
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->stream().isPlaying());
+    driver->Steps(8); // the first item's glow has grown
     ExpectScreen("title_by_day");
 }
 
@@ -117,6 +122,9 @@ TEST_F(TitlePlay, TheArrowsWrapAroundTheMenuAndTheSideStoriesComeBackOnCancel) {
     driver->Tap(KeyEnter);
     ASSERT_TRUE(StepUntil([&] { return title()->state == TitleScreen::SubLive; }, 120));
     EXPECT_EQ(title()->items().size(), std::size_t{kSubItemCount});
+    driver->Steps(32); // the side stories' banner has come up
+    EXPECT_EQ(title()->pacLevel(), 256);
+    ExpectScreen("title_side_stories");
     driver->Tap(KeyUp);
     EXPECT_EQ(title()->currentItem(), kSubItemBack);
     driver->Click(400, 300, platform::PointerButton::Right);
