@@ -4,12 +4,15 @@
 #include "game/game.h"
 #include "game/modes.h"
 #include "graphics/surface.h"
+#include "graphics/surface_load.h"
 #include "input/input_state.h"
+#include "resources/archive_plan.h"
 #include "screens/title/title_motion.h"
 #include "screens/title/title_parts.h"
 #include "screens/title/title_screen.h"
 #include "screens/title/title_screen_task.h"
 #include "support/fake_game_operations.h"
+#include "support/scratch_dir.h"
 #include "tasks/screen_effects.h"
 #include "tasks/task_manager.h"
 #include "text/backlog_history.h"
@@ -75,10 +78,11 @@ class RigScreenHost final : public ScreenEffects, public PlainTransitionHost {
     }
 };
 
-// A task manager over that host.
-class TitleRig : public ::testing::Test {
+// A task manager over that host, in a folder of its own for the pictures a test gives.
+class TitleRig : public test::ScratchDir {
   protected:
     void SetUp() override {
+        ScratchDir::SetUp();
         transitionHost = &host;
         inputState = {};
         gameMode = mode::Normal;
@@ -89,6 +93,7 @@ class TitleRig : public ::testing::Test {
     void TearDown() override {
         transitionHost = nullptr;
         currentTarget = nullptr;
+        ScratchDir::TearDown();
     }
     // One frame as the controller runs it (a transition ends once its last frame is drawn).
     void Frame() {
@@ -123,7 +128,7 @@ TEST_F(TitleRig, ItemKWaitsFourKFramesThenRisesForThirtyTwo) {
             Frame();
             ++frames;
         }
-        EXPECT_EQ(frames, std::max(4 * k, 1) - (k == 0 ? 1 : 0));
+        EXPECT_EQ(frames, 4 * k);
         while (!item->shown()) {
             Frame();
             ++frames;
@@ -164,6 +169,28 @@ TEST_F(TitleRig, SnowStopsFallingWhenTheTitleCloses) {
     for (int i = 0; i < 40; ++i)
         Frame();
     EXPECT_EQ(background->FlakeCount(), 0);
+}
+
+TEST_F(TitleRig, WhenThePanHasEndedTheTitleGoesAndStartsOver) {
+    // A day picture ten pixels wider than the screen: its pan ends after 50 frames.
+    ASSERT_TRUE(SaveAsBitmap(Surface(810, 600, false), "TitleBG01.bmp"));
+    ArchiveSets sets;
+    ASSERT_TRUE(sets.main.addFile("TitleBG01.bmp"));
+    game.archives = &sets;
+    RegisterTitleScreen(game);
+    const std::array<std::int32_t, ScriptVM::kMaxArguments> none{};
+    const CommandCall::TextSlots texts{};
+    (void)game.commands.Execute(game, CommandCall{0, none, texts});
+    tasks.FlushPending();
+    ASSERT_TRUE(FramesUntil([&] {
+        return FindTitleScreen(game) && FindTitleScreen(game)->state == TitleScreen::PanEnded;
+    }));
+    ASSERT_TRUE(FramesUntil([&] { return FindTitleScreen(game) == nullptr; }));
+    EXPECT_EQ(operations.calls, (std::vector<std::string>{"LoadScript System.bin 1"}));
+    EXPECT_EQ(gameMode, mode::Normal);
+    EXPECT_EQ(waitState, wait::Run);
+    Frame();
+    EXPECT_TRUE(tasks.Layer(1).empty());
 }
 
 class TitleFlow : public TitleRig {
