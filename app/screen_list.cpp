@@ -12,6 +12,7 @@
 #include "screens/message/message_screen.h"
 #include "screens/movie/movie_screen.h"
 #include "screens/scene/scene_screen.h"
+#include "screens/title/title_screen.h"
 
 namespace tavolle {
 
@@ -30,6 +31,7 @@ void RegisterScreens(Game& game) {
     RegisterDayScreen(game);
     RegisterEndingScreen(game);
     RegisterControls(game);
+    RegisterTitleScreen(game);
 }
 
 } // namespace tavolle

@@ -159,7 +159,7 @@ TEST_F(DemoGame, PicturesOfStartUpAndOfThePermanentScreensLoad) {
         {"SaveMenu.bmp", 770, 48, true},     {"ConfigMenu.bmp", 770, 0, true},
         {"EventSheet.bmp", 770, 0, true},    {"CheckWindow1.bmp", 0, 0, true},
         {"CheckWindow4.bmp", 0, 0, true},    {"MessageBox.bmp", 0, 0, true},
-        {"TitleBG01.bmp", 1000, 600, false}, {"TitleBG02.bmp", 1000, 600, false},
+        {"TitleBG01.bmp", 1600, 600, false}, {"TitleBG02.bmp", 1600, 600, false},
         {"Fake.bmp", 800, 600, false},
     };
     for (const Picture& p : pictures) {
