@@ -44,6 +44,7 @@ class BarsPlay : public test::ScratchDir {
         driver->Steps(1); // the opening movie; a click ends it
         driver->Click(400, 300);
         driver->Steps(2);
+        driver->DismissTitle(); // as the title's start does before the story
         driver->MoveMouse(400, 200);
     }
     void TearDown() override {
