@@ -36,6 +36,7 @@ constexpr int kSceneFade = 50;
 
 void GameController::Update() {
     if (!started_) return;
+    AuthorFrame();
     FunctionKeys();
     if (bossShown_) { // nothing of the game moves behind the cover
         blink_ = (blink_ + 1) % kBlinkPeriod;
@@ -49,7 +50,7 @@ void GameController::Update() {
     }
     ScriptedJumps();
 
-    inputState.wheel = input_->takeWheel();
+    inputState.wheel = author_ ? author_->Wheel(input_->takeWheel()) : input_->takeWheel();
     pointer_.Step(inputState, gameMode == mode::Auto);
     modifiers_.Follow(inputState);
     game_.frame.actions = MapActions(inputState, config, modifiers_);

@@ -20,6 +20,7 @@ inline constexpr std::uint8_t KeyF1 = 0x3B;
 inline constexpr std::uint8_t KeyF2 = 0x3C;
 inline constexpr std::uint8_t KeyF3 = 0x3D;
 inline constexpr std::uint8_t KeyF4 = 0x3E;
+inline constexpr std::uint8_t KeyF5 = 0x3F;
 inline constexpr std::uint8_t KeyF9 = 0x43;
 inline constexpr std::uint8_t KeyPadEnter = 0x9C;
 inline constexpr std::uint8_t KeyRightCtrl = 0x9D;

@@ -49,7 +49,8 @@ class CheckTest : public test::ScratchDir {
         EXPECT_GE(bytes.size(), 136u);
         if (bytes.size() < 136) return bytes;
         for (int i = 0; i < 4; ++i)
-            bytes[128 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(frames) >> (8 * i));
+            bytes[128 + i] =
+                static_cast<std::uint8_t>(static_cast<std::uint32_t>(frames) >> (8 * i));
         return bytes;
     }
 
@@ -64,7 +65,7 @@ TEST_F(CheckTest, TheDemoGamePassesFromItsFolderAndWithItsSources) {
     for (const std::string& arguments :
          {std::string(TAVOLLE_BINARY_DIR "/game"),
           std::string(TAVOLLE_BINARY_DIR "/game --sources " TAVOLLE_SOURCE_DIR
-                      "/demo/scripts -I ") +
+                                         "/demo/scripts -I ") +
               kInclude}) {
         const test::KitRun run = kit("check " + arguments);
         EXPECT_EQ(run.status, 0) << run.output;
@@ -175,7 +176,8 @@ TEST_F(CheckTest, EachMistakeOfTheFilesIsNamedByItsFileAndRecord) {
         {"an album place of a visual without picture",
          {{"CGInfo.dat", table("table = \"CGInfo.dat\"\n[[album]]\nnumber = 3\n"
                                "visuals = [543]\n")}},
-         "CGInfo.dat: record 3: visual 543 has no picture", "2 problems in"}, // nor a thumbnail
+         "CGInfo.dat: record 3: visual 543 has no picture",
+         "2 problems in"}, // nor a thumbnail
         {"a loop point beyond the track",
          {{"BGMInfo.dat", musicLoopingAt(100000000)}},
          "BGMInfo.dat: record 0: the loop point 100000000 lies beyond the end of "

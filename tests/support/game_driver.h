@@ -36,12 +36,16 @@ class GameDriver {
     }
     ~GameDriver() { app.reset(); } // shuts the game down while the doubles still exist
 
-    // Creates the application and starts the game; false when the start failed.
-    bool Start() {
-        app = std::make_unique<Application>(host.services(), [](platform::Services services) {
-            return std::make_unique<GameController>(
-                services, [] { return std::make_unique<platform::OfflineAudioOutput>(); });
-        });
+    // Creates the application and starts the game, with the options an author may give it;
+    // false when the start failed.
+    bool Start(const AuthorOptions& options = {}) {
+        app =
+            std::make_unique<Application>(host.services(), [options](platform::Services services) {
+                auto controller = std::make_unique<GameController>(
+                    services, [] { return std::make_unique<platform::OfflineAudioOutput>(); });
+                controller->SetAuthorOptions(options);
+                return controller;
+            });
         return app->Run();
     }
     // A configuration file the next start reads: the defaults changed by `edit`.

@@ -79,7 +79,8 @@ void checkTables(const ArchiveSets& sets, const DataTables& t, std::vector<Probl
         for (const EndingSlot& ending : t.events[i].endings) {
             if (ending.kind < 0) continue;
             bool known = false;
-            for (const StandRecord& stand : t.stands) known = known || stand.character == ending.character;
+            for (const StandRecord& stand : t.stands)
+                known = known || stand.character == ending.character;
             if (!known)
                 problems.push_back({"EventInfo.dat", "record " + std::to_string(i) +
                                                          ": the ending names character " +
@@ -121,10 +122,10 @@ void checkGaiji(const ArchiveSet& main, std::vector<Problem>& problems) {
             } else if (!Load(picture, main, name, false)) {
                 problems.push_back({name, "the gaiji picture cannot be read as a picture"});
             } else if (picture.width() != cell || picture.height() != cell) {
-                problems.push_back({name, "the gaiji picture is " + std::to_string(picture.width()) +
-                                              " x " + std::to_string(picture.height()) +
-                                              ", its cell is " + std::to_string(cell) + " x " +
-                                              std::to_string(cell)});
+                problems.push_back({name, "the gaiji picture is " +
+                                              std::to_string(picture.width()) + " x " +
+                                              std::to_string(picture.height()) + ", its cell is " +
+                                              std::to_string(cell) + " x " + std::to_string(cell)});
             }
         }
 }

@@ -76,8 +76,7 @@ class ScriptChecker {
             case Label:
                 if (script_.namedLabels && script_.namedLabels->contains(instruction.operand) &&
                     !jumpedTo(instruction.operand))
-                    report("label " + std::to_string(instruction.operand) +
-                           " is never jumped to");
+                    report("label " + std::to_string(instruction.operand) + " is never jumped to");
                 a.reset(); // a place reached from elsewhere
                 break;
             case PushValue:
@@ -275,7 +274,8 @@ class ScriptChecker {
             const char letter = text[i + 1];
             std::size_t end = i + 2;
             const auto run = [&](auto accepts) {
-                while (end < text.size() && accepts(text[end])) ++end;
+                while (end < text.size() && accepts(text[end]))
+                    ++end;
                 return std::string(text.substr(i + 2, end - i - 2));
             };
             if (letter == 'v') {
@@ -305,9 +305,11 @@ class ScriptChecker {
         std::size_t first = 0, last = tables_.stands.size();
         if (face_ >= 0 && face_ < kStandCount) {
             // The records of the face's character, which the escape searches.
-            const std::int32_t character = tables_.stands[static_cast<std::size_t>(face_)].character;
+            const std::int32_t character =
+                tables_.stands[static_cast<std::size_t>(face_)].character;
             first = last = static_cast<std::size_t>(face_);
-            while (first > 0 && tables_.stands[first - 1].character == character) --first;
+            while (first > 0 && tables_.stands[first - 1].character == character)
+                --first;
             while (last < tables_.stands.size() && tables_.stands[last].character == character)
                 ++last;
         }
@@ -316,8 +318,8 @@ class ScriptChecker {
             if (tables_.stands[r].character < 0) continue;
             const std::string expression = expressionName(tables_.stands[r]);
             if (expression == name) return;
-            if (face_ >= 0 && !expression.empty() && known.find(" " + expression + ",") ==
-                                                         std::string::npos)
+            if (face_ >= 0 && !expression.empty() &&
+                known.find(" " + expression + ",") == std::string::npos)
                 known += " " + expression + ",";
         }
         std::string message = "'@h" + name + "' matches no expression";
@@ -382,7 +384,9 @@ class ScriptChecker {
         report(std::string(what) + " '" + utf8(name) + "' is in the " + setName(set) +
                " set neither as .ogg nor as .wav");
     }
-    std::string setName(const ArchiveSet& set) const { return &set == &sets_.voice ? "voice" : "main"; }
+    std::string setName(const ArchiveSet& set) const {
+        return &set == &sets_.voice ? "voice" : "main";
+    }
 
     void checkLoad(const std::string& name, std::optional<std::int32_t> entry) {
         const ScriptImage* target = loadedScript(name);
@@ -446,7 +450,8 @@ std::vector<Problem> checkScripts(const ArchiveSets& sets, const DataTables& tab
     std::map<std::string, std::optional<ScriptImage>> loaded;
     if (!sets.main.findEntry("System.bin"))
         problems.push_back({"main set", "there is no System.bin, the script the game starts with"});
-    for (const Script& script : scripts) ScriptChecker(sets, tables, script, loaded, problems).run();
+    for (const Script& script : scripts)
+        ScriptChecker(sets, tables, script, loaded, problems).run();
     return problems;
 }
 

@@ -88,10 +88,11 @@ int run(Args args) {
     for (check::Problem& problem : check::checkContent(sets, *tables))
         problems.push_back(std::move(problem));
 
-    for (const check::Problem& problem : problems) std::cout << problem.format() << '\n';
+    for (const check::Problem& problem : problems)
+        std::cout << problem.format() << '\n';
     if (!problems.empty()) {
-        std::cerr << problems.size() << (problems.size() == 1 ? " problem" : " problems")
-                  << " in " << scripts.size() << " scripts and the content\n";
+        std::cerr << problems.size() << (problems.size() == 1 ? " problem" : " problems") << " in "
+                  << scripts.size() << " scripts and the content\n";
         return 1;
     }
     std::cout << "no problems in " << scripts.size() << " scripts, the tables and the archives\n";
@@ -99,8 +100,8 @@ int run(Args args) {
 }
 
 const Registration registration{
-    {"check", "check a whole game for what it would hide (missing files, dead code ...)",
-     kUsage, run}};
+    {"check", "check a whole game for what it would hide (missing files, dead code ...)", kUsage,
+     run}};
 
 } // namespace
 } // namespace tavolle::kit
