@@ -12,8 +12,8 @@ std::optional<AuthorOptions> ParseAuthorOptions(std::span<const std::string> wor
     bool entryGiven = false;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
-        if (word != "--script" && word != "--entry" && word != "--overlay" &&
-            word != "--record" && word != "--replay") {
+        if (word != "--script" && word != "--entry" && word != "--overlay" && word != "--record" &&
+            word != "--replay") {
             error = "unknown option '" + word + "'";
             return std::nullopt;
         }

@@ -16,8 +16,9 @@ namespace {
 constexpr std::string_view kRecordHeader = "tavolle record 1";
 
 RecordedInput Snapshot(const InputState& input) {
-    RecordedInput r{input.triggered, input.held, input.mouseX, input.mouseY, input.left,
-                    input.right,     input.middle, 0,          {}};
+    RecordedInput r{input.triggered, input.held, input.mouseX,
+                    input.mouseY,    input.left, input.right,
+                    input.middle,    0,          {}};
     for (int code = 0; code < 256; ++code)
         if (input.newKeys[code] || input.heldKeys[code])
             r.keys[static_cast<std::uint8_t>(code)] = {input.newKeys[code], input.heldKeys[code]};
@@ -99,7 +100,8 @@ bool AuthorSession::StartScript(GameOperations& game, ScriptVM& script,
     if (!options_.script) return false;
     const std::string& name = *options_.script;
     if (!sets.main.findEntry(name)) {
-        std::fprintf(stderr, "tavolle: --script: %s is not in the archives; the game starts as usual\n",
+        std::fprintf(stderr,
+                     "tavolle: --script: %s is not in the archives; the game starts as usual\n",
                      Say(name).c_str());
         return false;
     }
@@ -191,8 +193,8 @@ bool ReadRecord(std::string_view text, unsigned& seed,
         RecordedInput r;
         std::uint64_t frame = 0;
         unsigned left = 0, right = 0, middle = 0;
-        if (std::sscanf(line.c_str(), "%" SCNu64 " %" SCNx32 " %" SCNx32 " %d %d %x %x %x %d", &frame,
-                        &r.triggered, &r.held, &r.mouseX, &r.mouseY, &left, &right, &middle,
+        if (std::sscanf(line.c_str(), "%" SCNu64 " %" SCNx32 " %" SCNx32 " %d %d %x %x %x %d",
+                        &frame, &r.triggered, &r.held, &r.mouseX, &r.mouseY, &left, &right, &middle,
                         &r.wheel) != 9 ||
             left > 0xFF || right > 0xFF || middle > 0xFF)
             return bad("a frame is not \"F triggered held x y left right middle wheel keys...\"");
@@ -200,7 +202,8 @@ bool ReadRecord(std::string_view text, unsigned& seed,
         r.left = static_cast<std::uint8_t>(left);
         r.right = static_cast<std::uint8_t>(right);
         r.middle = static_cast<std::uint8_t>(middle);
-        for (int skip = 0; skip < 8; ++skip) words >> first; // past the nine numbers
+        for (int skip = 0; skip < 8; ++skip)
+            words >> first; // past the nine numbers
         for (std::string key; words >> key;) {
             unsigned code = 0, pressed = 0, held = 0;
             if (std::sscanf(key.c_str(), "%x:%x:%x", &code, &pressed, &held) != 3 || code > 0xFF ||
