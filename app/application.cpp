@@ -71,9 +71,6 @@ bool Application::DispatchMessages() {
 void Application::PollInput() {
     pollInput(inputManager, windowActive);
 }
-bool Application::IsMoviePlaying() {
-    return gameController && gameController->IsMoviePlaying();
-}
 bool Application::IsFastForwardHeld() {
     return inputState.keyHeld(KeyF2);
 }
@@ -87,7 +84,7 @@ void Application::Draw() {
     if (gameController) gameController->Draw();
 }
 void Application::Present() {
-    PresentScreen();
+    PresentChangedScreen();
 }
 
 } // namespace tavolle

@@ -39,7 +39,6 @@ class Application : private FramePacer::Hooks {
 
   private:
     void PollInput() override;
-    bool IsMoviePlaying() override;
     bool IsFastForwardHeld() override;
     bool IsSuspended() override;
     void Update() override;

@@ -27,11 +27,6 @@ void FramePacer::FullFrame(std::uint32_t now) {
 void FramePacer::Frame() {
     std::uint32_t now = clock_.now();
     hooks_.PollInput();
-    if (hooks_.IsMoviePlaying()) {
-        // The movie draws into the window itself; the logic keeps going, unpaced.
-        hooks_.Update();
-        return;
-    }
     std::uint32_t wait = Wait();
 
     // All time differences are unsigned, so they stay right across the wrap of the clock.

@@ -16,7 +16,6 @@ class FramePacer {
       public:
         virtual ~Hooks() = default;
         virtual void PollInput() = 0;
-        virtual bool IsMoviePlaying() = 0;
         virtual bool IsFastForwardHeld() = 0; // F2: no waiting at all
         // The window is inactive and the game is not set to keep running in the background.
         virtual bool IsSuspended() = 0;

@@ -72,6 +72,8 @@ void GameController::Draw() {
         screen_->Clear(); // nothing of the game shows, also without the cover picture
         bossPicture_.BlitAll(*screen_, 0, 0);
         if (blink_ < kBlinkPeriod / 2) screen_->VLine(kCaretX, kCaretTop, kCaretBottom, 0);
+    } else if (Task* owner = game_.frame.exclusiveOwner) {
+        owner->Draw(); // a movie: nothing else shows
     } else {
         tasks_->DrawAll();
     }
@@ -97,10 +99,12 @@ void GameController::ToggleBossScreen() {
         blink_ = 0;
         channels_->pauseAll();
         bossShown_ = true;
+        game_.hooks.Run(HookPoint::CoverShown, game_);
     } else {
         bossPicture_.Free();
         channels_->resumeAll();
         bossShown_ = false;
+        game_.hooks.Run(HookPoint::CoverHidden, game_);
     }
     game_.MarkWholeScreenChanged();
 }

@@ -106,10 +106,12 @@ bool GameController::OpenWindow() {
     mainWindow = window_.get();
     // The saved place, when the whole window fits on the screen there; else it stays centred.
     const platform::Area screen = window_->native()->screenArea();
-    const int x = config.windowX, y = config.windowY;
+    // In 64 bits: the place comes from the file and may be anything.
+    const std::int64_t x = config.windowX, y = config.windowY;
     if (!config.fullScreen && x >= screen.x && y >= screen.y &&
-        x + kScreenWidth < screen.x + screen.width && y + kScreenHeight < screen.y + screen.height)
-        window_->MoveTo(x, y);
+        x + kScreenWidth < std::int64_t{screen.x} + screen.width &&
+        y + kScreenHeight < std::int64_t{screen.y} + screen.height)
+        window_->MoveTo(config.windowX, config.windowY);
     return true;
 }
 

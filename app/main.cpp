@@ -38,14 +38,18 @@ int main(int argc, char** argv) {
     if (!noFolder) (void)recordInstallFolder(folder);
 
     platform::SdlServices host;
+    int status = 0;
     {
         Application application(host.services(), [&](platform::Services services) {
             auto controller = std::make_unique<GameController>(services);
             controller->SetAuthorOptions(*options);
             return controller;
         });
-        if (application.Run()) application.MessageLoop();
+        if (application.Run())
+            application.MessageLoop();
+        else
+            status = 1; // start-up failed (and said why, where it could)
         application.Exit();
     }
-    return 0;
+    return status;
 }

@@ -60,7 +60,7 @@ void MainWindow::OnClose() {
 }
 
 void MainWindow::OnPaint() {
-    PresentScreen(); // nothing before the back buffer exists or while a movie owns the window
+    PresentScreen(); // nothing before the back buffer exists
 }
 
 } // namespace tavolle

@@ -4,17 +4,24 @@
 #include "app/screen_list.h"
 
 #include "game/play.h"
+#include "game/script_pictures.h"
 #include "screens/bars/bars_screen.h"
+#include "screens/movie/movie_screen.h"
 #include "screens/scene/scene_screen.h"
 
 namespace tavolle {
 
 void RegisterScreens(Game& game) {
     RegisterPlayCommands(game);
+    RegisterStoryCommands(game);
+    RegisterSoundCommands(game);
+    RegisterTransitionCommands(game);
+    RegisterScriptPictures(game);
     RegisterScreenMotion(game);
     RegisterPlayModes(game);
     RegisterBarsScreen(game);
     RegisterSceneScreen(game);
+    RegisterMovieScreen(game);
 }
 
 } // namespace tavolle

@@ -1,6 +1,5 @@
 #include "app/screen_output.h"
 
-#include "app/controller.h"
 #include "app/main_window.h"
 #include "graphics/screen_surface.h"
 #include "persist/config.h"
@@ -23,8 +22,13 @@ void Reveal() {
 } // namespace
 
 void PresentScreen() {
-    if (!backBuffer || (gameController && gameController->IsMoviePlaying())) return;
+    if (!backBuffer) return;
     backBuffer->Present(0, 0);
+}
+
+void PresentChangedScreen() {
+    if (!backBuffer) return;
+    backBuffer->PresentIfChanged(0, 0);
 }
 
 void ToggleFullScreen() {

@@ -18,6 +18,11 @@
 namespace tavolle {
 namespace {
 
+// The most script work one frame does: instructions, and commands among them (the limit of
+// tavolle-kit script trace too).
+constexpr int kScriptInstructionsPerFrame = 1 << 20;
+constexpr int kScriptCommandsPerFrame = 10000;
+
 std::string_view CurrentScriptName() {
     return {gameState.scriptName, ::strnlen(gameState.scriptName, sizeof gameState.scriptName)};
 }
@@ -27,9 +32,15 @@ std::string_view CurrentScriptName() {
 void GameController::RunScript() {
     if (!script_) return;
     if (waitState != wait::Run && game_.waits.HasEnded(game_, waitState)) waitState = wait::Run;
-    // Each command may start a wait, which ends this frame's run.
-    while (waitState == wait::Run) {
-        if (!script_->Run()) waitState = wait::Stopped;
+    // Each command may start a wait, which ends this frame's run. A script that never waits
+    // is cut off after far more work than a story does between two waits, and goes on in the
+    // next frame: the game keeps drawing and answering its window (its close, SIGTERM).
+    int instructions = kScriptInstructionsPerFrame, commands = kScriptCommandsPerFrame;
+    while (waitState == wait::Run && instructions > 0 && commands > 0) {
+        --instructions;
+        const int step = script_->Step();
+        if (step == ScriptVM::kStopped) waitState = wait::Stopped;
+        if (step == ScriptVM::kCommandRan) --commands;
     }
 }
 

@@ -6,10 +6,13 @@
 //                 [--benchmark_repetitions=<n>] (the summary takes the best repetition)
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -21,11 +24,18 @@
 #include "graphics/blit_internal.h"
 #include "graphics/pixel_math.h"
 #include "graphics/surface.h"
+#include "graphics/surface_load.h"
+#include "resources/archive_set.h"
+
+#ifdef TAVOLLE_BENCH_PLAIN_AVX2
+#include "bench/peers/plain_alpha_blit.h"
+#endif
 
 namespace tavolle {
 namespace {
 
 using blit::BlitPath;
+namespace fs = std::filesystem;
 
 constexpr int Width = 800, Height = 600;
 constexpr double FramePixels = double(Width) * Height;
@@ -190,7 +200,7 @@ void registerModes() {
                                              }
                                              state.SetItemsProcessed(state.iterations() * Width *
                                                                      Height);
-                                             blit::setBlitPath(blit::fastestBlitPath());
+                                             blit::setBlitPath(blit::defaultBlitPath());
                                          })
                 ->Unit(benchmark::kMicrosecond);
         }
@@ -203,8 +213,11 @@ void pixmanComposite(benchmark::State& state, pixman_op_t op, bool sprite) {
     Surface& source = sprite ? b.pixmanSprite : b.source;
     pixman_image_t* src =
         pixman_image_create_bits(PIXMAN_a8r8g8b8, Width, Height, source.pixels().data(), Width * 4);
+    // OVER onto an opaque frame; ADD onto a8r8g8b8, pixman's fast path for it (on x8r8g8b8
+    // it takes its slow general path, which would flatter us).
+    const pixman_format_code_t destFormat = op == PIXMAN_OP_ADD ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8;
     pixman_image_t* dst =
-        pixman_image_create_bits(PIXMAN_x8r8g8b8, Width, Height, b.dest.pixels().data(), Width * 4);
+        pixman_image_create_bits(destFormat, Width, Height, b.dest.pixels().data(), Width * 4);
     for (auto _ : state) {
         pixman_image_composite32(op, src, nullptr, dst, 0, 0, 0, 0, 0, 0, Width, Height);
         benchmark::ClobberMemory();
@@ -222,6 +235,284 @@ void frameMemcpy(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * Width * Height);
+}
+
+// --- the alpha blit by content, against its peers -------------------------------------------
+// The per-pixel-alpha copy (mode 0) on sprites of different make, each beside pixman's OVER of
+// the same picture premultiplied, and beside the plain loop of the formula built for AVX2, hot
+// (one source and destination, in the cache) and cold (a working set of many frames, so that
+// every pixel comes from memory).
+
+constexpr std::size_t ColdBytes = 96u << 20; // well beyond the last-level cache
+
+// A sprite: our pixels (alpha 0 opaque, 1..255 weight a/256, pixel 0 empty) and pixman's
+// premultiplied a8r8g8b8 of the same picture.
+struct Content {
+    std::string name;
+    Surface ours;
+    Surface theirs;
+};
+
+Pixel premultiplied(Pixel p) {
+    const Pixel a = p >> 24;
+    const Pixel coverage = p == 0 ? 0 : a == 0 ? 255 : a;
+    return coverage << 24 | pixel::scale(p, int(coverage));
+}
+
+Content makeContent(std::string name, int width, int height,
+                    const std::function<Pixel(int, int)>& at) {
+    Content c{std::move(name), Surface(width, height, false), Surface(width, height, false)};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            c.ours.at(x, y) = at(x, y);
+            c.theirs.at(x, y) = premultiplied(c.ours.at(x, y));
+        }
+    c.ours.SetHasAlpha();
+    return c;
+}
+
+// A colour that is never the empty pixel.
+Pixel colourOf(std::mt19937& rng) {
+    const Pixel c = Pixel(rng()) & 0x00FFFFFF;
+    return c == 0 ? 1 : c;
+}
+
+// The mask weight of a coverage 0..1: 0 (opaque) when full, else at least 1.
+Pixel alphaOf(float coverage) {
+    if (coverage >= 1.f) return 0;
+    return Pixel(std::clamp(int(coverage * 256.f + 0.5f), 1, 255)) << 24;
+}
+
+// The first standing picture of the demo game with its mask, or none.
+std::optional<Content> demoStandingPicture() {
+    const fs::path game = fs::path(TAVOLLE_BINARY_DIR) / "game";
+    if (!fs::exists(game / "Stand.pac")) return std::nullopt;
+    // Game paths are relative to the game's folder.
+    struct InFolder {
+        fs::path previous = fs::current_path();
+        explicit InFolder(const fs::path& folder) { fs::current_path(folder); }
+        ~InFolder() { fs::current_path(previous); }
+    } inGame(game);
+    ArchiveSet stand;
+    if (!stand.addArchive("Stand.pac")) return std::nullopt;
+    for (const ArchiveEntry& entry : stand.entries()) {
+        const std::string suffix = "-msk.fil";
+        if (entry.name.size() <= suffix.size() ||
+            foldedName(entry.name).substr(entry.name.size() - suffix.size()) != suffix)
+            continue;
+        const std::string body =
+            entry.name.substr(0, entry.name.size() - suffix.size()) + "_BODY.bmp";
+        Surface picture;
+        if (!Load(picture, stand, body, false) ||
+            !LoadMask(picture, stand, entry.name, false, false, false))
+            continue;
+        return makeContent("stand", picture.width(), picture.height(),
+                           [&picture](int x, int y) { return picture.at(x, y); });
+    }
+    return std::nullopt;
+}
+
+std::vector<Content>& contents() {
+    static std::vector<Content> all = [] {
+        std::vector<Content> c;
+        std::mt19937 rng(7);
+        c.push_back(
+            makeContent("random", Width, Height, [&rng](int, int) { return Pixel(rng()); }));
+        // 40 % empty, 40 % opaque, 20 % partial, pixel by pixel: no run to skip.
+        c.push_back(makeContent("mix", Width, Height, [&rng](int, int) {
+            const unsigned kind = rng() % 10;
+            return kind < 4   ? 0
+                   : kind < 8 ? colourOf(rng)
+                              : colourOf(rng) | Pixel(rng() % 255 + 1) << 24;
+        }));
+        c.push_back(makeContent("disc", Width, Height,
+                                [&b = buffers()](int x, int y) { return b.sprite.at(x, y); }));
+        // 300 small anti-aliased discs, as particles or glyphs are: mostly empty, short runs.
+        {
+            struct Disc {
+                float x, y, r;
+                Pixel colour;
+            };
+            std::vector<Disc> discs;
+            for (int gy = 0; gy < Height / 40; ++gy)
+                for (int gx = 0; gx < Width / 40; ++gx)
+                    discs.push_back({gx * 40 + 20.f + float(rng() % 9) - 4,
+                                     gy * 40 + 20.f + float(rng() % 9) - 4, 6.f + float(rng() % 11),
+                                     colourOf(rng)});
+            c.push_back(makeContent("smallSprites", Width, Height, [&discs](int x, int y) {
+                const Disc& d = discs[std::size_t(y / 40) * (Width / 40) + std::size_t(x / 40)];
+                const float dx = float(x) + 0.5f - d.x, dy = float(y) + 0.5f - d.y;
+                const float coverage =
+                    std::clamp(d.r - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.f, 1.f);
+                return coverage <= 0.f ? Pixel(0) : d.colour | alphaOf(coverage);
+            }));
+        }
+        if (auto stand = demoStandingPicture())
+            c.push_back(std::move(*stand));
+        else
+            std::fprintf(stderr,
+                         "bench_blitter: no demo standing picture in %s/game; build demo_game\n",
+                         TAVOLLE_BINARY_DIR);
+        return c;
+    }();
+    return all;
+}
+
+// Copies of a picture: one (hot) or as many as fill the cold working set with their
+// destinations.
+struct WorkingSet {
+    std::vector<Surface> sources, dests;
+    std::vector<pixman_image_t*> pixmanSources, pixmanDests;
+    WorkingSet(const Surface& source, bool cold) {
+        const std::size_t frameBytes = source.pixels().size_bytes();
+        const std::size_t count = cold ? std::max<std::size_t>(2, ColdBytes / (2 * frameBytes)) : 1;
+        std::mt19937 rng(11);
+        for (std::size_t i = 0; i < count; ++i) {
+            sources.emplace_back(source.width(), source.height(), false);
+            std::copy(source.pixels().begin(), source.pixels().end(),
+                      sources.back().pixels().begin());
+            if (source.hasAlpha()) sources.back().SetHasAlpha();
+            dests.emplace_back(source.width(), source.height(), false);
+            for (Pixel& p : dests.back().pixels())
+                p = Pixel(rng()) & 0x00FFFFFF;
+        }
+    }
+    void makePixmanImages() {
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            const int w = sources[i].width(), h = sources[i].height();
+            pixmanSources.push_back(
+                pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, sources[i].pixels().data(), w * 4));
+            pixmanDests.push_back(
+                pixman_image_create_bits(PIXMAN_x8r8g8b8, w, h, dests[i].pixels().data(), w * 4));
+        }
+    }
+    ~WorkingSet() {
+        for (pixman_image_t* image : pixmanSources)
+            pixman_image_unref(image);
+        for (pixman_image_t* image : pixmanDests)
+            pixman_image_unref(image);
+    }
+    WorkingSet(const WorkingSet&) = delete;
+    WorkingSet& operator=(const WorkingSet&) = delete;
+};
+
+enum class Peer { Sse2, Avx2, Plain, Pixman };
+const char* peerName(Peer peer) {
+    return peer == Peer::Sse2    ? "sse2"
+           : peer == Peer::Avx2  ? "avx2"
+           : peer == Peer::Plain ? "plainAvx2"
+                                 : "pixman";
+}
+
+bool peerAvailable(Peer peer) {
+    switch (peer) {
+    case Peer::Sse2:
+        return blit::blitPathSupported(BlitPath::Sse2);
+    case Peer::Avx2:
+        return blit::blitPathSupported(BlitPath::Avx2);
+    case Peer::Plain:
+#ifdef TAVOLLE_BENCH_PLAIN_AVX2
+        return blit::blitPathSupported(BlitPath::Avx2);
+#else
+        return false;
+#endif
+    case Peer::Pixman:
+        return true;
+    }
+    return false;
+}
+
+void alphaBlitOnce(Peer peer, WorkingSet& set, std::size_t i) {
+    Surface& src = set.sources[i];
+    Surface& dst = set.dests[i];
+    switch (peer) {
+    case Peer::Sse2:
+    case Peer::Avx2:
+        src.AlphaBlitAll(dst, 0, 0, ModeCopy);
+        break;
+    case Peer::Plain:
+#ifdef TAVOLLE_BENCH_PLAIN_AVX2
+        bench::plainAlphaBlitAvx2(dst.pixels().data(), src.pixels().data(), src.width(),
+                                  src.height(), src.width());
+#endif
+        break;
+    case Peer::Pixman:
+        pixman_image_composite32(PIXMAN_OP_OVER, set.pixmanSources[i], nullptr, set.pixmanDests[i],
+                                 0, 0, 0, 0, 0, 0, src.width(), src.height());
+        break;
+    }
+}
+
+void registerContents() {
+    for (const Content& content : contents()) {
+        for (bool cold : {false, true})
+            for (Peer peer : {Peer::Sse2, Peer::Avx2, Peer::Plain, Peer::Pixman}) {
+                if (!peerAvailable(peer)) continue;
+                const std::string name =
+                    "Content/" + content.name + "/" + peerName(peer) + (cold ? "/cold" : "");
+                benchmark::RegisterBenchmark(name.c_str(), [&content, cold,
+                                                            peer](benchmark::State& state) {
+                    WorkingSet set(peer == Peer::Pixman ? content.theirs : content.ours, cold);
+                    if (peer == Peer::Pixman) set.makePixmanImages();
+                    blit::setBlitPath(peer == Peer::Sse2 ? BlitPath::Sse2 : BlitPath::Avx2);
+                    std::size_t i = 0;
+                    for (auto _ : state) {
+                        alphaBlitOnce(peer, set, i);
+                        benchmark::ClobberMemory();
+                        i = i + 1 == set.sources.size() ? 0 : i + 1;
+                    }
+                    blit::setBlitPath(blit::defaultBlitPath());
+                    state.SetItemsProcessed(state.iterations() * content.ours.width() *
+                                            content.ours.height());
+                    state.counters["pixels"] = double(content.ours.width()) * content.ours.height();
+                })->Unit(benchmark::kMicrosecond);
+            }
+    }
+    // The plain copy and memcpy of one frame from memory, the bounds of what the blitter can do.
+    for (bool cold : {false, true}) {
+        const std::string suffix = cold ? "/cold" : "";
+        benchmark::RegisterBenchmark(("Frame/memcpy" + suffix).c_str(), [cold](benchmark::State&
+                                                                                   state) {
+            WorkingSet set(buffers().source, cold);
+            std::size_t i = 0;
+            for (auto _ : state) {
+                std::memcpy(set.dests[i].pixels().data(), set.sources[i].pixels().data(),
+                            set.sources[i].pixels().size_bytes());
+                benchmark::ClobberMemory();
+                i = i + 1 == set.sources.size() ? 0 : i + 1;
+            }
+            state.SetItemsProcessed(state.iterations() * Width * Height);
+        })->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("Frame/copy" + suffix).c_str(), [cold](
+                                                                          benchmark::State& state) {
+            WorkingSet set(buffers().source, cold);
+            std::size_t i = 0;
+            for (auto _ : state) {
+                set.sources[i].BlitAll(set.dests[i], 0, 0, ModeCopy);
+                benchmark::ClobberMemory();
+                i = i + 1 == set.sources.size() ? 0 : i + 1;
+            }
+            state.SetItemsProcessed(state.iterations() * Width * Height);
+        })->Unit(benchmark::kMicrosecond);
+    }
+}
+
+// The plain loop must compute what the blitter computes, or the comparison means nothing.
+void checkPlainLoop() {
+#ifdef TAVOLLE_BENCH_PLAIN_AVX2
+    if (!peerAvailable(Peer::Plain)) return;
+    for (const Content& content : contents()) {
+        WorkingSet ours(content.ours, false), plain(content.ours, false);
+        blit::setBlitPath(BlitPath::Reference);
+        alphaBlitOnce(Peer::Sse2, ours, 0);
+        blit::setBlitPath(blit::defaultBlitPath());
+        alphaBlitOnce(Peer::Plain, plain, 0);
+        if (!std::equal(ours.dests[0].pixels().begin(), ours.dests[0].pixels().end(),
+                        plain.dests[0].pixels().begin()))
+            std::fprintf(stderr, "bench_blitter: the plain loop differs from the reference on %s\n",
+                         content.name.c_str());
+    }
+#endif
 }
 
 // Collects the time per frame of every run for the summary; with repetitions, the best one,
@@ -258,6 +549,7 @@ void printSummary(const std::map<std::string, double>& us) {
     for (const auto& [name, time] : us) {
         const auto slash = name.rfind('/');
         const std::string path = name.substr(slash + 1);
+        if (name.starts_with("Content/")) continue; // a table of its own below
         if (path == "reference" || path == "sse2" || path == "avx2")
             modes.insert(name.substr(0, slash));
     }
@@ -294,6 +586,35 @@ void printSummary(const std::map<std::string, double>& us) {
     if (ourCopy > 0 && copy > 0)
         std::printf("Blit ModeCopy (%s) vs memcpy: %.2fx the time (goal: at most 1.5)\n", fast,
                     ourCopy / copy);
+
+    // The alpha blit by content: speed relative to pixman's OVER and to the plain AVX2 loop.
+    std::printf("\nAlphaBlit mode 0 by content, Mpix/s, and speed ratios (goals: sse2/pixman >= 1, "
+                "avx2/pixman >= 1.5, avx2/plain >= 1)\n");
+    std::printf("%-20s %8s %8s %9s %8s %12s %12s %11s\n", "content", "sse2", "avx2", "plainAvx2",
+                "pixman", "sse2/pixman", "avx2/pixman", "avx2/plain");
+    for (const Content& content : contents())
+        for (const std::string suffix : {"", "/cold"}) {
+            const std::string base = "Content/" + content.name + "/";
+            const double pixels = double(content.ours.width()) * content.ours.height();
+            const double sse2 = find(base + "sse2" + suffix), avx2 = find(base + "avx2" + suffix),
+                         plain = find(base + "plainAvx2" + suffix),
+                         pixman = find(base + "pixman" + suffix);
+            auto rate = [pixels](double t) { return t > 0 ? pixels / t : 0.0; };
+            auto ratio = [](double theirs, double ours) {
+                return theirs > 0 && ours > 0 ? theirs / ours : 0.0;
+            };
+            std::printf("%-20s %8.0f %8.0f %9.0f %8.0f %11.2fx %11.2fx %10.2fx\n",
+                        (content.name + suffix).c_str(), rate(sse2), rate(avx2), rate(plain),
+                        rate(pixman), ratio(pixman, sse2), ratio(pixman, avx2), ratio(plain, avx2));
+        }
+    const double memcpyCold = find("Frame/memcpy/cold"), copyCold = find("Frame/copy/cold");
+    const double alphaCold = find(std::string("Content/random/") + fast + "/cold");
+    if (memcpyCold > 0) {
+        std::printf(
+            "\nFrom memory: memcpy of a frame %.0f us; ModeCopy %.2fx its time (goal: at most "
+            "1.1); AlphaBlit mode 0 (%s, random alpha) %.2fx (goal: at most 1.6)\n",
+            memcpyCold, copyCold / memcpyCold, fast, alphaCold / memcpyCold);
+    }
 }
 
 } // namespace
@@ -302,6 +623,8 @@ void printSummary(const std::map<std::string, double>& us) {
 int main(int argc, char** argv) {
     using namespace tavolle;
     registerModes();
+    checkPlainLoop();
+    registerContents();
     benchmark::RegisterBenchmark("pixman/OVER", pixmanComposite, PIXMAN_OP_OVER, false)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("pixman/OVER/sprite", pixmanComposite, PIXMAN_OP_OVER, true)

@@ -1,6 +1,9 @@
-// Throughput of the codecs on 1 MB of typical game data: a 32-bit picture and script text.
-// The reference decoders run beside the fast ones, and zlib as the outside peer.
+// Throughput of the codecs on 1 MB of typical game data: a 32-bit picture, script text, and
+// the demo game's own bitmaps (its backgrounds and standing pictures one after another, as
+// the build made them). The reference decoders run beside the fast ones, and zlib as the
+// outside peer.
 
+#include "resources/archive_set.h"
 #include "resources/codec_reference.h"
 #include "resources/huffman_codec.h"
 #include "resources/lzss_codec.h"
@@ -9,20 +12,57 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <filesystem>
+
 namespace {
 
 using tavolle::test::Sample;
 using Bytes = std::vector<std::uint8_t>;
 constexpr std::size_t kSize = 1 << 20;
 
-const Bytes& input(Sample kind) {
-    static const Bytes picture = tavolle::test::sample(Sample::Picture, kSize);
-    static const Bytes script = tavolle::test::sample(Sample::Text, kSize);
-    return kind == Sample::Picture ? picture : script;
+// The bitmaps of the demo game's archives, one after another, the first 1 MB (repeated if
+// they are fewer).
+Bytes demoBitmaps() {
+    namespace fs = std::filesystem;
+    Bytes all;
+    const fs::path game = fs::path(TAVOLLE_BINARY_DIR) / "game";
+    const fs::path previous = fs::current_path();
+    if (fs::exists(game)) {
+        fs::current_path(game);
+        for (const char* archive : {"Bg.pac", "Stand.pac", "Visual.pac", "System.pac"}) {
+            tavolle::ArchiveSet set;
+            if (!set.addArchive(archive)) continue;
+            for (const tavolle::ArchiveEntry& entry : set.entries()) {
+                if (!tavolle::foldedName(entry.name).ends_with(".bmp")) continue;
+                if (auto bytes = set.decodeEntry(entry))
+                    all.insert(all.end(), bytes->begin(), bytes->end());
+                if (all.size() >= kSize) break;
+            }
+        }
+        fs::current_path(previous);
+    }
+    if (all.empty()) {
+        std::fprintf(stderr, "bench_codecs: no demo game at %s; build demo_game\n", game.c_str());
+        all.assign(kSize, 0);
+    }
+    Bytes out(kSize);
+    for (std::size_t i = 0; i < kSize; ++i)
+        out[i] = all[i % all.size()];
+    return out;
 }
 
-Sample sampleOf(const benchmark::State& state) {
-    return state.range(0) ? Sample::Text : Sample::Picture;
+enum class Input { Picture, Text, DemoBitmaps };
+
+const Bytes& input(Input kind) {
+    static const Bytes picture = tavolle::test::sample(Sample::Picture, kSize);
+    static const Bytes script = tavolle::test::sample(Sample::Text, kSize);
+    static const Bytes bitmaps = demoBitmaps();
+    return kind == Input::Picture ? picture : kind == Input::Text ? script : bitmaps;
+}
+
+Input sampleOf(const benchmark::State& state) {
+    return Input(state.range(0));
 }
 
 template <class Encode, class Decode>
@@ -81,13 +121,13 @@ void ZlibDecode(benchmark::State& s) {
                 [](Bytes& o, const Bytes& c) { tavolle::ZlibDecoder::decode(o, c); });
 }
 
-// Argument 0: the picture, 1: the script.
-BENCHMARK(HuffmanDecode)->Arg(0)->Arg(1);
-BENCHMARK(HuffmanDecodeReference)->Arg(0)->Arg(1);
-BENCHMARK(HuffmanEncode)->Arg(0)->Arg(1);
-BENCHMARK(LzssDecode)->Arg(0)->Arg(1);
-BENCHMARK(LzssDecodeReference)->Arg(0)->Arg(1);
-BENCHMARK(LzssEncode)->Arg(0)->Arg(1);
-BENCHMARK(ZlibDecode)->Arg(0)->Arg(1);
+// Argument 0: the picture, 1: the script, 2: the demo game's bitmaps.
+BENCHMARK(HuffmanDecode)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(HuffmanDecodeReference)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(HuffmanEncode)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(LzssDecode)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(LzssDecodeReference)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(LzssEncode)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(ZlibDecode)->Arg(0)->Arg(1)->Arg(2);
 
 } // namespace

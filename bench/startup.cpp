@@ -1,8 +1,9 @@
 // The game's start on the demo game the build made: from creating the application to the
-// first frame presented after the loading picture (goal: under 300 ms), and the CPU time of
-// one Update + Draw of the idle scene that follows. The game runs on the platform doubles with
-// an offline sound output, in a folder of its own linked to the demo game's archives, with a
-// clean Save folder every start (so each start also writes the default configuration).
+// first frame presented after the loading picture (goal: under 300 ms), the first start of a
+// fresh process (the program starts itself again for each one, so nothing is warm), and the
+// CPU time of one Update + Draw of the idle scene that follows. The game runs on the platform
+// doubles with an offline sound output, in a folder of its own linked to the demo game's archives,
+// with a clean Save folder every start (so each start also writes the default configuration).
 
 #include <benchmark/benchmark.h>
 
@@ -11,7 +12,16 @@
 #include "platform/audio_offline.h"
 #include "platform/fakes/fake_services.h"
 
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <string>
+
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -48,6 +58,88 @@ std::unique_ptr<Controller> MakeGame(platform::Services services) {
         services, [] { return std::make_unique<platform::OfflineAudioOutput>(); });
 }
 
+// Monotonic time in nanoseconds, comparable between processes.
+std::int64_t nowNs() {
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return std::int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+// One start to the first frame, in a process that has run nothing else.
+bool StartOnce() {
+    auto host = std::make_unique<platform::FakeServices>();
+    auto app = std::make_unique<Application>(host->services(), MakeGame);
+    if (!app->Run()) return false;
+    // The loading picture is the first present; the first frame of the game the second.
+    while (host->windows.window()->presentCount() < 2) {
+        app->DispatchMessages();
+        app->Frame();
+    }
+    return true;
+}
+
+constexpr const char* kOneFreshStart = "--one-fresh-start";
+
+// The child's side: prints the time before the application was made and at its first frame.
+int RunOneFreshStart() {
+    DemoFolder folder;
+    const std::int64_t begin = nowNs();
+    if (!StartOnce()) return 1;
+    const std::int64_t firstFrame = nowNs();
+    std::printf("%lld %lld\n", static_cast<long long>(begin), static_cast<long long>(firstFrame));
+    std::fflush(stdout);
+    std::_Exit(0); // the shut-down is not measured, nor waited for
+}
+
+// Each iteration starts this program again, which makes one start and reports its times. The
+// time measured is the child's own, from creating the application to the first frame; the
+// counter from_exec adds what comes before (loading the program and its libraries, static
+// construction), from the spawn to the first frame.
+void BM_FirstStartInAFreshProcess(benchmark::State& state) {
+    double fromExecMs = 0;
+    for (auto _ : state) {
+        int out[2];
+        if (::pipe(out) != 0) {
+            state.SkipWithError("no pipe");
+            break;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        char self[] = "/proc/self/exe";
+        char flag[64];
+        std::snprintf(flag, sizeof flag, "%s", kOneFreshStart);
+        char* argv[] = {self, flag, nullptr};
+        const std::int64_t spawned = nowNs();
+        pid_t child = 0;
+        const int failed = posix_spawn(&child, self, &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        std::string report;
+        char buffer[128];
+        for (ssize_t n; !failed && (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+            report.append(buffer, std::size_t(n));
+        ::close(out[0]);
+        int status = 0;
+        if (!failed) ::waitpid(child, &status, 0);
+        long long begin = 0, firstFrame = 0;
+        if (failed || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+            std::sscanf(report.c_str(), "%lld %lld", &begin, &firstFrame) != 2) {
+            state.SkipWithError("the fresh process did not start the demo game");
+            break;
+        }
+        state.SetIterationTime(double(firstFrame - begin) / 1e9);
+        fromExecMs += double(firstFrame - spawned) / 1e6;
+    }
+    if (state.iterations() > 0)
+        state.counters["from_exec_ms"] = fromExecMs / double(state.iterations());
+}
+BENCHMARK(BM_FirstStartInAFreshProcess)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10);
+
 void BM_StartUpToFirstFrame(benchmark::State& state) {
     DemoFolder folder;
     for (auto _ : state) {
@@ -75,11 +167,17 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
 }
 // The first start of the process also builds the tables kept for the whole run (the ripple's
 // distances and directions, the sine table), as a real start does; the later ones do not.
+// Measured once per run of the program (with repetitions, only the first is a first start:
+// BM_FirstStartInAFreshProcess measures that one properly).
 BENCHMARK(BM_StartUpToFirstFrame)
     ->Name("BM_FirstStartOfTheProcess")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
-BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+// Later starts in the same process, warm.
+BENCHMARK(BM_StartUpToFirstFrame)
+    ->Name("BM_RepeatedStart")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 void BM_IdleUpdateAndDraw(benchmark::State& state) {
     DemoFolder folder;
@@ -99,3 +197,12 @@ void BM_IdleUpdateAndDraw(benchmark::State& state) {
 BENCHMARK(BM_IdleUpdateAndDraw)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], kOneFreshStart) == 0) return RunOneFreshStart();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,19 +1,58 @@
-// The configuration file loader on arbitrary bytes: it never reads out of bounds, and a record
-// it accepts has its indices in range and survives a save and load unchanged.
+// The configuration file on arbitrary bytes, as start-up reads it: from "Save\Config.dat"
+// through its size cap. It never reads out of bounds, a record it accepts has its indices and
+// factors in range and survives a save and load unchanged, and a file it refuses is kept as
+// "Config.dat.bad" with the defaults loaded.
 
 #include "persist/config_file.h"
+#include "platform/files.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
 
 using namespace tavolle;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    ConfigRecord record;
-    SetConfigDefaults(record);
-    if (!decodeConfigFile({data, size}, record)) return 0;
+namespace {
 
+// A scratch folder with a Save folder, made the current directory, removed at exit.
+// A scratch folder with a Save folder, removed at exit. The game's paths are relative, so each
+// run works in it (InScratch) and then goes back: the fuzzer's own paths may be relative too.
+struct ScratchGame {
+    ScratchGame() {
+        char pattern[] = "/tmp/fuzz-config-XXXXXX";
+        if (!::mkdtemp(pattern)) std::abort();
+        folder = pattern;
+        std::filesystem::create_directory(folder / "Save");
+    }
+    ~ScratchGame() {
+        std::error_code error;
+        std::filesystem::remove_all(folder, error);
+    }
+    std::filesystem::path folder;
+};
+
+class InScratch {
+  public:
+    explicit InScratch(const ScratchGame& scratch)
+        : previous_(::open(".", O_RDONLY | O_DIRECTORY)) {
+        if (previous_ < 0 || ::chdir(scratch.folder.c_str()) != 0) std::abort();
+    }
+    ~InScratch() {
+        if (::fchdir(previous_) != 0) std::abort();
+        ::close(previous_);
+    }
+    InScratch(const InScratch&) = delete;
+    InScratch& operator=(const InScratch&) = delete;
+
+  private:
+    int previous_;
+};
+
+void checkRanges(const ConfigRecord& record) {
     for (std::uint8_t button : record.buttonMap)
         if (button >= 32) std::abort();
     if (record.cursorType < 0 || record.cursorType > 2 || record.fontEffect < 0 ||
@@ -25,7 +64,44 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& group : record.colourLevels)
         for (std::int32_t level : group)
             if (level < 0 || level > 16) std::abort();
+    for (std::int32_t volume : {record.musicVolume, record.effectVolume, record.voiceVolume,
+                                record.systemEffectVolume, record.systemVoiceVolume})
+        if (volume < 0 || volume > 64) std::abort();
+    if (record.textSpeed < 0 || record.textSpeed > 32 || record.autoWait < 0 ||
+        record.autoWait > 32)
+        std::abort();
+}
 
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const ScratchGame scratch;
+    const InScratch inScratch(scratch);
+    if (FILE* file = std::fopen("Save/Config.dat", "wb")) {
+        std::fwrite(data, 1, size, file);
+        std::fclose(file);
+    }
+    // The message for a refused file would come every time; it goes nowhere here.
+    const int savedError = ::dup(2);
+    const int nowhere = ::open("/dev/null", O_WRONLY);
+    ::dup2(nowhere, 2);
+    ConfigRecord record;
+    const bool loaded = LoadConfig(record);
+    ::dup2(savedError, 2);
+    ::close(savedError);
+    ::close(nowhere);
+    if (!loaded) {
+        ConfigRecord defaults;
+        SetConfigDefaults(defaults);
+        if (std::memcmp(&defaults, &record, sizeof record) != 0 ||
+            !std::filesystem::exists("Save/Config.dat.bad") ||
+            std::filesystem::exists("Save/Config.dat"))
+            std::abort();
+        std::filesystem::remove("Save/Config.dat.bad");
+        return 0;
+    }
+    if (size > kMaxConfigFileSize) std::abort();
+    checkRanges(record);
     ConfigRecord again;
     if (!decodeConfigFile(encodeConfigFile(record), again) ||
         std::memcmp(&again, &record, sizeof record) != 0)

@@ -45,6 +45,11 @@ std::int32_t CommandExecutor::Execute(ScriptVM& vm, int command, ScriptVM::Argum
         if (vm.IsStringArgument(position))
             vm.GetString(args[static_cast<std::size_t>(position)],
                          texts_[static_cast<std::size_t>(position)]);
+    // An index outside its table (a slot, a channel, an event, a track ...) makes the call
+    // do nothing, by the same table the script compiler checks constant arguments against.
+    if (const CommandInfo* info = findCommand(command);
+        info && OutOfRangeArgument(*info, args) >= 0)
+        return 0;
     return game_.commands.Execute(game_, CommandCall{command, args, texts_});
 }
 

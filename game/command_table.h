@@ -53,7 +53,8 @@ class CommandExecutor {
     explicit CommandExecutor(Game& game) : game_(game) {}
 
     // Runs one command of the machine's current Call: nothing while a saved game finishes
-    // loading; else the text slots take the call's string arguments, then the command runs.
+    // loading; else the text slots take the call's string arguments, then the command runs
+    // unless a number argument is outside the values its command accepts (it returns 0).
     std::int32_t Execute(ScriptVM& vm, int command, ScriptVM::Arguments args);
     std::string_view Text(int position) const;
 

@@ -73,7 +73,7 @@ struct FrameState {
     Task* currentTransition = nullptr;
     // A task that has taken over the whole screen (movie playback): nothing else is drawn,
     // and the game counts as playing a movie. Dropped when the task manager deletes it.
-    const Task* exclusiveOwner = nullptr;
+    Task* exclusiveOwner = nullptr;
     int musicWaitPosition = 0; // wait::Music's target in ms; 0 or less: the voice's end
 };
 

@@ -29,6 +29,14 @@ enum class HookPoint : std::size_t {
     ScriptedJump,
     // F4 switched between the window and full screen.
     FullScreenToggled,
+    // F1's cover screen came up, and went again: what plays with sound beside the sound
+    // channels (a movie) pauses, and goes on.
+    CoverShown,
+    CoverHidden,
+    // A script's transition command is about to capture the screen, the running transition
+    // ended and the standing pictures composed: a choice menu's or the map's text goes when
+    // no story text shows.
+    TransitionStarts,
     Count
 };
 

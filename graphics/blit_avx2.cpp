@@ -2,6 +2,10 @@
 // (see blit_fast.cpp). Everything here has internal linkage, so no code built for AVX2 can be
 // picked by the linker for a caller on another processor.
 
+#include "graphics/blit_rows.h"
+
+#if TAVOLLE_BLIT_X86
+
 #include <immintrin.h>
 
 #include "graphics/blit_simd.h"
@@ -39,6 +43,15 @@ struct Avx2 {
     static T eq32(T a, T b) { return _mm256_cmpeq_epi32(a, b); }
     static T gt32(T a, T b) { return _mm256_cmpgt_epi32(a, b); }
     static int bits(T mask) { return _mm256_movemask_epi8(mask); } // one bit per byte
+    // Byte 3 of each lane into bytes 0 and 2, zeros into bytes 1 and 3 (the shuffle indexes
+    // bytes within each 128-bit half).
+    static T alphaInHalves(T p, T) {
+        const T pick = _mm256_setr_epi32(int(0x80038003u), int(0x80078007u), int(0x800B800Bu),
+                                         int(0x800F800Fu), int(0x80038003u), int(0x80078007u),
+                                         int(0x800B800Bu), int(0x800F800Fu));
+        return _mm256_shuffle_epi8(p, pick);
+    }
+    static constexpr bool oneInstructionSelect = true;
     static constexpr int allBits = -1;
 };
 
@@ -51,3 +64,5 @@ const SimdRows& avx2Rows() {
 }
 
 } // namespace tavolle::blit
+
+#endif // TAVOLLE_BLIT_X86

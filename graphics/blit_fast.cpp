@@ -3,10 +3,13 @@
 // buffer). The modes that dominate a frame have vectorised rows; the others run their formula
 // over the row.
 
+#include "graphics/blit_internal.h"
+
+#if TAVOLLE_BLIT_X86
+
 #include <algorithm>
 #include <cstring>
 
-#include "graphics/blit_internal.h"
 #include "graphics/pixel_math.h"
 
 namespace tavolle::blit {
@@ -233,3 +236,5 @@ void fastFill(Surface& dest, const Rect& visible, int mode, const Blend& blend,
 }
 
 } // namespace tavolle::blit
+
+#endif // TAVOLLE_BLIT_X86

@@ -3,7 +3,11 @@
 // The blitter's inside: a copy or fill is first placed (graphics/blit_geometry.h), then handed
 // to one of two interchangeable paths, the reference (one formula per mode, pixel by pixel,
 // graphics/blit_reference.cpp) and the fast path (row kernels chosen once per call,
-// graphics/blit_fast.cpp). Tests and benchmarks switch between them with setBlitPath.
+// graphics/blit_fast.cpp, x86 only). TAVOLLE_BLIT=reference|sse2|avx2 picks the path the
+// program starts on; tests and benchmarks switch between them with setBlitPath.
+
+#include <optional>
+#include <string_view>
 
 #include "graphics/blit_geometry.h"
 #include "graphics/blit_rows.h"
@@ -59,11 +63,21 @@ void blurCopy(const CopyJob& job, const Rect& sourceArea);
 void mosaicCopy(const CopyJob& job, int originX, int originY, const Rect& srcRect, int mode,
                 int blockLevel);
 
+// The paths: the reference everywhere, the vectorised rows on x86 processors.
 enum class BlitPath { Reference, Sse2, Avx2 };
+const char* blitPathName(BlitPath path); // "reference", "sse2", "avx2"
+std::optional<BlitPath> blitPathNamed(std::string_view name);
 bool blitPathSupported(BlitPath path);
 BlitPath fastestBlitPath();
+// The path a setting of TAVOLLE_BLIT asks for: the fastest when unset or empty; a name that is
+// no path or a path this processor lacks says so on standard error and gives the fastest.
+BlitPath blitPathForSetting(const char* setting);
+// The path the program starts on: TAVOLLE_BLIT's, read once.
+BlitPath defaultBlitPath();
 BlitPath blitPath();
-void setBlitPath(BlitPath path);           // must be supported
+void setBlitPath(BlitPath path); // ignored unless supported
+#if TAVOLLE_BLIT_X86
 const SimdRows& simdRowsOf(BlitPath path); // Sse2 or Avx2
+#endif
 
 } // namespace tavolle::blit

@@ -9,6 +9,14 @@
 
 #include "graphics/blend.h"
 
+// The vectorised rows exist for x86 processors only; elsewhere every copy and fill takes the
+// reference path.
+#if defined(__x86_64__) || (defined(__i386__) && defined(__SSE2__))
+#define TAVOLLE_BLIT_X86 1
+#else
+#define TAVOLLE_BLIT_X86 0
+#endif
+
 namespace tavolle::blit {
 
 // Everything a blend formula may read besides the two pixels.
@@ -52,7 +60,9 @@ struct SimdRows {
     FillRow fillSubtract;       // subsat(d, colour)
 };
 
+#if TAVOLLE_BLIT_X86
 const SimdRows& sse2Rows();
 const SimdRows& avx2Rows(); // only on processors with AVX2
+#endif
 
 } // namespace tavolle::blit

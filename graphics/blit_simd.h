@@ -6,8 +6,10 @@
 //
 // V provides: T (a vector of `lanes` pixels), load/store/set1, bitwise and/or/andNot/xor,
 // add32/sub32, add16/sub16/mullo16, shifts srli16/slli16/srli32/slli32 by a constant,
-// adds8/add8/subs8/sub8, eq32, gt32 (signed), select(mask, a, b), and bits(mask) (a bit per byte,
-// allBits when all are set).
+// adds8/add8/subs8/sub8, eq32, gt32 (signed), select(mask, a, b), bits(mask) (a bit per byte,
+// allBits when all are set), and alphaInHalves(p, greenAlpha(p)) (each pixel's alpha byte in
+// both 16-bit halves of its lane); oneInstructionSelect says whether select is a single
+// instruction.
 //
 // Channels are worked in 16-bit lanes: red and blue of a pixel sit in the two 16-bit halves of
 // its 32-bit lane (mask 0x00FF00FF), green and alpha likewise after a shift by 8. Every
@@ -121,21 +123,31 @@ template <class V> struct Kernels {
         return [](T s, T d) { return S::subsat(d, s); };
     }
 
-    // Per-pixel alpha, mode 0: s where a = 0, else lerp(s, d, 256 - a) (lerp with weight 0 is
-    // s itself, since such an s has alpha 0), optionally with the alpha byte of d.
-    // Sprites are mostly empty or opaque, so whole vectors of either are done at once.
+    // Per-pixel alpha, mode 0: s where a = 0, d under the empty pixel, else lerp(s, d, 256 - a),
+    // computed as (d * 256 + (s - d) * a) >> 8, the same exact value with the source's alpha
+    // byte itself as the weight; optionally with the alpha byte of d. `empty` marks the empty
+    // source pixels, `opaque` those with alpha 0 (the empty ones too), sg = greenAlpha(s) and
+    // a = alphaInHalves(s, sg).
+    template <bool KeepDestAlpha> static T alphaBlend(T s, T d, T empty, T opaque, T sg, T a) {
+        // Without a one-instruction select, the opaque pixels are cheaper as weight 256, which
+        // gives s itself (its alpha byte is 0); the alpha byte of d must not be kept then.
+        constexpr bool opaqueByWeight = !KeepDestAlpha && !V::oneInstructionSelect;
+        if (opaqueByWeight) a = V::or_(a, V::and_(opaque, S::c(0x01000100)));
+        const T drb = V::and_(d, S::c(0x00FF00FF));
+        const T rb = V::template srli16<8>(V::add16(
+            V::template slli16<8>(d), V::mullo16(V::sub16(V::and_(s, S::c(0x00FF00FF)), drb), a)));
+        const T g =
+            V::add16(V::and_(d, S::c(0xFF00FF00)), V::mullo16(V::sub16(sg, S::greenAlpha(d)), a));
+        T r = V::or_(rb, V::and_(g, S::c(0x0000FF00)));
+        if (KeepDestAlpha) r = V::or_(r, V::and_(d, S::c(0xFF000000)));
+        if (!opaqueByWeight) r = V::select(opaque, s, r);
+        return V::select(empty, d, r);
+    }
     template <bool KeepDestAlpha> static auto alphaCopy(const PixelArgs&) {
         return [](T s, T d) {
-            const T empty = S::isZero(s);
-            const int emptyBits = V::bits(empty);
-            if (emptyBits == V::allBits) return d;
-            const T a = S::alpha(s);
-            const T opaque = S::isZero(a);
-            if (V::bits(opaque) == V::allBits) return V::select(empty, d, s);
-            const T k = V::andNot(opaque, V::sub32(S::c(256), a));
-            T r = S::lerp(s, d, S::pair(k));
-            if (KeepDestAlpha) r = V::select(opaque, r, V::or_(r, V::and_(d, S::c(0xFF000000))));
-            return emptyBits ? V::select(empty, d, r) : r;
+            const T sg = S::greenAlpha(s);
+            const T a = V::alphaInHalves(s, sg);
+            return alphaBlend<KeepDestAlpha>(s, d, S::isZero(s), S::isZero(a), sg, a);
         };
     }
     // Per-pixel alpha, mode 1: colour where a = 0, else lerp(colour, d, 256 - a).
@@ -204,6 +216,34 @@ template <class V, auto Make> void sourceRow(Pixel* d, const Pixel* s, int n, co
     rowLoop<V>(d, s, 1, n, Make(a));
 }
 
+// The alpha copy's row: sprites are mostly empty or opaque, so a vector of empty source pixels
+// is skipped without touching the destination, and one of opaque pixels is stored without
+// reading it. Each test is rarely taken or usually taken on every kind of sprite (a vector of
+// opaque pixels mixed with empty ones takes the full formula), so that both stay predictable.
+template <class V, bool KeepDestAlpha>
+void alphaCopyRow(Pixel* d, const Pixel* s, int n, const PixelArgs& args) {
+    using T = typename V::T;
+    using S = Simd<V>;
+    int i = 0;
+    for (; i + V::lanes <= n; i += V::lanes) {
+        const T sv = V::load(s + i);
+        const T empty = S::isZero(sv);
+        const int emptyBits = V::bits(empty);
+        if (emptyBits == V::allBits) continue;
+        const T sg = S::greenAlpha(sv);
+        const T a = V::alphaInHalves(sv, sg);
+        const T opaque = S::isZero(a);
+        if ((V::bits(opaque) ^ emptyBits) == V::allBits) {
+            V::store(d + i, sv);
+            continue;
+        }
+        V::store(d + i, Kernels<V>::template alphaBlend<KeepDestAlpha>(sv, V::load(d + i), empty,
+                                                                       opaque, sg, a));
+    }
+    if (i < n)
+        rowLoop<V>(d + i, s + i, 1, n - i, Kernels<V>::template alphaCopy<KeepDestAlpha>(args));
+}
+
 template <class V, auto Make> void fillRow(Pixel* d, int n, const PixelArgs& a) {
     Pixel colour[V::lanes];
     for (Pixel& c : colour)
@@ -226,8 +266,8 @@ template <class V> constexpr SimdRows simdRows() {
         .addFull = &sourceRow<V, &K::addFull>,
         .subtractScaled = &sourceRow<V, &K::subtractScaled>,
         .subtractFull = &sourceRow<V, &K::subtractFull>,
-        .alphaCopy = &sourceRow<V, &K::template alphaCopy<false>>,
-        .alphaCopyKeepDestAlpha = &sourceRow<V, &K::template alphaCopy<true>>,
+        .alphaCopy = &alphaCopyRow<V, false>,
+        .alphaCopyKeepDestAlpha = &alphaCopyRow<V, true>,
         .alphaSolid = &sourceRow<V, &K::alphaSolid>,
         .alphaDarken = &sourceRow<V, &K::alphaDarken>,
         .alphaOpacity = &sourceRow<V, &K::alphaOpacity>,

@@ -1,5 +1,9 @@
 // The vectorised rows for SSE2, the baseline of every x86-64 processor.
 
+#include "graphics/blit_rows.h"
+
+#if TAVOLLE_BLIT_X86
+
 #include <emmintrin.h>
 
 #include "graphics/blit_simd.h"
@@ -39,6 +43,12 @@ struct Sse2 {
     static T eq32(T a, T b) { return _mm_cmpeq_epi32(a, b); }
     static T gt32(T a, T b) { return _mm_cmpgt_epi32(a, b); }
     static int bits(T mask) { return _mm_movemask_epi8(mask); } // one bit per byte
+    // greenAlpha holds green and alpha in the low and high halves: the high halves copied down.
+    static T alphaInHalves(T, T greenAlpha) {
+        constexpr int highTwice = _MM_SHUFFLE(3, 3, 1, 1);
+        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(greenAlpha, highTwice), highTwice);
+    }
+    static constexpr bool oneInstructionSelect = false;
     static constexpr int allBits = 0xFFFF;
 };
 
@@ -51,3 +61,5 @@ const SimdRows& sse2Rows() {
 }
 
 } // namespace tavolle::blit
+
+#endif // TAVOLLE_BLIT_X86

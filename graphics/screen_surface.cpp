@@ -1,5 +1,7 @@
 #include "graphics/screen_surface.h"
 
+#include <cstring>
+
 namespace tavolle {
 
 ScreenSurface* backBuffer = nullptr;
@@ -69,6 +71,23 @@ void ScreenSurface::Present(int x, int y) {
     auto window = window_.lock();
     if (!window || empty()) return;
     window->present({pixels(), width(), height(), pitch()}, {x, y});
+    presented_.assign(pixels().begin(), pixels().end());
+    presentedX_ = x;
+    presentedY_ = y;
+    presentedWindowSize_ = window->clientSize();
+    presentedMode_ = window->screenMode();
+}
+
+void ScreenSurface::PresentIfChanged(int x, int y) {
+    auto window = window_.lock();
+    if (!window || empty()) return;
+    const auto now = pixels();
+    if (!presented_.empty() && x == presentedX_ && y == presentedY_ &&
+        window->clientSize() == presentedWindowSize_ && window->screenMode() == presentedMode_ &&
+        presented_.size() == now.size() &&
+        std::memcmp(presented_.data(), now.data(), now.size_bytes()) == 0)
+        return;
+    Present(x, y);
 }
 
 bool ScreenSurface::EnterFullscreen(bool useMaxRefresh) {

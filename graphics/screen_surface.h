@@ -7,6 +7,7 @@
 #include "platform/window_system.h"
 
 #include <memory>
+#include <vector>
 
 namespace tavolle {
 
@@ -54,6 +55,12 @@ class ScreenSurface : public Surface {
     // Shows the whole back buffer in the window with its top-left corner at (x, y). Nothing
     // when the window has gone.
     void Present(int x, int y);
+    // The same, unless the window already shows exactly these pixels there, at the same size
+    // and screen mode: a still screen then costs one comparison per frame instead of an upload
+    // and a present.
+    void PresentIfChanged(int x, int y);
+    // Something else drew into the window (a movie): the next PresentIfChanged presents.
+    void ForgetPresented() { presented_.clear(); }
 
     bool EnterFullscreen(bool useMaxRefresh);
     void LeaveFullscreen();
@@ -64,6 +71,10 @@ class ScreenSurface : public Surface {
     std::weak_ptr<platform::NativeWindow> window_;
     std::unique_ptr<DisplayMode> displayMode_;
     bool startFullscreen_ = false;
+    std::vector<Pixel> presented_; // what the window shows, empty when unknown
+    int presentedX_ = 0, presentedY_ = 0;
+    platform::Size presentedWindowSize_; // a window resized since shows the frame anew
+    platform::ScreenMode presentedMode_ = platform::ScreenMode::Windowed;
 };
 
 // The back buffer of the running game, set by the controller's start-up for the whole run;

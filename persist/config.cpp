@@ -16,6 +16,10 @@ constexpr std::int32_t kDefaultLastHovered[kHoverKindCount] = {2, 12, 26, 27, 0,
 // Control records are numbered 0..313.
 constexpr std::int32_t kLastControl = 313;
 constexpr std::int32_t kLastSaveListPosition = 99;
+// The top of the volume sliders (the system ones reach half of it) and of the text-speed and
+// auto-wait sliders.
+constexpr std::int32_t kMaxVolume = 64;
+constexpr std::int32_t kMaxTextTiming = 32;
 
 // The single values that do not start at 0.
 struct ScalarDefault {
@@ -116,6 +120,13 @@ void ClampConfig(ConfigRecord& r) {
         for (std::int32_t& level : group)
             level = std::clamp(level, 0, 16);
     r.saveListPosition = std::clamp(r.saveListPosition, 0, kLastSaveListPosition);
+    // The sliders' ranges: the sound levels and text timings are scaled and summed from these,
+    // so a value out of range would overflow that arithmetic rather than just sound wrong.
+    for (std::int32_t* volume : {&r.musicVolume, &r.effectVolume, &r.voiceVolume,
+                                 &r.systemEffectVolume, &r.systemVoiceVolume})
+        *volume = std::clamp(*volume, 0, kMaxVolume);
+    r.textSpeed = std::clamp(r.textSpeed, 0, kMaxTextTiming);
+    r.autoWait = std::clamp(r.autoWait, 0, kMaxTextTiming);
     for (std::int32_t* position : {&r.configPagePosition, &r.eventSheetPosition, &r.albumPosition,
                                    &r.musicRoomPosition, &r.replayListPosition})
         *position = std::max(*position, 0);

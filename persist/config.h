@@ -177,7 +177,7 @@ inline constexpr std::int32_t kDefaultColourLevels[kColourGroupCount][3] = {
 void SetConfigDefaults(ConfigRecord& record);
 // Recomputes the text colour(s) of a colour group from its three levels.
 void UpdateColour(ConfigRecord& record, int group);
-// Brings every value that is later used as an index or a count into its range.
+// Brings every value that is later used as an index, a count or a factor into its range.
 void ClampConfig(ConfigRecord& record);
 
 } // namespace tavolle

@@ -73,8 +73,20 @@ bool decodeConfigFile(std::span<const std::uint8_t> file, ConfigRecord& record) 
 
 bool LoadConfig(ConfigRecord& record) {
     SetConfigDefaults(record);
-    const auto file = platform::readWholeFile(kConfigPath);
-    return file && decodeConfigFile(*file, record);
+    const platform::CappedRead file = platform::readFileCapped(kConfigPath, kMaxConfigFileSize);
+    if (file.data && !file.tooLarge && decodeConfigFile(*file.data, record)) return true;
+    // The defaults will replace it: keep what was there, so that the player's settings and
+    // unlocks can still be recovered from it.
+    if (platform::pathExists(kConfigPath)) {
+        if (platform::renameFile(kConfigPath, kDamagedConfigPath))
+            std::fprintf(stderr,
+                         "tavolle: Save/Config.dat cannot be read; the settings start from their "
+                         "defaults and the old file is kept as Save/Config.dat.bad\n");
+        else
+            std::fprintf(stderr, "tavolle: Save/Config.dat cannot be read; the settings start "
+                                 "from their defaults\n");
+    }
+    return false;
 }
 
 bool SaveConfig(const ConfigRecord& record) {

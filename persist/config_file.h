@@ -14,11 +14,17 @@
 namespace tavolle {
 
 inline constexpr std::string_view kConfigPath = "Save\\Config.dat";
+inline constexpr std::string_view kDamagedConfigPath = "Save\\Config.dat.bad";
 inline constexpr std::uint32_t kConfigFormat = 100;
+// The largest file a configuration can be: its header and a stream of up to twice the record
+// (what the encoder's buffer holds). Anything larger is damage, and is not read whole.
+inline constexpr std::size_t kMaxConfigFileSize = 8 + 2 * kConfigSize;
 
 // Sets the defaults, then reads the file into the record. False, with the defaults kept, when
-// the file is missing, foreign (another format number or size) or damaged; the caller then
-// writes the defaults out (SaveConfig) so that the next run finds a sound file.
+// the file is missing, foreign (another format number or size), too large or damaged; the
+// caller then writes the defaults out (SaveConfig) so that the next run finds a sound file.
+// A file that is there but unusable is first renamed to "Config.dat.bad" (replacing an older
+// one), and standard error says so.
 [[nodiscard]] bool LoadConfig(ConfigRecord& record = config);
 // Replaces the file with the record so that a failure at any moment leaves either the old
 // file or the new one. False when it could not be written; the record itself is unchanged.

@@ -4,8 +4,10 @@
 #include "platform/gbk.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +27,50 @@ std::string matchComponent(const fs::path& folder, const std::string& name) {
         if (equalsIgnoringAsciiCase(candidate, name)) return candidate;
     }
     return name;
+}
+
+// Opens `path` only when it is a regular file. The open itself does not wait (a FIFO or a
+// device would block it until someone else opened the other end); the file's type is checked
+// on the open descriptor, so nothing can swap the file in between, and only then is the
+// descriptor made blocking again for ordinary reads and writes.
+int openRegular(const char* path, int flags, mode_t mode = 0) {
+    int fd = ::open(path, flags | O_NONBLOCK | O_CLOEXEC, mode);
+    if (fd < 0) return -1;
+    struct stat info {};
+    const int status = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || status < 0 ||
+        ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The temporary files an atomic write of `target` makes are named "<target>.XXXXXX", the six
+// characters chosen by mkstemp from letters and digits.
+constexpr std::size_t kTemporarySuffix = 7;
+
+bool isTemporaryOf(const std::string& name, const std::string& target) {
+    if (name.size() != target.size() + kTemporarySuffix || name.compare(0, target.size(), target) ||
+        name[target.size()] != '.')
+        return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(target.size()) + 1, name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// Removes what writes of `target` that were cut short (a crash, a kill) left behind: regular
+// files of ours named like their temporary files. Links and other users' files stay.
+void removeStaleTemporaries(const fs::path& target) {
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    const std::string name = target.filename().string();
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (!isTemporaryOf(it->path().filename().string(), name)) continue;
+        struct stat info {};
+        if (::lstat(it->path().c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            info.st_uid == ::geteuid())
+            ::unlink(it->path().c_str());
+    }
 }
 
 bool writeAll(int fd, std::span<const std::uint8_t> data) {
@@ -65,6 +111,12 @@ fs::path hostPath(std::string_view gamePath, const fs::path& base) {
     return result;
 }
 
+bool isPlainFileName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of("/\\") == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos;
+}
+
 bool fileExists(std::string_view gamePath) {
     std::error_code error;
     return fs::is_regular_file(hostPath(gamePath), error);
@@ -87,6 +139,16 @@ bool removeFile(std::string_view gamePath) {
     return fs::remove(hostPath(gamePath), error);
 }
 
+bool pathExists(std::string_view gamePath) {
+    std::error_code error;
+    return fs::symlink_status(hostPath(gamePath), error).type() != fs::file_type::not_found &&
+           !error;
+}
+
+bool renameFile(std::string_view from, std::string_view to) {
+    return ::rename(hostPath(from).c_str(), hostPath(to).c_str()) == 0;
+}
+
 std::optional<std::vector<std::uint8_t>> readWholeFile(std::string_view gamePath) {
     return readWholeFileHost(hostPath(gamePath));
 }
@@ -95,9 +157,27 @@ std::optional<std::vector<std::uint8_t>> readWholeFileHost(const fs::path& path)
     auto file = File::openReadHost(path);
     if (!file) return std::nullopt;
     std::uint64_t size = file->size();
+    if (size > std::numeric_limits<std::size_t>::max()) return std::nullopt;
     std::vector<std::uint8_t> data(static_cast<std::size_t>(size));
     if (file->read(data) != data.size()) return std::nullopt;
     return data;
+}
+
+CappedRead readFileCapped(std::string_view gamePath, std::uint64_t limit) {
+    return readFileCappedHost(hostPath(gamePath), limit);
+}
+
+CappedRead readFileCappedHost(const fs::path& path, std::uint64_t limit) {
+    CappedRead result;
+    auto file = File::openReadHost(path);
+    if (!file) return result;
+    const std::uint64_t size = file->size();
+    result.tooLarge = size > limit;
+    std::vector<std::uint8_t> data(static_cast<std::size_t>(std::min(size, limit)));
+    // A file that shrank while being read is read as far as it goes.
+    data.resize(file->read(data));
+    result.data = std::move(data);
+    return result;
 }
 
 bool writeFileAtomic(std::string_view gamePath, std::span<const std::uint8_t> data) {
@@ -105,6 +185,8 @@ bool writeFileAtomic(std::string_view gamePath, std::span<const std::uint8_t> da
 }
 
 bool writeFileAtomicHost(const fs::path& target, std::span<const std::uint8_t> data) {
+    // First, so that the space they hold is free for this write.
+    removeStaleTemporaries(target);
     std::string temporary = target.string() + ".XXXXXX";
     int fd = ::mkstemp(temporary.data());
     if (fd < 0) return false;
@@ -141,13 +223,8 @@ std::optional<File> File::openRead(std::string_view gamePath) {
 }
 
 std::optional<File> File::openReadHost(const fs::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = openRegular(path.c_str(), O_RDONLY);
     if (fd < 0) return std::nullopt;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
     return File(fd);
 }
 
@@ -163,8 +240,13 @@ std::optional<File> File::openUpdateHost(const fs::path& path) {
 }
 
 std::optional<File> File::openWrite(std::string_view gamePath) {
-    int fd = ::open(hostPath(gamePath).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Truncated only once it is known to be a regular file.
+    int fd = openRegular(hostPath(gamePath).c_str(), O_WRONLY | O_CREAT, 0644);
     if (fd < 0) return std::nullopt;
+    if (::ftruncate(fd, 0) != 0) {
+        ::close(fd);
+        return std::nullopt;
+    }
     return File(fd);
 }
 

@@ -21,17 +21,35 @@ std::filesystem::path hostPath(std::string_view gamePath);
 // taken as it is, the components of `gamePath` are matched inside it.
 std::filesystem::path hostPath(std::string_view gamePath, const std::filesystem::path& base);
 
+// Whether `name` (UTF-8) names a file directly inside a folder: not empty, not "." or "..", no
+// separator of either kind. Tools check every name that comes from a file before writing it.
+bool isPlainFileName(std::string_view name);
+
 bool fileExists(std::string_view gamePath);
 bool directoryExists(std::string_view gamePath);
 // Creates the folder; an existing folder is success.
 [[nodiscard]] bool makeDirectory(std::string_view gamePath);
 bool removeFile(std::string_view gamePath);
+// Whether anything at all is there: a file, a folder, a FIFO, a link (even a dangling one).
+bool pathExists(std::string_view gamePath);
+// Renames `from` to `to`, replacing what `to` named before.
+bool renameFile(std::string_view from, std::string_view to);
 
 // The whole file, or nullopt when it cannot be read.
 [[nodiscard]] std::optional<std::vector<std::uint8_t>> readWholeFile(std::string_view gamePath);
 // The same for a path that is already a host path (the authoring tools' inputs).
 [[nodiscard]] std::optional<std::vector<std::uint8_t>>
 readWholeFileHost(const std::filesystem::path& path);
+
+// At most `limit` bytes of a file: what a reader can use of a file that may be far larger than
+// any valid one (a damaged or hostile file must not exhaust memory). `data` is nullopt when
+// the file cannot be read; `tooLarge` says that bytes beyond the limit were left unread.
+struct CappedRead {
+    std::optional<std::vector<std::uint8_t>> data;
+    bool tooLarge = false;
+};
+[[nodiscard]] CappedRead readFileCapped(std::string_view gamePath, std::uint64_t limit);
+[[nodiscard]] CappedRead readFileCappedHost(const std::filesystem::path& path, std::uint64_t limit);
 
 // Replaces the file with `data` so that a crash at any moment leaves either the old file or
 // the new one: writes a temporary file beside it, checks every write, flushes it to disk and
@@ -49,7 +67,8 @@ struct DirectoryEntry {
 // The entries of a folder, sorted by name; names that GBK cannot hold are left out.
 std::vector<DirectoryEntry> listDirectory(std::string_view gamePath);
 
-// An open file, closed when the object goes. Reads and writes report the bytes moved
+// An open file, closed when the object goes. Only regular files open: a FIFO, a device or a
+// folder is refused at once, without waiting on it. Reads and writes report the bytes moved
 // (0 on failure); positions are 64-bit.
 class File {
   public:

@@ -12,7 +12,8 @@ class InstanceGuard {
   public:
     enum class State { Acquired, HeldElsewhere, Unavailable };
 
-    // Takes the lock on `lockFile`, creating it when missing.
+    // Takes the lock on `lockFile`, creating it when missing. A lock file that is not a
+    // regular file of this user's is refused (Unavailable), as is an empty path.
     explicit InstanceGuard(const std::filesystem::path& lockFile);
     ~InstanceGuard();
     InstanceGuard(const InstanceGuard&) = delete;
@@ -22,8 +23,9 @@ class InstanceGuard {
     // folder); the game then runs unguarded rather than not at all.
     State state() const { return state_; }
 
-    // "<runtime folder>/<name>.lock": $XDG_RUNTIME_DIR when set, else a per-user name in the
-    // temporary folder.
+    // "<runtime folder>/<name>.lock": $XDG_RUNTIME_DIR when set, else a folder of this user's
+    // own in the temporary folder, "<name>-<uid>", created private (0700). Empty when that
+    // folder exists but is not a private folder of this user's.
     static std::filesystem::path defaultLockFile(std::string_view name);
 
   private:

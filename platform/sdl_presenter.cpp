@@ -3,18 +3,58 @@
 #include <SDL2/SDL.h>
 
 #include <cstdio>
+#include <string_view>
 
 namespace tavolle::platform {
+
+namespace {
+
+// True when the renderer draws through OpenGL on a rasteriser that runs on the processor
+// (Mesa's llvmpipe and softpipe, as under a virtual display). The game composes every frame in
+// software already; such a driver only adds a costly second software pass per frame, where
+// SDL's own software renderer copies the frame into the window.
+bool rendersOnSoftwareOpenGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+    const std::string_view name = info.name;
+    if (name.substr(0, 6) != "opengl") return false;
+    // The renderer's context is current once it is made.
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const auto* text = reinterpret_cast<const char*>(getString(kGlRenderer));
+    return text && isSoftwareRasteriser(text);
+}
+
+} // namespace
+
+bool isSoftwareRasteriser(std::string_view glRenderer) {
+    for (std::string_view known :
+         {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SwiftShader"})
+        if (glRenderer.find(known) != std::string_view::npos) return true;
+    return false;
+}
 
 bool SdlPresenter::open(SDL_Window* window) {
     // No vertical sync: the frame loop paces itself, and presenting must not block it.
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     renderer_ = SDL_CreateRenderer(window, -1, 0);
+    if (renderer_ && rendersOnSoftwareOpenGl(renderer_)) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
     if (!renderer_) renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_)
         std::fprintf(stderr, "tavolle: cannot draw into the window: %s\n", SDL_GetError());
     return renderer_ != nullptr;
+}
+
+std::string_view SdlPresenter::rendererName() const {
+    SDL_RendererInfo info{};
+    if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return {};
+    return info.name;
 }
 
 SdlPresenter::~SdlPresenter() {

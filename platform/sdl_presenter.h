@@ -5,12 +5,19 @@
 
 #include "platform/window_system.h"
 
+#include <string_view>
+
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Window;
 
 namespace tavolle::platform {
 
+// Whether an OpenGL renderer string names a rasteriser that runs on the processor.
+bool isSoftwareRasteriser(std::string_view glRenderer);
+
+// An accelerated renderer that turns out to rasterise in software is replaced by SDL's software
+// renderer, which costs a fraction of it for the same picture.
 class SdlPresenter {
   public:
     // False when no renderer could be made for the window.
@@ -18,6 +25,8 @@ class SdlPresenter {
     ~SdlPresenter();
 
     void present(const FrameView& frame, Point offset);
+    // SDL's name of the renderer in use ("software", "opengl" ...), empty before open.
+    std::string_view rendererName() const;
 
   private:
     bool ensureTexture(Size size);

@@ -61,25 +61,18 @@ class SdlWindow final : public NativeWindow {
         return {client.x - b.left, client.y - b.top};
     }
     void moveFrameTo(Point topLeft) override {
-        Borders b = frameBorders();
-        SDL_SetWindowPosition(window_, topLeft.x + b.left, topLeft.y + b.top);
+        place(topLeft);
+        centring_.moved();
     }
     void centreFrame() override {
-        moveFrameTo(centredFrame(screenArea(), clientSize(), frameBorders()));
+        place(centredFrame(screenArea(), clientSize(), frameBorders()));
         // Before the desktop has framed the window (not yet shown, or just back from full
         // screen) the frame is unknown: centre it again once it is known.
-        if (frameBorders() == Borders{}) centreSince_ = SDL_GetTicks64();
+        centring_.centred(frameBorders() != Borders{}, SDL_GetTicks64());
     }
     // Called for each move or resize of this window that the desktop reports.
     void settle() {
-        if (!centreSince_) return;
-        if (SDL_GetTicks64() - *centreSince_ > kSettleTimeMs) {
-            centreSince_.reset(); // a desktop that draws no frame
-            return;
-        }
-        if (frameBorders() == Borders{}) return;
-        centreSince_.reset();
-        centreFrame();
+        if (centring_.settle(frameBorders() != Borders{}, SDL_GetTicks64())) centreFrame();
     }
     Area screenArea() const override {
         SDL_Rect r{0, 0, 0, 0};
@@ -123,18 +116,22 @@ class SdlWindow final : public NativeWindow {
     }
 
   private:
+    // Puts the frame's top-left corner there. Before the frame is known the window itself goes
+    // there, and the desktop then puts its frame's corner at the same place.
+    void place(Point topLeft) {
+        Borders b = frameBorders();
+        SDL_SetWindowPosition(window_, topLeft.x + b.left, topLeft.y + b.top);
+    }
     int displayIndex() const { return std::max(SDL_GetWindowDisplayIndex(window_), 0); }
     static DisplayModeInfo toInfo(const SDL_DisplayMode& mode) {
         return {mode.w, mode.h, static_cast<int>(SDL_BITSPERPIXEL(mode.format)), mode.refresh_rate,
                 mode.format};
     }
 
-    static constexpr Uint64 kSettleTimeMs = 2000;
-
     SdlWindowSystem& system_;
     SDL_Window* window_;
     Size frameSize_;
-    std::optional<Uint64> centreSince_; // a centring waits for the frame to be known
+    PendingCentring centring_;
     std::unique_ptr<SdlPresenter> presenter_;
     ScreenMode screenMode_ = ScreenMode::Windowed;
 };

@@ -130,6 +130,41 @@ class WindowSystem {
     virtual std::optional<Event> pollEvent() = 0;
 };
 
+// A new window is framed by the desktop only some time after it is first shown (a window
+// manager reparents it into its frame), and again after full screen; until then its frame is
+// unknown. A centring done before then is redone once the frame is known, so that the whole
+// window, frame included, ends up centred, unless the window was moved to a place of its own
+// in between: that place was asked for, and stays.
+class PendingCentring {
+  public:
+    // After a centring: to be redone when the frame is not known yet.
+    void centred(bool framed, std::uint64_t nowMs) {
+        if (framed)
+            since_.reset();
+        else
+            since_ = nowMs;
+    }
+    // After a move to a place of the window's own.
+    void moved() { since_.reset(); }
+    // For each move, resize or showing the desktop reports: true when the centring is due now.
+    // A desktop that draws no frame never reports one: after a while the centring is dropped.
+    bool settle(bool framed, std::uint64_t nowMs) {
+        if (!since_) return false;
+        if (nowMs - *since_ > kSettleTimeMs) {
+            since_.reset();
+            return false;
+        }
+        if (!framed) return false;
+        since_.reset();
+        return true;
+    }
+    bool pending() const { return since_.has_value(); }
+
+  private:
+    static constexpr std::uint64_t kSettleTimeMs = 2000;
+    std::optional<std::uint64_t> since_;
+};
+
 // Top-left corner of a window frame that centres a client area of `client` size, framed by
 // `borders`, on `screen`.
 Point centredFrame(Area screen, Size client, Borders borders);

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <limits>
+#include <memory>
 
 namespace tavolle {
 namespace {
@@ -143,13 +146,27 @@ class BitReader {
   public:
     explicit BitReader(std::span<const std::uint8_t> input) : in_(input) {}
 
+    // At least 57 bits in the window afterwards.
     void refill() {
+        if (count_ <= 56 && in_.size() - pos_ >= 8) {
+            // Eight bytes at once: the whole bytes that fit join the window; the bits of the
+            // next byte that also land in it are the same ones the next refill puts there.
+            std::uint64_t next = 0;
+            std::memcpy(&next, in_.data() + pos_, 8);
+            if constexpr (std::endian::native == std::endian::little)
+                next = __builtin_bswap64(next);
+            acc_ |= next >> count_;
+            pos_ += (63 - count_) / 8;
+            count_ |= 56;
+            return;
+        }
         while (count_ <= 56) {
             const std::uint64_t byte = pos_ < in_.size() ? in_[pos_++] : 0xFF;
             acc_ |= byte << (56 - count_);
             count_ += 8;
         }
     }
+    unsigned count() const { return count_; }
     unsigned peek(unsigned n) const { return static_cast<unsigned>(acc_ >> (64 - n)); }
     void consume(unsigned n) {
         acc_ <<= n;
@@ -195,6 +212,43 @@ struct DecodeTable {
     }
 };
 
+// The same look-up giving every whole code the next kTableBits bits hold, up to eight bytes:
+// a picture's frequent bytes have codes of a few bits, so one look-up yields several.
+// Built from the single-code table: after the codes found so far, the next code is whole when
+// its length fits the bits that are left.
+struct MultiDecodeTable {
+    struct Entry {
+        std::array<std::uint8_t, 8> bytes;
+        std::uint8_t count; // whole codes; 0: the first code is longer than the look-up
+        std::uint8_t bits;  // consumed
+        std::uint16_t node; // count 0: the node reached after kTableBits bits
+    };
+    std::array<Entry, std::size_t{1} << kTableBits> entries;
+
+    explicit MultiDecodeTable(const DecodeTable& single) {
+        constexpr unsigned mask = (1u << kTableBits) - 1;
+        for (unsigned i = 0; i <= mask; ++i) {
+            Entry& e = entries[i];
+            e = {};
+            unsigned used = 0;
+            while (e.count < e.bytes.size()) {
+                const std::uint16_t next = single.entries[(i << used) & mask];
+                const unsigned node = next & 0x1FF, length = next >> 9;
+                if (node >= kHuffmanFirstInternal || used + length > kTableBits) {
+                    if (e.count == 0) e.node = static_cast<std::uint16_t>(node);
+                    break;
+                }
+                e.bytes[e.count++] = static_cast<std::uint8_t>(node);
+                used += length;
+            }
+            e.bits = static_cast<std::uint8_t>(e.count ? used : kTableBits);
+        }
+    }
+};
+
+// Outputs at least this long are worth building the several-codes table for.
+constexpr std::size_t kMultiTableFrom = 16 * 1024;
+
 } // namespace
 
 std::size_t HuffmanCodec::encode(std::span<std::uint8_t> output,
@@ -223,7 +277,26 @@ std::size_t HuffmanCodec::decode(std::span<std::uint8_t> output,
     }
     DecodeTable table;
     table.fill(tree, root, 0, 0);
-    for (std::uint8_t& byte : output) {
+    std::size_t done = 0;
+    if (output.size() >= kMultiTableFrom) {
+        const auto multi = std::make_unique<MultiDecodeTable>(table);
+        // Each look-up stores eight bytes, of which the next ones overwrite what is not a code.
+        while (output.size() - done >= 8) {
+            if (in.count() < kTableBits) in.refill();
+            const MultiDecodeTable::Entry& e = multi->entries[in.peek(kTableBits)];
+            in.consume(e.bits);
+            if (e.count) {
+                std::memcpy(output.data() + done, e.bytes.data(), 8);
+                done += e.count;
+                continue;
+            }
+            int node = e.node;
+            while (node >= kHuffmanFirstInternal)
+                node = in.bit() ? tree.right[node] : tree.left[node];
+            output[done++] = static_cast<std::uint8_t>(node);
+        }
+    }
+    for (std::uint8_t& byte : output.subspan(done)) {
         in.refill();
         const std::uint16_t entry = table.entries[in.peek(kTableBits)];
         in.consume(entry >> 9);

@@ -1,5 +1,6 @@
 #include "script/command_table.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tavolle {
@@ -21,15 +22,23 @@ constexpr A noWait() {
     return {"noWait", ArgumentKind::Number, 0, 0, INT32_MIN, INT32_MAX};
 }
 
-constexpr A kStandSlot = ranged("slot", 0, 6);
+constexpr A indexOf(std::string_view name, int count) {
+    return ranged(name, 0, count - 1);
+}
+// A negative number means "every one".
+constexpr A indexOrAll(std::string_view name, int count) {
+    return ranged(name, INT32_MIN, count - 1);
+}
+
+constexpr A kStandSlot = indexOf("slot", kStandSlots);
 constexpr A kFile = str("file", kFileNameBytes);
 
 constexpr A kMovie[] = {kFile, num("level"), num("startMs")};
 constexpr A kPause[] = {num("duration"), ranged("kind", 0, 2)};
-constexpr A kChoiceText[] = {ranged("slot", 0, kChoiceSlots - 1), str("text", kChoiceTextBytes)};
+constexpr A kChoiceText[] = {indexOf("slot", kChoiceSlots), str("text", kChoiceTextBytes)};
 constexpr A kDate[] = {ranged("month", 1, 12), ranged("day", 1, 31)};
 constexpr A kNumber[] = {num("number")};
-constexpr A kPicture[] = {ranged("slot", 0, 127),
+constexpr A kPicture[] = {indexOf("slot", kScriptPictureSlots),
                           ranged("type", 0, 12),
                           num("p1"),
                           num("p2"),
@@ -37,9 +46,10 @@ constexpr A kPicture[] = {ranged("slot", 0, 127),
                           num("p4"),
                           num("p5"),
                           num("p6")};
-constexpr A kSlot[] = {num("slot")};
-constexpr A kVisualNumber[] = {num("visual")};
-constexpr A kVisual[] = {num("visual"), num("flags"), num("p1"), num("p2"), num("p3")};
+constexpr A kSlot[] = {indexOrAll("slot", kScriptPictureSlots)};
+constexpr A kVisualNumber[] = {indexOf("visual", kVisualNumbers)};
+constexpr A kVisual[] = {indexOf("visual", kVisualNumbers), num("flags"), num("p1"), num("p2"),
+                         num("p3")};
 constexpr A kFade[] = {num("duration"), noWait()};
 constexpr A kFadeZoom[] = {num("duration"), num("zoom"), num("x"), num("y"), noWait()};
 constexpr A kBrightness[] = {num("duration"), num("brightness"), noWait()};
@@ -49,31 +59,34 @@ constexpr A kShake[] = {num("amplitude"), num("duration"), num("wait"), num("dir
 constexpr A kWave[] = {num("amplitude"), num("speed"), num("duration"), num("wait")};
 constexpr A kZoom[] = {num("percent"), num("x"),        num("y"),
                        num("blur"),    num("duration"), num("wait")};
-constexpr A kShowStand[] = {num("record"), kStandSlot, num("direction"), num("duration"), noWait()};
+constexpr A kShowStand[] = {indexOf("record", kStandRecords), kStandSlot, num("direction"),
+                            num("duration"), noWait()};
 constexpr A kHideStand[] = {kStandSlot, num("direction"), num("duration"), noWait()};
-constexpr A kMoveStand[] = {ranged("from", 0, 6), ranged("to", 0, 6), num("duration"), noWait()};
+constexpr A kMoveStand[] = {indexOf("from", kStandSlots), indexOf("to", kStandSlots),
+                            num("duration"), noWait()};
 constexpr A kStandAction[] = {kStandSlot, noWait()};
 constexpr A kVariant[] = {num("variant")};
 constexpr A kMessage[] = {ranged("speaker", 0, 12), num("face"), str("name", kNameBytes),
                           str("text", kMessageTextBytes)};
 constexpr A kAppend[] = {str("text", kMessageTextBytes)};
-constexpr A kSetVariable[] = {num("n"), num("value")};
-constexpr A kVariable[] = {num("n")};
-constexpr A kEvent[] = {num("event")};
-constexpr A kTrack[] = {num("track")};
+constexpr A kSetVariable[] = {indexOf("n", kVariableNumbers), num("value")};
+constexpr A kVariable[] = {indexOf("n", kVariableNumbers)};
+constexpr A kFlag[] = {indexOf("n", kPersistentFlags)};
+constexpr A kEvent[] = {indexOf("event", kEventNumbers)};
+constexpr A kTrack[] = {indexOf("track", kMusicTracks)};
 constexpr A kCharacter[] = {num("character")};
 constexpr A kLoadScript[] = {str("script", kFileNameBytes), num("entry")};
 constexpr A kEntry[] = {num("entry")};
 constexpr A kPlayEffect[] = {kFile, num("level"), num("wait")};
-constexpr A kEffectChannel[] = {ranged("channel", 0, 15), kFile, num("level")};
-constexpr A kEffectChannelFaded[] = {ranged("channel", 0, 15), kFile, num("fade"), num("level"),
-                                     num("startLevel")};
-constexpr A kFadeOutEffect[] = {ranged("channel", 0, 15), num("fade"), num("wait")};
-constexpr A kEffectLevel[] = {ranged("channel", 0, 15), num("fade"), num("level")};
-constexpr A kChannel[] = {num("channel")};
-constexpr A kMusic[] = {num("track"), num("level"), num("fromLoop")};
-constexpr A kMusicFaded[] = {num("track"), num("fade"), num("level"), num("startLevel"),
-                             num("fromLoop")};
+constexpr A kEffectChannel[] = {indexOf("channel", kEffectChannels), kFile, num("level")};
+constexpr A kEffectChannelFaded[] = {indexOf("channel", kEffectChannels), kFile, num("fade"),
+                                     num("level"), num("startLevel")};
+constexpr A kFadeOutEffect[] = {indexOf("channel", kEffectChannels), num("fade"), num("wait")};
+constexpr A kEffectLevel[] = {indexOf("channel", kEffectChannels), num("fade"), num("level")};
+constexpr A kChannel[] = {indexOrAll("channel", kEffectChannels)};
+constexpr A kMusic[] = {indexOf("track", kMusicTracks), num("level"), num("fromLoop")};
+constexpr A kMusicFaded[] = {indexOf("track", kMusicTracks), num("fade"), num("level"),
+                             num("startLevel"), num("fromLoop")};
 constexpr A kFadeOutMusic[] = {num("fade"), num("wait")};
 constexpr A kFadeOnly[] = {num("fade")};
 constexpr A kMusicLevel[] = {num("fade"), num("level")};
@@ -165,7 +178,7 @@ constexpr CommandInfo kTable[] = {
     value(82, "getVar", kVariable),
     {83, "setSystemVar", kSetVariable},
     value(84, "getSystemVar", kVariable),
-    {85, "setPersistentFlag", kVariable},
+    {85, "setPersistentFlag", kFlag},
     {86, "setTimeIndex", kEvent},
     value(87, "getTimeIndex", none()),
     value(88, "eventVisited", kEvent),
@@ -218,6 +231,17 @@ const CommandInfo* findCommand(int number) {
     if (number < 0 || number > kHighestCommand) return nullptr;
     const int at = kIndex[static_cast<std::size_t>(number)];
     return at < 0 ? nullptr : &kTable[static_cast<std::size_t>(at)];
+}
+
+int OutOfRangeArgument(const CommandInfo& info, std::span<const std::int32_t> args) {
+    const std::size_t count = std::min(info.arguments.size(), args.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const CommandArgument& argument = info.arguments[i];
+        if (argument.kind == ArgumentKind::Number &&
+            (args[i] < argument.min || args[i] > argument.max))
+            return static_cast<int>(i);
+    }
+    return -1;
 }
 
 const CommandInfo* findCommand(std::string_view name) {

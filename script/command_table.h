@@ -47,6 +47,11 @@ std::span<const CommandInfo> commandTable();
 const CommandInfo* findCommand(int number);
 const CommandInfo* findCommand(std::string_view name);
 
+// The position of the first number argument of a call outside the values its command
+// accepts, or -1 when every one fits. Such a call does nothing and returns 0 in the game (an
+// index outside its table would address memory beside it); the trace says it is ignored.
+int OutOfRangeArgument(const CommandInfo& info, std::span<const std::int32_t> args);
+
 // Numbers the script side itself relies on.
 namespace command {
 inline constexpr int MapSelect = 12;
@@ -64,7 +69,16 @@ inline constexpr int SeekEntry = 95;
 
 // The game variable that receives the decision of the choice menu and the map.
 inline constexpr int kDecisionVariable = 22;
-// Choice texts have this many slots.
+// The tables that command arguments index, by their sizes.
 inline constexpr int kChoiceSlots = 16;
+inline constexpr int kScriptPictureSlots = 128;
+inline constexpr int kStandSlots = 7;
+inline constexpr int kEffectChannels = 16;
+inline constexpr int kVisualNumbers = 544;
+inline constexpr int kEventNumbers = 223;
+inline constexpr int kMusicTracks = 39; // per music variant
+inline constexpr int kStandRecords = 2510;
+inline constexpr int kVariableNumbers = 200; // game variables, and system variables
+inline constexpr int kPersistentFlags = 34;
 
 } // namespace tavolle

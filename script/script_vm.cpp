@@ -1,7 +1,7 @@
 #include "script/script_vm.h"
 
-#include "platform/gbk.h"
 #include "script/operators.h"
+#include "script/script_text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -182,9 +182,9 @@ bool ScriptVM::GetString(std::int32_t index, std::span<char> destination) const 
     if (index < 0 || index >= stringCount()) return false;
     if (destination.empty()) return true; // no room even for the terminator
     const std::string& text = image_.strings[static_cast<std::size_t>(index)];
-    // A text that does not fit is cut before the character that would not fit whole.
+    // A text that does not fit is cut before the character or escape that would not fit whole.
     const std::size_t length = text.size() + 1 > destination.size()
-                                   ? platform::gbkPrefixLength(text, destination.size() - 1)
+                                   ? ScriptTextPrefixLength(text, destination.size() - 1)
                                    : text.size();
     std::memcpy(destination.data(), text.data(), length);
     destination[length] = '\0';

@@ -8,7 +8,8 @@ namespace tavolle {
 
 // Frames of the frame loop (60 a second) for a time in hundredths of a second.
 constexpr int fadeFrames(int hundredths) {
-    return hundredths * 3 / 5;
+    // In 64 bits: a script's time may be any int, and three times it need not fit.
+    return static_cast<int>(static_cast<long long>(hundredths) * 3 / 5);
 }
 
 // The full level of the masters in the configuration.

@@ -37,6 +37,17 @@ class StyleScope {
 
 } // namespace
 
+LineSize RenderedLineSize(std::string_view gbk, const LinePreview& preview) {
+    const int cell = std::max(2, preview.cellSize);
+    std::int64_t pen = kMargin;
+    for (std::size_t at = 0; at < gbk.size();) {
+        const std::size_t length = platform::gbkCharLength(gbk, at);
+        pen += length == 2 ? cell : cell / 2;
+        at += length;
+    }
+    return {pen + kMargin, std::max(cell, preview.fontHeight) + 2 * kMargin};
+}
+
 Surface RenderLine(std::string_view gbk, const LinePreview& preview) {
     const StyleScope styles(preview.style);
     const int cell = std::max(2, preview.cellSize);

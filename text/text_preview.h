@@ -20,6 +20,13 @@ struct LinePreview {
     TextStyle style;
 };
 
+// The size of the picture RenderLine makes for the line, computed without making it.
+struct LineSize {
+    std::int64_t width = 0;
+    int height = 0;
+};
+LineSize RenderedLineSize(std::string_view gbk, const LinePreview& preview);
+
 // The line (GBK) in the configured face, 8 pixels in from every side of a picture just large
 // enough for it. The configuration's styles are the preview's while it renders and are put
 // back afterwards.

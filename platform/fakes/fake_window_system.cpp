@@ -11,6 +11,7 @@ FakeWindow::FakeWindow(FakeWindowSystem& system, std::uint32_t id, std::string g
     const Area s = system_.screen;
     clientPosition_ = {s.x + (s.width - clientSize.width) / 2,
                        s.y + (s.height - clientSize.height) / 2};
+    framed_ = !system_.frameLate;
     system_.windows_.push_back(this);
 }
 
@@ -21,6 +22,24 @@ FakeWindow::~FakeWindow() {
 void FakeWindow::show() {
     shown_ = true;
     minimized_ = false;
+    if (!framed_) frameDue_ = true;
+}
+
+void FakeWindow::frame() {
+    frameDue_ = false;
+    framed_ = true;
+    const Borders b = frameBorders();
+    clientPosition_.x += b.left;
+    clientPosition_.y += b.top;
+}
+
+void FakeWindow::settle() {
+    if (centring_.settle(framed_, 0)) centreFrame();
+}
+
+void FakeWindow::centreFrame() {
+    place(centredFrame(screenArea(), clientSize_, frameBorders()));
+    centring_.centred(framed_ || screenMode_ != ScreenMode::Windowed, 0);
 }
 
 void FakeWindow::hide() {
@@ -38,12 +57,17 @@ Point FakeWindow::framePosition() const {
 }
 
 void FakeWindow::moveFrameTo(Point topLeft) {
+    place(topLeft);
+    centring_.moved();
+}
+
+void FakeWindow::place(Point topLeft) {
     const Borders b = frameBorders();
     clientPosition_ = {topLeft.x + b.left, topLeft.y + b.top};
 }
 
 Borders FakeWindow::frameBorders() const {
-    return screenMode_ == ScreenMode::Windowed ? system_.borders : Borders{};
+    return framed_ && screenMode_ == ScreenMode::Windowed ? system_.borders : Borders{};
 }
 
 Area FakeWindow::screenArea() const {
@@ -110,9 +134,22 @@ void FakeWindowSystem::postQuit() {
 }
 
 std::optional<Event> FakeWindowSystem::pollEvent() {
+    for (FakeWindow* window : windows_)
+        if (window->frameDue_) {
+            window->frame();
+            queue_.push_back(Event{.type = EventType::Moved,
+                                   .windowId = window->id(),
+                                   .x = window->clientPosition_.x,
+                                   .y = window->clientPosition_.y});
+        }
     if (queue_.empty()) return std::nullopt;
     Event next = queue_.front();
     queue_.pop_front();
+    // As the real system does: a window whose centring waits for its frame is centred again.
+    if (next.type == EventType::Moved || next.type == EventType::Resized ||
+        next.type == EventType::Shown)
+        for (FakeWindow* window : windows_)
+            if (window->id() == next.windowId) window->settle();
     return next;
 }
 

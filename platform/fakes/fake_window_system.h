@@ -42,9 +42,7 @@ class FakeWindow final : public NativeWindow {
     void setClientSize(Size size) override { clientSize_ = size; }
     Point framePosition() const override;
     void moveFrameTo(Point topLeft) override;
-    void centreFrame() override {
-        moveFrameTo(centredFrame(screenArea(), clientSize_, frameBorders()));
-    }
+    void centreFrame() override;
     Borders frameBorders() const override;
     Area screenArea() const override;
     std::optional<DisplayModeInfo> displayMode(int index) const override;
@@ -56,7 +54,16 @@ class FakeWindow final : public NativeWindow {
     Point windowToFrame(Point at) const override { return at; }
     void present(const FrameView& frame, Point offset) override;
 
+    // Whether the desktop has framed the window yet (see FakeWindowSystem::frameLate).
+    bool isFramed() const { return framed_; }
+
   private:
+    friend class FakeWindowSystem;
+    void place(Point topLeft);
+    // The desktop frames the window: it keeps its frame's corner where the window was.
+    void frame();
+    void settle();
+
     FakeWindowSystem& system_;
     std::uint32_t id_;
     std::string title_;
@@ -65,6 +72,9 @@ class FakeWindow final : public NativeWindow {
     Size windowedSize_;
     Point windowedPosition_;
     bool shown_ = false;
+    bool framed_ = false;
+    bool frameDue_ = false;
+    PendingCentring centring_;
     bool minimized_ = false;
     int activations_ = 0;
     ScreenMode screenMode_ = ScreenMode::Windowed;
@@ -85,6 +95,10 @@ class FakeWindowSystem final : public WindowSystem {
     bool refuseWindows = false;
     bool refuseExclusive = false; // a switch of the display mode fails
     bool refuseScaled = false;    // full screen on the desktop fails
+    // As a window manager does, the desktop frames a window only once it has been shown, by
+    // the next look at the event queue, which then reports the move; until then the window has
+    // no frame. False: windows have their frame from the start.
+    bool frameLate = true;
 
     // Queues an event (mouse positions already in frame pixels). Events for a window take its
     // id from `window()` when they carry none.

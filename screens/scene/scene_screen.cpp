@@ -108,11 +108,12 @@ void registerStandCommands(Game& game, SceneScreen& screen) {
         {kShakeStand, StandingMotion::Shake},
     };
     for (const auto& [command, motion] : motions)
-        game.commands.Register(command, [&screen, &scene, motion](Game& g, const CommandCall& c) {
-            if (scene.MoveInPlace(c[0], motion, c[1] != 0))
-                waitFor(g, screen, c[0], wait::PictureShown);
-            return 0;
-        });
+        game.commands.Register(command,
+                               [&screen, &scene, motion = motion](Game& g, const CommandCall& c) {
+                                   if (scene.MoveInPlace(c[0], motion, c[1] != 0))
+                                       waitFor(g, screen, c[0], wait::PictureShown);
+                                   return 0;
+                               });
     game.waits.Register(wait::PictureShown,
                         [&screen](Game&) { return screen.scene.SlotSettled(screen.waitedSlot); });
     game.waits.Register(wait::PictureGone,

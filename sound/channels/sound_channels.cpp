@@ -224,6 +224,13 @@ void SoundChannels::setEffectChannelLevel(int channel, int fadeTime, int level) 
     channels_[channel]->changeLevel(fadeTime, level);
 }
 
+bool SoundChannels::waitedEffectSounding() const {
+    return std::any_of(tasks_.begin(), tasks_.end(), [](const SoundTask* task) {
+        return task->kind() == SoundKind::Effect && !task->killed &&
+               static_cast<const EffectTask*>(task)->waited_;
+    });
+}
+
 void SoundChannels::stopEffect(int channel) {
     if (channel >= 0) {
         if (validChannel(channel) && channels_[channel]) channels_[channel]->Kill();

@@ -133,6 +133,9 @@ class SoundChannels {
     // True when the caller is to wait for the fade (`wait` and it is still running).
     bool fadeOutEffectChannel(int channel, int fadeTime, bool wait);
     void setEffectChannelLevel(int channel, int fadeTime, int level);
+    // Whether an effect the script was to wait for still sounds (a one-shot effect, or a
+    // channel fading out).
+    bool waitedEffectSounding() const;
     // A channel 0..15 ends that channel; a negative one ends every one-shot effect.
     void stopEffect(int channel);
     EffectChannelRecord effectChannelRecord(int channel) const;

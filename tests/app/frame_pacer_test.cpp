@@ -15,7 +15,6 @@ namespace {
 class PacerTest : public ::testing::Test, protected FramePacer::Hooks {
   protected:
     void PollInput() override { ++polls; }
-    bool IsMoviePlaying() override { return moviePlaying; }
     bool IsFastForwardHeld() override { return fastForward; }
     bool IsSuspended() override { return suspended; }
     void Update() override {
@@ -57,7 +56,7 @@ class PacerTest : public ::testing::Test, protected FramePacer::Hooks {
 
     platform::FakeClock clock{1000};
     FramePacer pacer{clock, *this};
-    bool moviePlaying = false, fastForward = false, suspended = false;
+    bool fastForward = false, suspended = false;
     std::uint32_t updateCost = 0, drawCost = 0;
     int polls = 0, updates = 0, draws = 0;
     std::vector<std::uint32_t> presents;
@@ -116,16 +115,6 @@ TEST_F(PacerTest, AnInactiveWindowSleepsAFramesWaitAndRunsNothing) {
     EXPECT_EQ(polls, 6); // input is still polled
     suspended = false;
     EXPECT_EQ(Run(1), "F");
-}
-
-TEST_F(PacerTest, WhileAMovieRunsOnlyUpdatesRunUnpaced) {
-    SettleAfterStart();
-    const std::uint32_t frames = pacer.frameCount();
-    moviePlaying = true;
-    EXPECT_EQ(Run(4), "UUUU");
-    EXPECT_TRUE(clock.sleeps().empty());
-    EXPECT_TRUE(presents.empty());
-    EXPECT_EQ(pacer.frameCount(), frames);
 }
 
 TEST_F(PacerTest, TheCadenceHoldsAcrossTheWrapOfTheClock) {

@@ -140,7 +140,7 @@ TEST_F(FrameTest, LoadingAScriptRunsItFromItsEntryWithItsReadFlags) {
 }
 
 TEST_F(FrameTest, SystemVariablesAreKeptInTheConfiguration) {
-    StartWith("setSystemVar(3, 44)\nsetVar(1, getSystemVar(3))\nsetSystemVar(500, 1)");
+    StartWith("setSystemVar(3, 44)\nsetVar(1, getSystemVar(3))\nsetSystemVar(getVar(9) + 500, 1)");
     driver->Steps(1);
     EXPECT_EQ(GameVariable(1), 44);
     ConfigRecord saved;

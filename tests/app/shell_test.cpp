@@ -44,7 +44,6 @@ TEST_F(ShellTest, StartsWithTheCentredWindowShowingTheLoadingPicture) {
     EXPECT_EQ(window().title(), platform::gbk("Tavolle ～Brindel Oakmoor～ Vestry"));
     EXPECT_TRUE(window().isShown());
     EXPECT_EQ(window().clientSize(), (platform::Size{800, 600}));
-    EXPECT_EQ(window().framePosition(), kCentredFrame);
     // Painted once before the first frame: the loading picture in the bottom right corner.
     ASSERT_EQ(window().presentCount(), 1);
     EXPECT_EQ(window().lastFramePixel(799, 599), game.loadingColour);
@@ -53,9 +52,12 @@ TEST_F(ShellTest, StartsWithTheCentredWindowShowingTheLoadingPicture) {
     EXPECT_EQ(window().lastFramePixel(799 - game.loadingWidth, 599), 0u);
     EXPECT_EQ(window().lastFramePixel(0, 0), 0u);
 
-    // The first frames show the game: nothing yet, on this game.
+    // The first frames show the game: nothing yet, on this game. By then the desktop has
+    // framed the window, and it is centred frame included.
     StepToPresent();
     EXPECT_EQ(window().lastFramePixel(799, 599), 0u);
+    EXPECT_TRUE(window().isFramed());
+    EXPECT_EQ(window().framePosition(), kCentredFrame);
 }
 
 TEST_F(ShellTest, TheCloseQuestionEndsTheGameOnlyOnYes) {

@@ -14,6 +14,9 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <sys/stat.h>
+
 namespace tavolle {
 namespace {
 
@@ -111,8 +114,18 @@ TEST_F(StartUpTest, TheSavedWindowPlaceIsUsedOnlyWhenTheWindowFitsThere) {
         bool moved;
     };
     const Case cases[] = {
-        {100, 50, true},   {0, 0, true},     {-1, 0, false},  {0, -1, false},
-        {1119, 479, true}, {1120, 0, false}, {0, 480, false},
+        {100, 50, true},
+        {0, 0, true},
+        {-1, 0, false},
+        {0, -1, false},
+        {1119, 479, true},
+        {1120, 0, false},
+        {0, 480, false},
+        // Far right or below: the window's right or bottom edge is past the screen's, even
+        // where that sum leaves the range of a 32-bit int.
+        {INT32_MAX - 100, 0, false},
+        {0, INT32_MAX - 100, false},
+        {INT32_MAX, INT32_MAX, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
@@ -121,6 +134,10 @@ TEST_F(StartUpTest, TheSavedWindowPlaceIsUsedOnlyWhenTheWindowFitsThere) {
             r.windowY = c.y;
         });
         ASSERT_TRUE(Start());
+        // The desktop frames the window only after it was shown, as a window manager does:
+        // the place must hold after that too.
+        driver->Steps(2);
+        ASSERT_TRUE(driver->window().isFramed());
         const platform::Point expected = c.moved ? platform::Point{c.x, c.y} : kCentredFrame;
         EXPECT_EQ(window()->framePosition(), expected);
         driver.reset();
@@ -161,6 +178,24 @@ TEST_F(StartUpTest, StartUpReadsTheSaveHeadersAndOffersFixedPitchFaces) {
     for (int slot = 1; slot < kSlotCount; ++slot)
         EXPECT_TRUE(slotHeaders[slot].empty()) << slot;
     EXPECT_THAT(driver->game().fontFaces(), testing::ElementsAre("Mono", std::string(29, 'S')));
+}
+
+// Each of these, opened as a file, would wait for a writer that never comes: start-up must go
+// on past them, and shut-down writes real files in their place.
+TEST_F(StartUpTest, FifosWhereTheGameReadsItsFilesDoNotStopIt) {
+    std::filesystem::create_directories("Save");
+    std::filesystem::create_directories("Movie");
+    for (const char* path :
+         {"Save/Config.dat", "Save/Script.dat", "Save/Save001.dat", "Movie/Opening.mpg"})
+        ASSERT_EQ(::mkfifo(path, 0600), 0) << path;
+    game.systemScript = "entry 0\nhalt\n";
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(Start());
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(slotHeaders[0].empty());
+    driver->Exit();
+    EXPECT_TRUE(std::filesystem::is_regular_file("Save/Config.dat"));
+    EXPECT_TRUE(std::filesystem::is_regular_file("Save/Script.dat"));
 }
 
 TEST_F(StartUpTest, ClosingWritesThePlaceTheConfigurationAndTheReadFlags) {

@@ -255,6 +255,48 @@ TEST_F(DemoGame, StandingPicturesComposeWithinTheirBodies) {
     EXPECT_GT(records, 0);
 }
 
+// Pixels meant to be empty are the empty pixel 0, which every copy skips, and not a black
+// colour under a faint mask byte, which would be blended (and darken what is behind it).
+TEST_F(DemoGame, MaskedPicturesLeaveTheirEmptyPixelsZero) {
+    // The picture a mask belongs to: its namesake, the sheet of its namesake animation, or a
+    // standing picture's body.
+    const auto pictureOf = [](const ArchiveSet& set, const std::string& stem) {
+        if (set.findEntry(stem + ".bmp")) return stem + ".bmp";
+        for (const std::string& ani : {stem + ".ani", stem + "_BODY.ani"}) {
+            const auto sheet = Animation::SheetName(bytesOf(set, ani));
+            if (set.findEntry(ani) && sheet) return *sheet;
+        }
+        return std::string{};
+    };
+    int pictures = 0, stands = 0;
+    for (const ArchiveSet* set : {&sets_->main, &sets_->stand, &sets_->face, &sets_->thumbnail}) {
+        for (const ArchiveEntry& entry : set->entries()) {
+            const std::string name = foldedName(entry.name);
+            constexpr std::string_view suffix = "-msk.fil";
+            if (name.size() <= suffix.size() || !name.ends_with(suffix)) continue;
+            const std::string picture =
+                pictureOf(*set, entry.name.substr(0, entry.name.size() - suffix.size()));
+            if (picture.empty()) continue; // a fade filter
+            SCOPED_TRACE(entry.name + " on " + picture);
+            Surface surface;
+            ASSERT_TRUE(Load(surface, *set, picture, false));
+            ASSERT_TRUE(LoadMask(surface, *set, entry.name, false, false, false));
+            const auto pixels = surface.pixels();
+            const auto faint = std::count_if(pixels.begin(), pixels.end(), [](Pixel p) {
+                return p != 0 && (p & 0x00FFFFFF) == 0;
+            });
+            EXPECT_EQ(faint, 0) << "black pixels under a non-zero mask byte";
+            ++pictures;
+            if (set == &sets_->stand) {
+                ++stands;
+                EXPECT_GT(std::count(pixels.begin(), pixels.end(), Pixel(0)), 0);
+            }
+        }
+    }
+    EXPECT_GT(pictures, 10);
+    EXPECT_GT(stands, 0);
+}
+
 TEST_F(DemoGame, VisualsAndTheirThumbnailsLoad) {
     std::set<int> placed;
     const auto place = [&](const AlbumRecord& r) {
@@ -379,6 +421,10 @@ TEST_F(DemoGame, EverythingTheScriptsAskForExists) {
                         }
                         break;
                     }
+                    case 5: // a movie is played in place: it must be stored uncompressed
+                        EXPECT_NE(main().findStoredEntry(platform::gbk(c.args[0])), nullptr)
+                            << c.args[0];
+                        break;
                     case 96:
                         EXPECT_TRUE(exists(main(), c.args[0] + ".ogg") ||
                                     exists(main(), c.args[0] + ".wav"))

@@ -136,7 +136,7 @@ TEST_F(Generator, MakesWhatTheGameReadsAndTheSameBytesEveryTime) {
     const auto mask = file("one/System/Badge-msk.fil");
     ASSERT_EQ(mask.size(), 40u * 40u);
     EXPECT_EQ(mask[20 * 40 + 20], 0) << "fully covered";
-    EXPECT_EQ(mask[0], 1) << "empty: as good as transparent";
+    EXPECT_EQ(mask[0], 0) << "empty: with its colour 0 the empty pixel";
     EXPECT_GT(mask[30 * 40 + 29], 1) << "the anti-aliased edge, a little over a third covered";
     EXPECT_LT(mask[30 * 40 + 29], 128);
     EXPECT_EQ(file("one/Thumbnail/Thum_001.bmp").size(), 54u + 400u * 100u)
@@ -213,6 +213,51 @@ TEST_F(Generator, RecipeMistakesAreReportedWhereTheyAre) {
     }
 }
 
+// The recipes' names say where files go: each must stay one plain name in the staging folder.
+TEST_F(Generator, NamesThatWouldWriteOutsideTheStageAreRefusedAndNothingIsWritten) {
+    auto picture = [](const std::string& name, const std::string& archive) {
+        return "[[picture]]\nname = \"" + name + "\"\narchive = \"" + archive +
+               "\"\nsize = [8, 8]\nlayers = []\n";
+    };
+    const std::string absolute = (dir() / "x.bmp").string();
+    const struct {
+        std::string name, archive;
+    } cases[] = {
+        {"../../x.bmp", "Bg"}, {absolute, "Bg"},    {"x.bmp", "../.."},
+        {"x.bmp", absolute},   {"sub/x.bmp", "Bg"}, {"..", "Bg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + " in " + c.archive);
+        const auto report =
+            generate(picture("Good.bmp", "Bg") + picture(c.name, c.archive), "", "stage/out");
+        EXPECT_THAT(::testing::PrintToString(report.problems),
+                    HasSubstr("is not a file inside the staging folder"));
+        EXPECT_EQ(report.files, 0u);
+        EXPECT_FALSE(fs::exists("stage")) << "nothing is written after a mistake";
+        EXPECT_FALSE(fs::exists("x.bmp"));
+        EXPECT_FALSE(fs::exists(dir() / "x.bmp"));
+    }
+}
+
+TEST_F(Generator, ARecipeMistakeStopsTheRunBeforeAnythingIsWritten) {
+    // The first picture is good; the second has a mistake: neither is written.
+    const std::string art =
+        "[[picture]]\nname = \"A.bmp\"\narchive = \"Bg\"\nsize = [8, 8]\nlayers = []\n"
+        "[[picture]]\nname = \"B.bmp\"\narchive = \"Bg\"\nsize = [8, 8]\n"
+        "layers = [{ kind = \"blob\" }]\n";
+    const auto report = generate(art, "", "out");
+    EXPECT_FALSE(report.problems.empty());
+    EXPECT_FALSE(fs::exists("out/Bg/A.bmp"));
+    // A file of the staging folder that is a link is replaced, never written through.
+    writeFile("target.bmp", "kept");
+    fs::create_directories("out/Bg");
+    fs::create_symlink(dir() / "target.bmp", "out/Bg/A.bmp");
+    const auto good = generate(art.substr(0, art.find("[[picture]]", 1)), "", "out");
+    ASSERT_TRUE(good.problems.empty()) << ::testing::PrintToString(good.problems);
+    EXPECT_FALSE(fs::is_symlink("out/Bg/A.bmp"));
+    EXPECT_EQ(readFile("target.bmp"), test::bytesOf("kept"));
+}
+
 TEST_F(Generator, WhatRingsPastTheEndOfAPieceFlowsIntoItsLoopStart) {
     // Silence but for a chord struck in the last bar: its ring must be heard right after the
     // loop point, where playing goes on from the end, and not in the intro.
@@ -242,11 +287,37 @@ TEST_F(Generator, WhatRingsPastTheEndOfAPieceFlowsIntoItsLoopStart) {
     EXPECT_GT(loudness(track.loopStart, 800), 0.01f);
 }
 
-TEST(PictureFiles, MaskBytesKeepFullCoverageOpaqueAndNothingTransparent) {
+TEST(PictureFiles, MaskBytesKeepFullCoverageOpaqueAndNothingEmpty) {
     EXPECT_EQ(demo::maskByte(1.f), 0);
     EXPECT_EQ(demo::maskByte(0.5f), 128);
-    EXPECT_EQ(demo::maskByte(0.f), 1);
+    EXPECT_EQ(demo::maskByte(0.f), 0);
+    EXPECT_EQ(demo::maskByte(0.003f), 1);
     EXPECT_EQ(demo::maskByte(0.99f), 253);
+}
+
+TEST(PictureFiles, MaskedPixelsWithoutCoverageAreTheEmptyPixel) {
+    // Transparent, a trace, half covered and covered black: only the first is empty.
+    demo::Canvas canvas(4, 1);
+    canvas.at(1, 0) = demo::Rgba{0, 0, 0, 0.001f};
+    canvas.at(2, 0) = demo::Rgba{0.5f, 0, 0, 0.5f};
+    canvas.at(3, 0) = demo::Rgba{0, 0, 0, 1};
+    const demo::PictureFiles files = demo::encodePicture(canvas, demo::Edge::Masked);
+    FileStream stream;
+    ASSERT_TRUE(stream.openBytes(files.bitmap));
+    ImageFile image;
+    ASSERT_TRUE(image.ReadStream(stream));
+    const std::uint8_t* row = image.pictureRow(0);
+    const auto colourAt = [row](int x) {
+        return Pixel(row[3 * x + 2]) << 16 | Pixel(row[3 * x + 1]) << 8 | row[3 * x];
+    };
+    EXPECT_EQ(colourAt(0), 0u);
+    EXPECT_EQ(files.mask[0], 0);
+    EXPECT_EQ(colourAt(1), 0u);
+    EXPECT_EQ(files.mask[1], 0);
+    EXPECT_EQ(colourAt(2), 0xFF0000u);
+    EXPECT_EQ(files.mask[2], 128);
+    EXPECT_NE(colourAt(3), 0u) << "covered black must not read as empty";
+    EXPECT_EQ(files.mask[3], 0);
 }
 
 } // namespace

@@ -96,7 +96,8 @@ TEST_F(StoryGraph, AReadFlagFileColoursWhatThePlayerHasRead) {
     const auto image = parseScriptImage(*sets_->main.decodeEntry(*day2));
     ASSERT_TRUE(image);
     int scenes = 0;
-    for (const Instruction& instruction : image->code) scenes += instruction.opcode == Scene;
+    for (const Instruction& instruction : image->code)
+        scenes += instruction.opcode == Scene;
     read[0].flags.assign(static_cast<std::size_t>(scenes), 1);
 
     const story::Graph graph = story::buildGraph(*sets_, *tables_, read);
@@ -117,16 +118,17 @@ TEST_F(StoryGraph, AReadFlagFileColoursWhatThePlayerHasRead) {
         EXPECT_EQ(graph.find(c.node)->read, c.read);
     }
     EXPECT_THAT(story::toSvg(graph), HasSubstr("#86efac")); // read through: dark green
-    EXPECT_THAT(story::toDot(graph), HasSubstr("\"script:day1_night.bin\" [label=\"day1_night.bin\", "
-                                               "shape=box, fillcolor=\"#dcfce7\""));
+    EXPECT_THAT(story::toDot(graph),
+                HasSubstr("\"script:day1_night.bin\" [label=\"day1_night.bin\", "
+                          "shape=box, fillcolor=\"#dcfce7\""));
 }
 
 TEST(StoryGraphOutput, TextsAreEscapedAndEveryNodeAndEdgeIsDrawn) {
     story::Graph graph;
-    graph.nodes = {{"a", story::NodeKind::Script, "a<&>.bin", {}, story::Read::Unknown, false},
-                   {"b", story::NodeKind::Choice, "choice", {"\"去\" & <回>"}, story::Read::None,
-                    false},
-                   {"c", story::NodeKind::Script, "gone.bin", {}, story::Read::Unknown, true}};
+    graph.nodes = {
+        {"a", story::NodeKind::Script, "a<&>.bin", {}, story::Read::Unknown, false},
+        {"b", story::NodeKind::Choice, "choice", {"\"去\" & <回>"}, story::Read::None, false},
+        {"c", story::NodeKind::Script, "gone.bin", {}, story::Read::Unknown, true}};
     graph.edges = {{"a", "b", "", false}, {"b", "c", "entry 2", true}, {"c", "a", "", false}};
     const std::string svg = story::toSvg(graph);
     EXPECT_THAT(svg, HasSubstr(">a&lt;&amp;&gt;.bin</text>"));
@@ -152,8 +154,7 @@ class StoryTool : public test::ScratchDir {};
 TEST_F(StoryTool, TheKitWritesTheGraphAsSvgOrDot) {
 #define DEMO_GAME TAVOLLE_BINARY_DIR "/game"
     const test::KitCase cases[] = {
-        {"story graph " DEMO_GAME " --dot", 0,
-         "\"script:day1_night.bin\" -> \"script:day2.bin\";"},
+        {"story graph " DEMO_GAME " --dot", 0, "\"script:day1_night.bin\" -> \"script:day2.bin\";"},
         {"story graph " DEMO_GAME " -o story.svg", 0, "story.svg: 26 nodes, 37 edges"},
         {"story graph nowhere", 1, "no such game folder"},
         {"story graph " DEMO_GAME " --read missing.dat", 1, "cannot read 'missing.dat'"},

@@ -82,7 +82,7 @@ TEST_F(AuthorPlay, AScriptStartedStraightAwayShowsItsScene) {
     AuthorOptions options;
     options.script = "ev_kitchen.bin";
     ASSERT_TRUE(Start(options));
-    driver->Steps(16); // half way in
+    driver->Steps(40); // fading in from black
     ASSERT_NE(backBuffer, nullptr);
     test::ExpectGolden("author_script_start", kScreenWidth, kScreenHeight, OpaqueRgba(*backBuffer));
 }

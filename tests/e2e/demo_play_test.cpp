@@ -43,6 +43,14 @@ class DemoPlay : public test::ScratchDir {
         driver = std::make_unique<test::GameDriver>();
         return driver->Start();
     }
+    // Starts the game and ends its opening movie with a click, as a player in a hurry does.
+    bool StartPastTheOpening() {
+        if (!Start()) return false;
+        driver->Steps(1); // the start-up script starts the movie
+        driver->Click(400, 300);
+        driver->Steps(2);
+        return !driver->game().IsMoviePlaying();
+    }
     // The back buffer against the expected picture.
     void ExpectScreen(const std::string& golden, test::GoldenTolerance tolerance = {}) {
         ASSERT_NE(backBuffer, nullptr);
@@ -65,8 +73,12 @@ TEST_F(DemoPlay, ACleanStartWritesTheDefaultsShowsTheLoadingPictureAndThenTheGam
 
     driver->Steps(3);
     EXPECT_EQ(gameMode, mode::Normal);
-    // The start-up script turned the bars off and asked for the title screen, then halted.
+    // The start-up script turned the bars off and plays the opening movie; a click ends it,
+    // and the script asks for the title screen, then halts.
     EXPECT_FALSE(BarsEnabled(driver->game().game()));
+    EXPECT_EQ(waitState, wait::Movie);
+    driver->Click(400, 300);
+    driver->Steps(2);
     EXPECT_EQ(waitState, wait::Stopped);
     ExpectScreen("demo_first_frame");
 }
@@ -96,8 +108,7 @@ TEST_F(DemoPlay, AMissingSystemSoundIsNamedAndEndsTheStart) {
 TEST_F(DemoPlay, F3SavesTheScreenAfterTheThreeThereAndSaysSo) {
     for (const char* name : {"Screen001.bmp", "Screen002.bmp", "Screen003.bmp"})
         writeFile(name, "an older screenshot");
-    ASSERT_TRUE(Start());
-    driver->Steps(3);
+    ASSERT_TRUE(StartPastTheOpening());
     const std::vector<Pixel> before(backBuffer->pixels().begin(), backBuffer->pixels().end());
     driver->Tap(KeyF3);
 
@@ -119,8 +130,7 @@ TEST_F(DemoPlay, F3SavesTheScreenAfterTheThreeThereAndSaysSo) {
 }
 
 TEST_F(DemoPlay, F1TwiceCoversTheGameAndBringsItBackWithItsMusic) {
-    ASSERT_TRUE(Start());
-    driver->Steps(3);
+    ASSERT_TRUE(StartPastTheOpening());
     SoundChannels& channels = *driver->game().game().channels;
     channels.playMusic(MusicSlot::A, 0, 100, false);
     driver->Steps(2);
@@ -143,8 +153,7 @@ TEST_F(DemoPlay, F1TwiceCoversTheGameAndBringsItBackWithItsMusic) {
 }
 
 TEST_F(DemoPlay, ClosingTheGameWritesItsPlaceItsSettingsAndTheReadFlags) {
-    ASSERT_TRUE(Start());
-    driver->Steps(3);
+    ASSERT_TRUE(StartPastTheOpening());
     mainWindow->MoveTo(200, 150);
     driver->host.messageBoxes.answer(platform::MessageBoxAnswer::Yes);
     driver->host.windows.inject({.type = platform::EventType::CloseRequest});

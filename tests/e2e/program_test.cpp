@@ -5,9 +5,11 @@
 
 #include "graphics/surface.h"
 #include "graphics/surface_load.h"
+#include "persist/config_file.h"
 #include "resources/archive_set.h"
 #include "support/demo_game.h"
 #include "support/host_files.h"
+#include "support/run_command.h"
 
 #include <gtest/gtest.h>
 
@@ -386,8 +388,8 @@ TEST_F(GameProgramTest, StartsOnTheDemoGameShowsItsFramesAndEndsOnTheCloseQuesti
     const ScreenWatch screen(dir_ / "screen" / "Xvfb_screen0");
     ASSERT_TRUE(screen.valid()) << "the virtual display's screen cannot be read";
     std::unique_ptr<Child> game = StartGame("game.log");
-    // The loading picture shows while the game loads; then the game's first frames (the demo's
-    // start-up script asks for the title screen, which is not there yet: a black screen).
+    // The loading picture shows while the game loads; then the game's first frames: the opening
+    // movie, and after it the title screen (which is not there yet: a black screen).
     std::optional<std::pair<int, int>> seen;
     const auto until = std::chrono::steady_clock::now() + 60s;
     while (!seen && game->running() && std::chrono::steady_clock::now() < until)
@@ -406,7 +408,19 @@ TEST_F(GameProgramTest, StartsOnTheDemoGameShowsItsFramesAndEndsOnTheCloseQuesti
     auto g = Geometry(window);
     EXPECT_NEAR(left + loading.width(), g["X"] + 800, 8);
     EXPECT_NEAR(row - busiest + loading.height(), g["Y"] + 600, 32); // give or take a title bar
-    // Loading may still go on (the window shows before the slow steps); then the frames come.
+    // Loading may still go on (the window shows before the slow steps); then the opening movie
+    // plays, pictures over the whole window, until a click on it ends the movie.
+    bool movie = false;
+    while (!movie && game->running() && std::chrono::steady_clock::now() < until) {
+        const Image now = Screenshot(window);
+        ASSERT_EQ(now.width, 800);
+        // The movie's first picture fades in from black; the loading picture is black there.
+        movie =
+            (now.at(400, 100) & 0xFFFFFF) > 0x303030 && (now.at(100, 500) & 0xFFFFFF) > 0x303030;
+    }
+    ASSERT_TRUE(movie) << "the opening movie never showed; log: " << Log("game.log");
+    ASSERT_TRUE(Tool({"xdotool", "mousemove", "--window", window, "400", "300", "click", "1"}));
+    // The title screen is not there yet: a black screen.
     int lit = -1;
     while (lit != 0 && std::chrono::steady_clock::now() < until) {
         const Image now = Screenshot(window);
@@ -468,4 +482,53 @@ TEST_F(GameProgramTest, StartsOnTheDemoGameShowsItsFramesAndEndsOnTheCloseQuesti
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << Log("game.log");
     EXPECT_TRUE(fs::is_regular_file(dir_ / "game" / "Save" / "Config.dat"));
     EXPECT_TRUE(fs::is_regular_file(dir_ / "game" / "Save" / "Script.dat"));
+}
+
+// The place the player left the window at is where it opens next time, also once the window
+// manager has framed it (which comes after the game asked for the place), and an end by
+// SIGTERM saves it like a close does.
+TEST_F(GameProgramTest, OpensWhereTheWindowWasLeftAndSavesThePlaceOnSigterm) {
+    tavolle::ConfigRecord settings;
+    tavolle::SetConfigDefaults(settings);
+    settings.windowX = 100;
+    settings.windowY = 80;
+    ASSERT_TRUE(tavolle::test::writeFile(dir_ / "game" / "Save" / "Config.dat",
+                                         tavolle::encodeConfigFile(settings)));
+    std::unique_ptr<Child> game = StartGame("game.log");
+    const std::string window = FindWindow(game->pid());
+    ASSERT_FALSE(window.empty()) << "no game window; log: " << Log("game.log");
+    ASSERT_TRUE(WaitForSize(window, 800, 600));
+    // Long enough for the frame to come and for any centring that waited for it.
+    std::this_thread::sleep_for(1500ms);
+    auto g = Geometry(window); // the client area: inside the frame's border and title
+    EXPECT_NEAR(g["X"], 100, 8);
+    EXPECT_GE(g["Y"], 80);
+    EXPECT_LE(g["Y"], 80 + 40);
+
+    game->Signal(SIGTERM);
+    const std::optional<int> status = game->Wait(20s);
+    ASSERT_TRUE(status) << "SIGTERM did not end the game";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << Log("game.log");
+    tavolle::ConfigRecord saved;
+    ASSERT_TRUE(tavolle::decodeConfigFile(
+        tavolle::test::readFile(dir_ / "game" / "Save" / "Config.dat"), saved));
+    EXPECT_EQ(saved.windowX, 100);
+    EXPECT_EQ(saved.windowY, 80);
+}
+
+// A start that fails tells whoever started the game: the status is not 0. (No display here:
+// the window cannot open, which says nothing on screen.)
+TEST(GameProgram, AStartThatFailsEndsWithAStatusOtherThanZero) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("tavolle-failed-start-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "run");
+    fs::permissions(dir / "run", fs::perms::owner_all);
+    const tavolle::test::CommandRun run = tavolle::test::runCommand(
+        "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=none " +
+        "XDG_RUNTIME_DIR='" + (dir / "run").string() + "' ASAN_OPTIONS=detect_leaks=0 '" +
+        TAVOLLE_BINARY_DIR "/tavolle'");
+    fs::remove_all(dir);
+    EXPECT_NE(run.status, 0) << run.output;
+    EXPECT_NE(run.status, -1) << "it ended by a signal: " << run.output;
 }

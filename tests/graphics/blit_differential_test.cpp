@@ -173,7 +173,7 @@ std::vector<Pixel> run(const Case& c, BlitPath path) {
 
 class FastPathMatchesReference : public testing::TestWithParam<BlitPath> {
   protected:
-    void TearDown() override { blit::setBlitPath(blit::fastestBlitPath()); }
+    void TearDown() override { blit::setBlitPath(blit::defaultBlitPath()); }
 
     // Runs many random cases of each mode and reports the first mismatch of each mode.
     void check(Op op, const std::vector<int>& modes, int casesPerMode) {
@@ -222,8 +222,37 @@ TEST_P(FastPathMatchesReference, FillsAndLines) {
 
 INSTANTIATE_TEST_SUITE_P(, FastPathMatchesReference,
                          testing::Values(BlitPath::Sse2, BlitPath::Avx2), [](const auto& info) {
-                             return info.param == BlitPath::Sse2 ? "Sse2" : "Avx2";
+                             return std::string(blit::blitPathName(info.param));
                          });
+
+// TAVOLLE_BLIT forces a path by its name; what this processor cannot run falls back to the
+// fastest path it has, and says so.
+TEST(BlitPathSetting, NamesAPathOrFallsBackToTheFastestAndSaysWhy) {
+    const struct {
+        const char* setting;
+        BlitPath wanted; // when supported
+        bool named;
+    } cases[] = {
+        {nullptr, blit::fastestBlitPath(), true}, {"", blit::fastestBlitPath(), true},
+        {"reference", BlitPath::Reference, true}, {"sse2", BlitPath::Sse2, true},
+        {"avx2", BlitPath::Avx2, true},           {"AVX2", blit::fastestBlitPath(), false},
+        {"neon", blit::fastestBlitPath(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting ? c.setting : "(unset)");
+        const bool usable = c.named && blit::blitPathSupported(c.wanted);
+        testing::internal::CaptureStderr();
+        const BlitPath path = blit::blitPathForSetting(c.setting);
+        const std::string message = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(path, usable ? c.wanted : blit::fastestBlitPath());
+        EXPECT_EQ(message.empty(), usable) << message;
+        if (!usable) {
+            EXPECT_NE(message.find("TAVOLLE_BLIT"), std::string::npos);
+        }
+    }
+    EXPECT_TRUE(blit::blitPathSupported(BlitPath::Reference));
+    EXPECT_TRUE(blit::blitPathSupported(blit::fastestBlitPath()));
+}
 
 } // namespace
 } // namespace tavolle

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace tavolle;
 using platform::DisplayModeInfo;
 using platform::ScreenMode;
@@ -119,4 +121,51 @@ TEST_F(ScreenSurfaceTest, AScreenOutlivingItsWindowShowsNothing) {
     EXPECT_FALSE(screen.EnterFullscreen(false));
     screen.LeaveFullscreen();
     EXPECT_EQ(windows_.window(), nullptr);
+}
+
+TEST_F(ScreenSurfaceTest, OnlyFramesTheWindowDoesNotShowAreSentAgain) {
+    ScreenSurface screen;
+    ASSERT_TRUE(screen.Init(window_, false, kScreenWidth, kScreenHeight));
+    const struct {
+        const char* what;
+        std::function<void()> step;
+        int presents; // in all, after the step
+    } steps[] = {
+        {"the first frame", [&] { screen.PresentIfChanged(0, 0); }, 1},
+        {"the same frame", [&] { screen.PresentIfChanged(0, 0); }, 1},
+        {"one pixel changed",
+         [&] {
+             screen.at(799, 599) = 1;
+             screen.PresentIfChanged(0, 0);
+         },
+         2},
+        {"the same again", [&] { screen.PresentIfChanged(0, 0); }, 2},
+        {"at another place", [&] { screen.PresentIfChanged(0, 4); }, 3},
+        {"a repaint", [&] { screen.Present(0, 4); }, 4},
+        {"after a repaint", [&] { screen.PresentIfChanged(0, 4); }, 4},
+        {"after something else painted the window",
+         [&] {
+             screen.ForgetPresented();
+             screen.PresentIfChanged(0, 4);
+         },
+         5},
+        {"in a resized window",
+         [&] {
+             window_->setClientSize({1024, 768});
+             screen.PresentIfChanged(0, 4);
+         },
+         6},
+        {"full screen",
+         [&] {
+             ASSERT_TRUE(screen.EnterFullscreen(false));
+             screen.PresentIfChanged(0, 4);
+         },
+         7},
+        {"still full screen", [&] { screen.PresentIfChanged(0, 4); }, 7},
+    };
+    for (const auto& s : steps) {
+        s.step();
+        EXPECT_EQ(fake_->presentCount(), s.presents) << s.what;
+    }
+    EXPECT_EQ(fake_->lastFramePixel(799, 599), 1u);
 }

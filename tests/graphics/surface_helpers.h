@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -47,12 +48,10 @@ template <class Body> void onEveryPath(Body body) {
          {blit::BlitPath::Reference, blit::BlitPath::Sse2, blit::BlitPath::Avx2}) {
         if (!blit::blitPathSupported(path)) continue;
         blit::setBlitPath(path);
-        SCOPED_TRACE(path == blit::BlitPath::Reference ? "reference path"
-                     : path == blit::BlitPath::Sse2    ? "SSE2 path"
-                                                       : "AVX2 path");
+        SCOPED_TRACE(std::string(blit::blitPathName(path)) + " path");
         body();
     }
-    blit::setBlitPath(blit::fastestBlitPath());
+    blit::setBlitPath(blit::defaultBlitPath());
 }
 
 } // namespace tavolle::testing_support

@@ -5,6 +5,7 @@
 #include "resources/huffman_codec.h"
 #include "support/scratch_dir.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -12,6 +13,8 @@
 #include <filesystem>
 #include <random>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tavolle {
 namespace {
@@ -130,6 +133,61 @@ TEST_F(ConfigFileTest, DamagedFilesKeepTheDefaults) {
     ConfigRecord loaded;
     EXPECT_FALSE(LoadConfig(loaded));
     EXPECT_TRUE(sameBytes(loaded, defaults()));
+}
+
+// What cannot be loaded is kept beside the defaults that replace it, replacing an older copy,
+// and the player is told; a missing file is simply a first run.
+TEST_F(ConfigFileTest, AnUnusableFileIsKeptAsConfigDatBadAndStandardErrorSaysSo) {
+    std::vector<std::uint8_t> foreign = encodeConfigFile(busyRecord());
+    std::vector<std::uint8_t> cut(foreign.begin(), foreign.begin() + 40); // in the code tree
+    platform::storeU32(foreign.data(), 101);
+    std::vector<std::uint8_t> padded = encodeConfigFile(busyRecord());
+    padded.resize(kMaxConfigFileSize + 1, 0); // a whole record, but more than any file holds
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> file;
+    } cases[] = {
+        {"damaged", cut},
+        {"foreign", foreign},
+        {"larger than a configuration can be", padded},
+    };
+    writeFile("Save/Config.dat.bad", "an older copy");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile("Save/Config.dat", c.file);
+        ConfigRecord loaded = busyRecord();
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(LoadConfig(loaded));
+        EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("Config.dat.bad"));
+        EXPECT_TRUE(sameBytes(loaded, defaults()));
+        EXPECT_EQ(readFile("Save/Config.dat.bad"), c.file);
+        EXPECT_FALSE(std::filesystem::exists("Save/Config.dat"));
+    }
+    // A FIFO is refused at once, without waiting for a writer, and set aside the same way.
+    ASSERT_EQ(::mkfifo("Save/Config.dat", 0600), 0);
+    ConfigRecord loaded;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(LoadConfig(loaded));
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("Config.dat.bad"));
+    EXPECT_TRUE(std::filesystem::is_fifo("Save/Config.dat.bad"));
+    // No file: defaults, nothing said, nothing set aside.
+    std::filesystem::remove("Save/Config.dat.bad");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(LoadConfig(loaded));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(std::filesystem::exists("Save/Config.dat.bad"));
+}
+
+TEST_F(ConfigFileTest, AHugeFileIsDamageAndIsNeverReadWhole) {
+    // 40 GB, sparse: reading it whole would end in an allocation failure before any window.
+    writeFile("Save/Config.dat", encodeConfigFile(busyRecord()));
+    ASSERT_EQ(::truncate("Save/Config.dat", std::int64_t{40} << 30), 0);
+    ConfigRecord loaded = busyRecord();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(LoadConfig(loaded));
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(sameBytes(loaded, defaults()));
+    std::filesystem::remove("Save/Config.dat.bad");
 }
 
 TEST_F(ConfigFileTest, ARecordOfOneByteValueLoads) {

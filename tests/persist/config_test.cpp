@@ -120,6 +120,40 @@ TEST(ConfigRecordTest, ColourFromLevels) {
     EXPECT_EQ(record.textColours[12], 0xFFF000);
 }
 
+// The sound masters and text timings are multiplied and summed by the channels and the text
+// flow: out of range they would overflow there, so a load keeps them within their sliders.
+TEST(ConfigRecordTest, ClampKeepsTheFactorsOfLaterArithmeticWithinTheirSliders) {
+    using Field = std::int32_t ConfigRecord::*;
+    const struct {
+        Field field;
+        std::int32_t top;
+    } fields[] = {
+        {&ConfigRecord::musicVolume, 64},       {&ConfigRecord::effectVolume, 64},
+        {&ConfigRecord::voiceVolume, 64},       {&ConfigRecord::systemEffectVolume, 64},
+        {&ConfigRecord::systemVoiceVolume, 64}, {&ConfigRecord::textSpeed, 32},
+        {&ConfigRecord::autoWait, 32},
+    };
+    const struct {
+        std::int32_t stored;
+        bool kept; // else it becomes 0 (below) or the top (above)
+    } values[] = {{0, true}, {17, true}, {-1, false}, {INT32_MIN, false}, {INT32_MAX, false}};
+    for (const auto& f : fields)
+        for (const auto& v : values) {
+            ConfigRecord record;
+            SetConfigDefaults(record);
+            record.*f.field = v.stored;
+            ClampConfig(record);
+            const std::int32_t expected = v.kept ? v.stored : v.stored < 0 ? 0 : f.top;
+            EXPECT_EQ(record.*f.field, expected) << v.stored << " top " << f.top;
+        }
+    // The defaults are all in range, including the system masters' 64 above their sliders' 32.
+    ConfigRecord defaults, clamped;
+    SetConfigDefaults(defaults);
+    clamped = defaults;
+    ClampConfig(clamped);
+    EXPECT_EQ(std::memcmp(&defaults, &clamped, sizeof defaults), 0);
+}
+
 TEST(ConfigRecordTest, ClampBringsIndicesAndLevelsIntoRange) {
     ConfigRecord record;
     SetConfigDefaults(record);

@@ -91,6 +91,19 @@ TEST(HuffmanCodec, DamagedInputDecodesLikeTheReferenceWithoutReadingOutside) {
         HuffmanCodec::decode(actual, garbage);
         ASSERT_EQ(actual, expected) << "seed " << seed;
     }
+    // Long outputs take the several-codes-per-look-up table: streams cut anywhere, codes longer
+    // than the look-up, and garbage.
+    const Bytes picture = HuffmanCodec::encode(test::sample(Sample::Picture, 40000));
+    const Bytes text = HuffmanCodec::encode(test::sample(Sample::Random, 30000, 5));
+    for (unsigned seed = 0; seed < 12; ++seed) {
+        const Bytes& whole = seed % 2 ? picture : text;
+        Bytes stream(whole.begin(), whole.begin() + std::ptrdiff_t(whole.size() * seed / 12));
+        if (seed % 3 == 0) stream = test::sample(Sample::Random, 3000 + seed * 100, seed);
+        Bytes expected(20000 + seed * 1777), actual(expected.size());
+        reference::huffmanDecode(expected, stream);
+        HuffmanCodec::decode(actual, stream);
+        ASSERT_EQ(actual, expected) << "seed " << seed;
+    }
 }
 
 Bytes lzssDecode(const Bytes& coded, std::size_t capacity) {

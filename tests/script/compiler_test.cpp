@@ -415,5 +415,23 @@ TEST(Compiler, ChoiceItemsAreLimitedToTheMenusSlots) {
                 HasSubstr("1:1: error: a choice holds at most 16 items"));
 }
 
+TEST(Compiler, IndicesOutOfRangeAreRefusedWhenConstantAndIgnoredWhenComputed) {
+    EXPECT_THAT(errorsOf(compileText("removePicture(128)")),
+                HasSubstr("argument 'slot' of 'removePicture' is -2147483648 to 127, not 128"));
+    EXPECT_THAT(errorsOf(compileText("gotoEvent(223)")),
+                HasSubstr("argument 'event' of 'gotoEvent' is 0 to 222, not 223"));
+    // The game does nothing for a computed value outside the table, and the trace says so.
+    EXPECT_EQ(traceText("setVar(getVar(1) + 200, 5)\nsetVar(getVar(200 - getVar(2) - 1), 1)\n"
+                        "removePicture(getVar(1) - 1)"),
+              "82 getVar(1) = 0\n"
+              "81 setVar(200, 5) (n out of range: ignored)\n"
+              "82 getVar(2) = 0\n"
+              "82 getVar(199) = 0\n"
+              "81 setVar(0, 1)\n"
+              "82 getVar(1) = 0\n"
+              "29 removePicture(-1)\n" // negative: every slot
+              "stop: halt\n");
+}
+
 } // namespace
 } // namespace tavolle::scriptc

@@ -139,9 +139,23 @@ TEST(ScriptLanguageGuide, MatchesTheCompiler) {
     traceScript(serializeScriptImage(scene.image), options, trace);
     EXPECT_EQ(trace.str(), traces[0]);
 
-    for (const CommandInfo& command : commandTable())
-        EXPECT_THAT(guide, HasSubstr("| " + std::to_string(command.number) + " | `" +
-                                     std::string(command.name) + "` |"));
+    // Every command has its row, which gives each bounded argument's range.
+    for (const CommandInfo& command : commandTable()) {
+        const std::string start =
+            "| " + std::to_string(command.number) + " | `" + std::string(command.name) + "` |";
+        const std::size_t at = guide.find(start);
+        ASSERT_NE(at, std::string::npos) << start;
+        const std::string row = guide.substr(at, guide.find('\n', at) - at);
+        for (const CommandArgument& argument : command.arguments) {
+            if (argument.kind != ArgumentKind::Number || argument.max == INT32_MAX) continue;
+            const std::string range =
+                argument.min == INT32_MIN
+                    ? std::string(argument.name) + " (≤ " + std::to_string(argument.max) + ")"
+                    : std::string(argument.name) + " (" + std::to_string(argument.min) + "–" +
+                          std::to_string(argument.max) + ")";
+            EXPECT_THAT(row, HasSubstr(range)) << command.name;
+        }
+    }
 }
 
 } // namespace

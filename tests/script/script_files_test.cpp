@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace tavolle {
 
 void PrintTo(const ReadFlagRecord& record, std::ostream* out) {
@@ -176,6 +179,129 @@ TEST(ReadFlagFile, ReadsTruncatedRecordsAsFarAsTheFileGoes) {
         std::vector<std::uint8_t> damaged = file;
         platform::storeI32(&damaged[second + 64], count);
         EXPECT_EQ(parseReadFlagFile(damaged), (std::vector<ReadFlagRecord>{records[0]}));
+    }
+}
+
+TEST(ReadFlagFile, ADamagedRecordIsSkippedAndTheRecordsAfterItAreFound) {
+    const std::vector<ReadFlagRecord> records = {
+        {"A.bin", {1, 0, 1}}, {"B.bin", {1, 1}}, {"C.bin", {0, 1}}, {"D.bin", {1}}};
+    const std::vector<std::uint8_t> file = serializeReadFlagFile(records);
+    const std::size_t b = 64 + 4 + 12, c = b + 64 + 4 + 8;
+    auto withBytes = [&](std::size_t at, std::vector<std::uint8_t> bytes) {
+        std::vector<std::uint8_t> damaged = file;
+        std::copy(bytes.begin(), bytes.end(), damaged.begin() + static_cast<std::ptrdiff_t>(at));
+        return damaged;
+    };
+    auto count = [](std::int32_t n) {
+        std::vector<std::uint8_t> bytes(4);
+        platform::storeI32(bytes.data(), n);
+        return bytes;
+    };
+    const std::vector<ReadFlagRecord> withoutB = {records[0], records[2], records[3]};
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> file;
+        std::vector<ReadFlagRecord> expected;
+    } cases[] = {
+        {"a negative count", withBytes(b + 64, count(-1)), withoutB},
+        {"a count no script has", withBytes(b + 64, count(INT32_MAX)), withoutB},
+        {"a count past the end of the file", withBytes(b + 64, count(1000)), withoutB},
+        {"a name wiped out", withBytes(b, std::vector<std::uint8_t>(64, 0)), withoutB},
+        {"the head of the first record wiped out",
+         withBytes(0, std::vector<std::uint8_t>(68, 0)),
+         {records[1], records[2], records[3]}},
+    };
+    for (const auto& c2 : cases) {
+        bool damaged = false;
+        EXPECT_EQ(parseReadFlagFile(c2.file, &damaged), c2.expected) << c2.what;
+        EXPECT_TRUE(damaged) << c2.what;
+    }
+    std::vector<std::uint8_t> twice = withBytes(b + 64, count(-7));
+    platform::storeI32(&twice[c + 64], -3);
+    EXPECT_EQ(parseReadFlagFile(twice), (std::vector<ReadFlagRecord>{records[0], records[3]}));
+    // A sound file, and one cut short at its end, are not damage.
+    bool damaged = true;
+    EXPECT_EQ(parseReadFlagFile(file, &damaged), records);
+    EXPECT_FALSE(damaged);
+}
+
+TEST_F(ScriptFiles, ADamagedFileIsKeptBesideTheOneWrittenFromWhatCouldBeRead) {
+    const std::vector<ReadFlagRecord> records = {{"A.bin", {1, 0}}, {"B.bin", {1, 1}}};
+    std::vector<std::uint8_t> file = serializeReadFlagFile(records);
+    platform::storeI32(&file[64], -1); // A's count
+    writeFile("Save/Script.dat", file);
+    ReadFlagStore store;
+    QuietVM vm;
+    loadAndRead(vm, 2, 0);
+    testing::internal::CaptureStderr();
+    store.RestoreReadFlags(vm, "B.bin");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Script.dat"), std::string::npos);
+    EXPECT_EQ(flagsOf(vm), (std::vector<std::int32_t>{1, 1}));
+    ASSERT_TRUE(store.StoreReadFlags(vm, "B.bin"));
+    EXPECT_EQ(readFile("Save/Script.dat.bad"), file);
+    EXPECT_EQ(parseReadFlagFile(readFile("Save/Script.dat")),
+              (std::vector<ReadFlagRecord>{records[1]}));
+}
+
+TEST_F(ScriptFiles, AStoreThatWouldDropRecordsKeepsTheOldFileFirst) {
+    // A changed script's flags are dropped; the file as it was is kept once.
+    writeFile("Save/Script.dat", serializeReadFlagFile({{{"A.bin", {1, 0}}, {"B.bin", {1}}}}));
+    const std::vector<std::uint8_t> before = readFile("Save/Script.dat");
+    ReadFlagStore store;
+    QuietVM vm;
+    loadAndRead(vm, 3, 1); // A has three scenes now
+    store.RestoreReadFlags(vm, "A.bin");
+    ASSERT_TRUE(store.StoreReadFlags(vm, "A.bin"));
+    EXPECT_EQ(readFile("Save/Script.dat.bad"), before);
+    EXPECT_EQ(parseReadFlagFile(readFile("Save/Script.dat")),
+              (std::vector<ReadFlagRecord>{{"B.bin", {1}}, {"A.bin", {1, 0, 0}}}));
+}
+
+TEST_F(ScriptFiles, FlagsThatDidNotChangeAreNotWrittenAgain) {
+    ReadFlagStore store;
+    QuietVM vm;
+    loadAndRead(vm, 3, 0);
+    store.RestoreReadFlags(vm, "A.bin");
+    ASSERT_TRUE(store.StoreReadFlags(vm, "A.bin"));
+    // A mark in the file shows whether it is written again.
+    writeFile("Save/Script.dat", "mark");
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(vm.LoadFromMemory(sceneScript(3)));
+        store.RestoreReadFlags(vm, "A.bin");
+        ASSERT_TRUE(store.StoreReadFlags(vm, "A.bin"));
+    }
+    EXPECT_EQ(readFile("Save/Script.dat"), test::bytesOf("mark"));
+    // A flag that changes is written.
+    while (vm.currentScene() < 2)
+        ASSERT_TRUE(vm.Run());
+    ASSERT_TRUE(store.StoreReadFlags(vm, "A.bin"));
+    EXPECT_EQ(parseReadFlagFile(readFile("Save/Script.dat")),
+              (std::vector<ReadFlagRecord>{{"A.bin", {1, 1, 0}}}));
+}
+
+TEST_F(ScriptFiles, AHugeOrFifoScriptDatIsRefusedWithoutWaitingOrReadingItWhole) {
+    for (const bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "40 GB");
+        std::filesystem::remove("Save/Script.dat");
+        std::filesystem::remove("Save/Script.dat.bad");
+        if (fifo) {
+            ASSERT_EQ(::mkfifo("Save/Script.dat", 0600), 0);
+        } else {
+            writeFile("Save/Script.dat", serializeReadFlagFile({{{"A.bin", {1, 1}}}}));
+            ASSERT_EQ(::truncate("Save/Script.dat", std::int64_t{40} << 30), 0);
+        }
+        ReadFlagStore store;
+        QuietVM vm;
+        loadAndRead(vm, 2, 0);
+        testing::internal::CaptureStderr();
+        store.RestoreReadFlags(vm, "A.bin");
+        testing::internal::GetCapturedStderr();
+        // The first 64 MB of the sparse file hold A's record and zeros: A is found.
+        EXPECT_EQ(flagsOf(vm),
+                  fifo ? (std::vector<std::int32_t>{0, 0}) : (std::vector<std::int32_t>{1, 1}));
+        ASSERT_TRUE(store.StoreReadFlags(vm, "A.bin"));
+        EXPECT_TRUE(std::filesystem::is_regular_file("Save/Script.dat"));
+        EXPECT_TRUE(std::filesystem::exists("Save/Script.dat.bad"));
     }
 }
 

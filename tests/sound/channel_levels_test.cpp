@@ -46,6 +46,9 @@ TEST(ChannelLevels, FadeTimesBecomeFrames) {
     EXPECT_EQ(fadeFrames(50), 30);
     EXPECT_EQ(fadeFrames(1), 0);
     EXPECT_EQ(fadeFrames(-5), -3);
+    // Any time a script gives, without overflowing on the way.
+    EXPECT_EQ(fadeFrames(INT_MAX), 1288490188);
+    EXPECT_EQ(fadeFrames(INT_MIN), -1288490188);
 }
 
 std::vector<int> run(LevelFade& fade, int frames, bool skipping = false) {

@@ -2,7 +2,9 @@
 // Runs the real application and game controller on the platform doubles, frame by frame, in
 // the current folder (the game folder): the test presses keys, moves and clicks the mouse and
 // turns the wheel between frames, and reads what the window showed. The sound plays into an
-// offline output that nothing pulls, so every sound keeps playing where it started.
+// offline output that nothing pulls, so every sound keeps playing where it started, except
+// while a movie plays: then each frame pulls one frame's worth (a 60th of a second), so that
+// the movie, which keeps time by its sound, runs as in the game.
 
 #include <gtest/gtest.h>
 
@@ -39,10 +41,13 @@ class GameDriver {
     // Creates the application and starts the game, with the options an author may give it;
     // false when the start failed.
     bool Start(const AuthorOptions& options = {}) {
-        app =
-            std::make_unique<Application>(host.services(), [options](platform::Services services) {
-                auto controller = std::make_unique<GameController>(
-                    services, [] { return std::make_unique<platform::OfflineAudioOutput>(); });
+        app = std::make_unique<Application>(
+            host.services(), [this, options](platform::Services services) {
+                auto controller = std::make_unique<GameController>(services, [this] {
+                    auto output = std::make_unique<platform::OfflineAudioOutput>();
+                    audio = output.get();
+                    return output;
+                });
                 controller->SetAuthorOptions(options);
                 return controller;
             });
@@ -67,9 +72,12 @@ class GameDriver {
     // loop ended.
     bool Step() {
         if (!app->DispatchMessages()) return false;
+        if (audio && gameController && gameController->IsMoviePlaying())
+            lastSound = audio->render(kSamplesPerFrame);
         app->Frame();
         return true;
     }
+    static constexpr std::size_t kSamplesPerFrame = 44100 / 60;
     void Steps(int frames) {
         for (int i = 0; i < frames; ++i)
             ASSERT_TRUE(Step());
@@ -102,6 +110,8 @@ class GameDriver {
 
     platform::FakeServices host; // outlives the application
     std::unique_ptr<Application> app;
+    platform::OfflineAudioOutput* audio = nullptr; // the game's, while it runs
+    std::vector<std::int16_t> lastSound;           // what the last frame of a movie played
 };
 
 } // namespace tavolle::test

@@ -1,5 +1,6 @@
 // tavolle-kit pac, run as the authors run it.
 
+#include "platform/gbk.h"
 #include "resources/archive_set.h"
 #include "resources/pac_writer.h"
 #include "support/kit_run.h"
@@ -95,6 +96,42 @@ TEST_F(PacToolTest, ErrorsSayWhatIsWrongAndFail) {
     };
     test::expectKitRuns(cases);
     EXPECT_FALSE(std::filesystem::exists("out.pac")) << "a failed create leaves nothing behind";
+}
+
+// A killed create leaves its temporary file beside the archive; the next create of the same
+// archive removes it (ten killed runs of a large archive once filled a disk).
+TEST_F(PacToolTest, CreateRemovesTheTemporariesOfEarlierRunsThatWereKilled) {
+    for (const char* stale : {"out.pac.AbC123", "out.pac.x9y8z7"})
+        writeFile(stale, std::string(10000, 'p'));
+    writeFile("other.pac.AbC123", "another archive's");
+    const KitRun run = kit("pac create out.pac --kind 0 loose.ogg");
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::vector<std::string> names;
+    for (const auto& item : std::filesystem::directory_iterator("."))
+        if (item.path().filename().string().find(".pac") != std::string::npos)
+            names.push_back(item.path().filename());
+    EXPECT_THAT(names, ::testing::UnorderedElementsAre("out.pac", "other.pac.AbC123"));
+}
+
+// An archive from outside may name its entries with terminal commands: they are shown, never
+// obeyed.
+TEST_F(PacToolTest, ListShowsTheControlCharactersOfNamesAsEscapes) {
+    const Bytes data = bytesOf("data");
+    const PacMember members[] = {{"\x1B]0;title\x07x.bmp", data},
+                                 {"line\nbreak.txt", data},
+                                 {"del\x7F.txt", data},
+                                 {"back\\slash.txt", data},
+                                 {*platform::utf8ToGbk("背景.bmp"), data}};
+    test::writePac("odd.pac", Compression::Stored, members);
+    const KitRun run = kit("pac list odd.pac");
+    EXPECT_EQ(run.status, 0) << run.output;
+    for (const char* shown : {"  \\x1B]0;title\\x07x.bmp\n", "  line\\x0Abreak.txt\n",
+                              "  del\\x7F.txt\n", "  back\\x5Cslash.txt\n", "  背景.bmp\n"})
+        EXPECT_THAT(run.output, HasSubstr(shown));
+    EXPECT_EQ(run.output.find('\x1B'), std::string::npos);
+    EXPECT_EQ(run.output.find('\x7F'), std::string::npos);
+    const KitRun extract = kit("pac extract odd.pac out");
+    EXPECT_EQ(extract.output.find('\x1B'), std::string::npos) << extract.output;
 }
 
 TEST_F(PacToolTest, ExtractWritesOnlyInsideItsFolder) {

@@ -42,9 +42,19 @@ TEST_F(TextToolTest, RefusesWhatItCannotRender) {
         {"text render 一 -o x.png --colour red", 2, "--colour takes a colour as RRGGBB"},
         {"text render '😀' -o x.png", 1, "a character GBK cannot hold"},
         {"text render 一 -o missing/x.png", 1, "missing/x.png"},
+
         {"text draw", 2, "unknown action 'draw'"},
     };
     test::expectKitRuns(cases);
+
+    // 8 + 70 x 256 + 8 pixels wide: too wide a picture, which is not a failure to write.
+    std::string line;
+    for (int i = 0; i < 70; ++i)
+        line += "一";
+    const auto wide = kit("text render " + line + " --size 256 -o wide.png");
+    EXPECT_EQ(wide.status, 1);
+    EXPECT_THAT(wide.output, HasSubstr("would be a picture of 17936 x 272 pixels"));
+    EXPECT_THAT(wide.output, ::testing::Not(HasSubstr("cannot write")));
 }
 
 } // namespace

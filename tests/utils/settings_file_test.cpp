@@ -131,6 +131,9 @@ TEST_F(SettingsFileTest, UnusableFilesAreToldAndNeverWritten) {
         return file;
     };
     std::vector<std::uint8_t> cut(sound.begin(), sound.begin() + sound.size() / 2);
+    // Larger than any configuration: read no further than the cap, whatever follows.
+    std::vector<std::uint8_t> huge = sound;
+    huge.resize(kMaxConfigFileSize + 1);
     struct Case {
         const char* what;
         std::optional<std::vector<std::uint8_t>> file; // nullopt: no file
@@ -144,6 +147,7 @@ TEST_F(SettingsFileTest, UnusableFilesAreToldAndNeverWritten) {
         {"shorter than its header", std::vector<std::uint8_t>(sound.begin(), sound.begin() + 6),
          OpenResult::Foreign, ""},
         {"a record cut short", cut, OpenResult::Damaged, "设定文件已损坏"},
+        {"larger than any configuration", huge, OpenResult::Damaged, "设定文件已损坏"},
     };
     for (const Case& c : cases) {
         fs::remove_all(dir() / "Save");

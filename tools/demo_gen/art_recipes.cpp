@@ -250,8 +250,8 @@ class ArtMaker {
         const float figureHeight = height - 4.f;
         Canvas body(width, height);
         paintFigure(body, figure->second, Expression::Normal, foot, figureHeight);
-        const PictureFiles bodyFiles = encodePicture(body, Edge::Masked);
-        write("Stand", prefix + "_BODY.bmp", encodePicture(body, Edge::Opaque).bitmap);
+        const PictureFiles bodyFiles = encodeOverBlackWithMask(body);
+        write("Stand", prefix + "_BODY.bmp", bodyFiles.bitmap);
         write("Stand", prefix + "-msk.fil", bodyFiles.mask);
         const std::vector<CelRecord> cel = {{0, 0, width, height, width / 2, 0}};
         write("Stand", prefix + "_BODY.ani",

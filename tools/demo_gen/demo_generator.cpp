@@ -41,6 +41,9 @@ GenerationReport generateDemo(const std::filesystem::path& sources,
         makeSounds(sound, out, report.problems);
     }
     report.problems.insert(report.problems.end(), out.problems().begin(), out.problems().end());
+    // Nothing is written after a mistake: the staging folder keeps the last good run's files.
+    if (report.problems.empty() && !out.commit())
+        report.problems.insert(report.problems.end(), out.problems().begin(), out.problems().end());
     report.files = out.filesWritten();
     return report;
 }

@@ -14,7 +14,7 @@ struct GenerationReport {
 };
 
 // Reads <sources>/art/*.toml and <sources>/sound/*.toml (each in name order) and writes what
-// they describe below `stage`.
+// they describe below `stage`, only when no recipe had a mistake.
 GenerationReport generateDemo(const std::filesystem::path& sources,
                               const std::filesystem::path& stage);
 

@@ -1,6 +1,7 @@
 #include "tools/demo_gen/picture_files.h"
 
 #include "graphics/image_file.h"
+#include "resources/file_stream.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +25,8 @@ std::uint8_t channel(float value, float offset) {
 
 std::uint8_t maskByte(float coverage) {
     if (coverage >= 1.f - 1.f / 512) return 0;
+    // Nothing there: with its colour 0 the pixel is the empty pixel, which every copy skips.
+    if (coverage <= kEmptyCoverage) return 0;
     return static_cast<std::uint8_t>(std::clamp(std::lround(coverage * 256.f), 1l, 255l));
 }
 
@@ -51,7 +54,7 @@ PictureFiles encodePicture(const Canvas& canvas, Edge edge, Rgba background) {
             case Edge::Additive:
                 break;
             case Edge::Masked:
-                empty = p.a <= 1.f / 512;
+                empty = p.a <= kEmptyCoverage;
                 c = p * (1 / std::max(p.a, 1e-6f));
                 files.mask[std::size_t(y) * canvas.width() + x] = maskByte(p.a);
                 break;
@@ -67,6 +70,26 @@ PictureFiles encodePicture(const Canvas& canvas, Edge edge, Rgba background) {
             row[3 * x] = b;
             row[3 * x + 1] = g;
             row[3 * x + 2] = r;
+        }
+    }
+    files.bitmap = image.FileBytes();
+    return files;
+}
+
+PictureFiles encodeOverBlackWithMask(const Canvas& canvas) {
+    PictureFiles files = encodePicture(canvas, Edge::Opaque);
+    files.mask = encodePicture(canvas, Edge::Masked).mask;
+    FileStream stream;
+    ImageFile image;
+    if (!stream.openBytes(files.bitmap) || !image.ReadStream(stream)) return files;
+    for (int y = 0; y < canvas.height(); ++y) {
+        std::uint8_t* row = image.pictureRow(y);
+        for (int x = 0; x < canvas.width(); ++x) {
+            std::uint8_t* p = row + 3 * x;
+            if (canvas.at(x, y).a <= kEmptyCoverage)
+                p[0] = p[1] = p[2] = 0; // the dither must not leave a speck of colour here
+            else if (p[0] == 0 && p[1] == 0 && p[2] == 0)
+                p[0] = 1; // a covered black pixel must not read as the empty pixel
         }
     }
     files.bitmap = image.FileBytes();

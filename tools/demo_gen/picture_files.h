@@ -27,8 +27,16 @@ struct PictureFiles {
 // empty for a canvas of no size a bitmap can have.
 PictureFiles encodePicture(const Canvas& canvas, Edge edge, Rgba background = rgb(0));
 
-// The mask byte of a coverage: 0 fully covered, else the coverage on the 256 scale, at least 1
-// (1 is as good as empty: the picture weighs 1/256).
+// A masked pixel with at most this coverage is empty: colour 0 and mask byte 0, the pixel value
+// 0 that copies skip (a faint mask byte instead would blend a trace of black everywhere).
+inline constexpr float kEmptyCoverage = 1.f / 512;
+
+// The colours composited over black, as an opaque picture has them, with the coverage mask
+// beside them; the pixels that the mask leaves empty are 0 and no covered pixel is.
+PictureFiles encodeOverBlackWithMask(const Canvas& canvas);
+
+// The mask byte of a coverage: 0 fully covered or empty, else the coverage on the 256 scale,
+// at least 1.
 std::uint8_t maskByte(float coverage);
 
 // Cels laid out on one sheet, row by row.

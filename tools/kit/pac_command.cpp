@@ -160,14 +160,8 @@ int list(Args args) {
     for (const PacRecord& r : index->records)
         std::printf("%10" PRIu32 " %10" PRIu32 " %10" PRIu32 " %4" PRIu32 "  %s\n", r.offset,
                     r.size, r.storedSize, static_cast<std::uint32_t>(index->kind),
-                    platform::gbkToUtf8(r.name).c_str());
+                    printable(platform::gbkToUtf8(r.name)).c_str());
     return reportRefused(*index);
-}
-
-// A name that would leave the folder or cannot be a file name is not written.
-bool safeFileName(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of("/\\") == std::string_view::npos;
 }
 
 int extract(Args args) {
@@ -184,13 +178,16 @@ int extract(Args args) {
     std::map<std::string, std::string> written; // folded name -> name
     for (const PacRecord& r : index->records) {
         const std::string name = platform::gbkToUtf8(r.name);
-        if (!safeFileName(name)) {
-            status = fail("the entry '" + name + "' has no usable file name; not written");
+        // A name that would leave the folder or cannot be a file name is not written.
+        if (!platform::isPlainFileName(name)) {
+            status =
+                fail("the entry '" + printable(name) + "' has no usable file name; not written");
             continue;
         }
         if (auto [at, added] = written.emplace(foldedName(r.name), name); !added) {
-            std::cerr << "tavolle-kit: the entry '" << name << "' is hidden by the earlier '"
-                      << at->second << "' (names differ at most in case); not written\n";
+            std::cerr << "tavolle-kit: the entry '" << printable(name)
+                      << "' is hidden by the earlier '" << printable(at->second)
+                      << "' (names differ at most in case); not written\n";
             continue;
         }
         std::vector<std::uint8_t> stored(storedExtent(index->kind, r.size, r.storedSize));
@@ -198,11 +195,11 @@ int extract(Args args) {
         if (file->readAt(r.offset, stored) == stored.size())
             data = decodeEntry(index->kind, stored, r.size);
         if (!data) {
-            status = fail("the entry '" + name + "' cannot be decoded; not written");
+            status = fail("the entry '" + printable(name) + "' cannot be decoded; not written");
             continue;
         }
         if (!platform::writeFileAtomicHost(folder / name, *data))
-            status = fail("cannot write " + inQuotes(folder / name));
+            status = fail("cannot write " + printable(inQuotes(folder / name)));
     }
     return status;
 }

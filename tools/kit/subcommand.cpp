@@ -94,6 +94,42 @@ bool isHelp(std::string_view word) {
     return word == "--help" || word == "-h" || word == "help";
 }
 
+std::string printable(std::string_view utf8) {
+    std::string out;
+    auto escape = [&](unsigned char c) {
+        constexpr char kHex[] = "0123456789ABCDEF";
+        out += "\\x";
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+    };
+    for (std::size_t at = 0; at < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[at]);
+        // The length of a well-formed sequence starting here, or 0.
+        std::size_t length = c < 0x80                 ? 1
+                             : c >= 0xC2 && c <= 0xDF ? 2
+                             : c >= 0xE0 && c <= 0xEF ? 3
+                             : c >= 0xF0 && c <= 0xF4 ? 4
+                                                      : 0;
+        if (length > utf8.size() - at) length = 0;
+        for (std::size_t i = 1; i < length; ++i)
+            if ((static_cast<unsigned char>(utf8[at + i]) & 0xC0) != 0x80) length = 0;
+        const bool c0 = length == 1 && (c < 0x20 || c == 0x7F || c == '\\');
+        const bool c1 = length == 2 && c == 0xC2 && static_cast<unsigned char>(utf8[at + 1]) < 0xA0;
+        if (length == 0 || c0) {
+            escape(c);
+            ++at;
+        } else if (c1) {
+            escape(c);
+            escape(static_cast<unsigned char>(utf8[at + 1]));
+            at += 2;
+        } else {
+            out.append(utf8.substr(at, length));
+            at += length;
+        }
+    }
+    return out;
+}
+
 std::string inQuotes(const std::filesystem::path& path) {
     std::string text = "'";
     text += path.string();

@@ -68,6 +68,10 @@ int fail(std::string_view message);
 // Prints the message and the subcommand's usage to standard error and returns 2.
 int usageError(const Subcommand& subcommand, std::string_view message);
 bool isHelp(std::string_view word);
+// Text from a file (an entry name, say) made safe to print on a terminal: control characters,
+// C0 and C1 (which a terminal may take as commands), and bytes that are not UTF-8 become
+// "\xNN" escapes, as does the backslash itself so that the escapes stay unambiguous.
+std::string printable(std::string_view utf8);
 // "'path'": a file, or a word the author typed, as messages show it.
 std::string inQuotes(const std::filesystem::path& path);
 

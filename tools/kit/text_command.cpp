@@ -4,6 +4,7 @@
 #include "persist/config.h"
 #include "platform/font.h"
 #include "platform/gbk.h"
+#include "platform/picture_decoder.h"
 #include "text/text_preview.h"
 #include "tools/kit/sprite_picture.h"
 #include "tools/kit/subcommand.h"
@@ -130,7 +131,16 @@ int render(Args args) {
         std::memcpy(config.faceName, gbkFace->data(), gbkFace->size());
     }
 
+    // A PNG is made only of a picture the game's decoder would read back.
+    const LineSize size = RenderedLineSize(*gbkText, preview);
+    if (size.width > platform::kMaxPictureSide || size.height > platform::kMaxPictureSide ||
+        size.width * size.height > platform::kMaxPicturePixels)
+        return fail("the line would be a picture of " + std::to_string(size.width) + " x " +
+                    std::to_string(size.height) + " pixels, more than the " +
+                    std::to_string(platform::kMaxPictureSide) +
+                    " a side a picture may have; render a shorter text or a smaller --size");
     const Surface picture = RenderLine(*gbkText, preview);
+    if (picture.empty()) return fail("there is not enough memory for the picture");
     std::string error;
     if (!writePng(out, picture.width(), picture.height(), OpaqueRgba(picture), error))
         return fail(error);

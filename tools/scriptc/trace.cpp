@@ -25,6 +25,13 @@ class TraceMachine : public ScriptVM {
             line += describeArgument(i, args[static_cast<std::size_t>(i)]);
         }
         line += ")";
+        // The game does nothing for an argument outside its command's values, and so does
+        // the stand-in.
+        if (const int at = info ? OutOfRangeArgument(*info, args) : -1; at >= 0) {
+            out_ << line << " (" << info->arguments[static_cast<std::size_t>(at)].name
+                 << " out of range: ignored)\n";
+            return 0;
+        }
 
         std::optional<std::int32_t> result = nextResult(command);
         std::string after;

@@ -33,12 +33,17 @@ SettingsFile SettingsFile::open(const std::optional<fs::path>& gameFolder) {
     std::error_code error;
     if (!gameFolder || !fs::is_directory(*gameFolder, error)) return file;
     file.path_ = platform::hostPath(kConfigPath, *gameFolder);
-    const auto bytes = platform::readWholeFileHost(file.path_);
-    if (!bytes) {
+    // A file larger than any configuration is damage, read no further than that shows.
+    const platform::CappedRead read = platform::readFileCappedHost(file.path_, kMaxConfigFileSize);
+    if (!read.data) {
         file.result_ = OpenResult::ConfigMissing;
         return file;
     }
-    switch (decodeConfigImage(*bytes, file.image_)) {
+    if (read.tooLarge) {
+        file.result_ = OpenResult::Damaged;
+        return file;
+    }
+    switch (decodeConfigImage(*read.data, file.image_)) {
     case ConfigImageRead::Read:
         file.result_ = OpenResult::Opened;
         break;

@@ -15,12 +15,18 @@ namespace {
 std::string escaped(std::string_view text, bool xml) {
     std::string out;
     for (char c : text) {
-        if (xml && c == '&') out += "&amp;";
-        else if (xml && c == '<') out += "&lt;";
-        else if (xml && c == '>') out += "&gt;";
-        else if (c == '"') out += xml ? "&quot;" : "\\\"";
-        else if (!xml && c == '\\') out += "\\\\";
-        else out += c;
+        if (xml && c == '&')
+            out += "&amp;";
+        else if (xml && c == '<')
+            out += "&lt;";
+        else if (xml && c == '>')
+            out += "&gt;";
+        else if (c == '"')
+            out += xml ? "&quot;" : "\\\"";
+        else if (!xml && c == '\\')
+            out += "\\\\";
+        else
+            out += c;
     }
     return out;
 }
@@ -68,8 +74,10 @@ const char* fillOf(const Node& n) {
 int textWidth(std::string_view utf8) {
     int width = 0;
     for (unsigned char c : utf8)
-        if (c < 0x80) width += 7;
-        else if (c >= 0xC0) width += 13; // the first byte of a wide character
+        if (c < 0x80)
+            width += 7;
+        else if (c >= 0xC0)
+            width += 13; // the first byte of a wide character
     return width;
 }
 
@@ -80,7 +88,8 @@ std::string toDot(const Graph& graph) {
     out << "digraph story {\n  node [fontname=\"sans-serif\", fontsize=11, style=filled];\n";
     for (const Node& n : graph.nodes) {
         std::string label = escaped(n.label, false);
-        for (const std::string& line : n.lines) label += "\\n" + escaped(line, false);
+        for (const std::string& line : n.lines)
+            label += "\\n" + escaped(line, false);
         if (n.missing) label += "\\n(missing)";
         out << "  \"" << n.id << "\" [label=\"" << label << "\", shape=" << styleOf(n).shape
             << ", fillcolor=\"" << fillOf(n) << "\", color=\"" << styleOf(n).stroke << "\"];\n";
@@ -101,7 +110,8 @@ std::string toSvg(const Graph& graph) {
     constexpr int kMargin = 20, kGap = 24, kRowGap = 70, kLine = 16, kPad = 10;
     const std::size_t count = graph.nodes.size();
     std::map<std::string, std::size_t> index;
-    for (std::size_t i = 0; i < count; ++i) index[graph.nodes[i].id] = i;
+    for (std::size_t i = 0; i < count; ++i)
+        index[graph.nodes[i].id] = i;
     std::vector<std::vector<std::size_t>> next(count);
     std::vector<int> incoming(count, 0);
     for (const Edge& e : graph.edges) {
@@ -139,7 +149,8 @@ std::string toSvg(const Graph& graph) {
     if (const auto title = index.find("title"); title != index.end()) visit(title->second);
     for (std::size_t i = 0; i < count; ++i)
         if (incoming[i] == 0) visit(i);
-    for (std::size_t i = 0; i < count; ++i) visit(i);
+    for (std::size_t i = 0; i < count; ++i)
+        visit(i);
     std::vector<int> row(count, 0);
     std::queue<std::size_t> queue;
     for (std::size_t i = 0; i < count; ++i)
@@ -159,7 +170,8 @@ std::string toSvg(const Graph& graph) {
     for (std::size_t i = 0; i < count; ++i) {
         const Node& n = graph.nodes[i];
         int w = textWidth(n.label);
-        for (const std::string& line : n.lines) w = std::max(w, textWidth(line));
+        for (const std::string& line : n.lines)
+            w = std::max(w, textWidth(line));
         width[i] = w + 2 * kPad;
         height[i] = kLine * static_cast<int>(1 + n.lines.size() + (n.missing ? 1 : 0)) + kPad;
         rows = std::max(rows, row[i] + 1);
@@ -171,11 +183,13 @@ std::string toSvg(const Graph& graph) {
     }
     const int totalWidth = *std::max_element(rowWidth.begin(), rowWidth.end()) + 2 * kMargin;
     std::vector<int> rowTop(rows, kMargin);
-    for (int r = 1; r < rows; ++r) rowTop[r] = rowTop[r - 1] + rowHeight[r - 1] + kRowGap;
+    for (int r = 1; r < rows; ++r)
+        rowTop[r] = rowTop[r - 1] + rowHeight[r - 1] + kRowGap;
     // Row by row, each node goes under the middle of the nodes that lead to it, which keeps
     // the edges short and their crossings few.
     std::vector<std::vector<std::size_t>> members(rows);
-    for (std::size_t i = 0; i < count; ++i) members[row[i]].push_back(i);
+    for (std::size_t i = 0; i < count; ++i)
+        members[row[i]].push_back(i);
     std::vector<std::vector<std::size_t>> before(count);
     for (std::size_t n = 0; n < count; ++n)
         for (std::size_t m : next[n])
@@ -185,7 +199,8 @@ std::string toSvg(const Graph& graph) {
         for (std::size_t k = 0; k < members[r].size(); ++k) {
             const std::size_t i = members[r][k];
             double sum = 0;
-            for (std::size_t p : before[i]) sum += x[p] + width[p] / 2.0;
+            for (std::size_t p : before[i])
+                sum += x[p] + width[p] / 2.0;
             order.push_back({before[i].empty() ? 1e9 + static_cast<double>(k)
                                                : sum / static_cast<double>(before[i].size()),
                              i});
@@ -223,8 +238,8 @@ std::string toSvg(const Graph& graph) {
             y2 = y[b] + height[b] / 2;
             const int xa = x[a] + width[a], xb = x[b] + width[b];
             const int out_ = std::max(xa, xb) + 40 + 10 * std::abs(row[a] - row[b]);
-            path << "M" << xa << ',' << y1 << " C" << out_ << ',' << y1 << ' ' << out_ << ','
-                 << y2 << ' ' << xb << ',' << y2;
+            path << "M" << xa << ',' << y1 << " C" << out_ << ',' << y1 << ' ' << out_ << ',' << y2
+                 << ' ' << xb << ',' << y2;
         }
         out << "<path d=\"" << path.str() << "\" fill=\"none\" stroke=\"#6b7280\""
             << (e.dashed ? " stroke-dasharray=\"5,4\"" : "") << " marker-end=\"url(#arrow)\"/>\n";
@@ -248,12 +263,12 @@ std::string toSvg(const Graph& graph) {
         int line = y[i] + kPad / 2 + 12;
         const auto text = [&](std::string_view t, bool bold) {
             out << "<text x=\"" << x[i] + kPad << "\" y=\"" << line << "\""
-                << (bold ? " font-weight=\"bold\"" : "") << ">" << escaped(t, true)
-                << "</text>\n";
+                << (bold ? " font-weight=\"bold\"" : "") << ">" << escaped(t, true) << "</text>\n";
             line += kLine;
         };
         text(n.label, n.kind != NodeKind::Choice);
-        for (const std::string& l : n.lines) text(l, false);
+        for (const std::string& l : n.lines)
+            text(l, false);
         if (n.missing) text("(missing)", false);
         out << "</g>\n";
     }

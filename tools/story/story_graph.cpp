@@ -42,15 +42,15 @@ std::string utf8(std::string_view gbk) {
 
 Read readOf(const std::vector<std::int32_t>& flags) {
     std::size_t set = 0;
-    for (std::int32_t flag : flags) set += flag != 0;
+    for (std::int32_t flag : flags)
+        set += flag != 0;
     if (set == 0) return Read::None;
     return set == flags.size() ? Read::All : Read::Partly;
 }
 
 class Builder {
   public:
-    Builder(const ArchiveSets& sets, const DataTables& tables,
-            std::span<const ReadFlagRecord> read)
+    Builder(const ArchiveSets& sets, const DataTables& tables, std::span<const ReadFlagRecord> read)
         : sets_(sets), tables_(tables), read_(read) {}
 
     Graph build() {
@@ -66,7 +66,8 @@ class Builder {
             order_.push_back(foldedName(name));
         }
         title();
-        for (const std::string& key : order_) script(scripts_.at(key));
+        for (const std::string& key : order_)
+            script(scripts_.at(key));
         events();
         return std::move(graph_);
     }
@@ -109,7 +110,7 @@ class Builder {
         if (graph_.find(id)) return id;
         const auto it = scripts_.find(foldedName(gbkName));
         Node n{id, NodeKind::Script, utf8(it != scripts_.end() ? it->second.name : gbkName),
-               {}, Read::Unknown, it == scripts_.end()};
+               {}, Read::Unknown,    it == scripts_.end()};
         if (!read_.empty() && it != scripts_.end()) {
             n.read = Read::None;
             for (const ReadFlagRecord& record : read_)
@@ -181,9 +182,14 @@ class Builder {
                     if (const auto slot = number(0))
                         if (const auto t = text(call[1])) choiceTexts[*slot] = utf8(*t);
                 } else if (command == kChoose) {
-                    Node choice{self + "#choice" + std::to_string(++choices), NodeKind::Choice,
-                                "choice", {}, Read::Unknown, false};
-                    for (const auto& [slot, t] : choiceTexts) choice.lines.push_back(t);
+                    Node choice{self + "#choice" + std::to_string(++choices),
+                                NodeKind::Choice,
+                                "choice",
+                                {},
+                                Read::Unknown,
+                                false};
+                    for (const auto& [slot, t] : choiceTexts)
+                        choice.lines.push_back(t);
                     if (!read_.empty()) {
                         const auto* flags = flagsOf(loaded.name);
                         choice.read = flags && scene >= 0 &&
@@ -204,9 +210,9 @@ class Builder {
                     if (const auto name = text(call[0])) {
                         const auto entry = number(1);
                         edge(from, scriptNode(*name),
-                             entry && *entry == 0 ? ""
-                                                  : "entry " + (entry ? std::to_string(*entry)
-                                                                      : std::string("?")));
+                             entry && *entry == 0
+                                 ? ""
+                                 : "entry " + (entry ? std::to_string(*entry) : std::string("?")));
                     }
                 } else if (command == kGotoEvent) {
                     if (const auto event = number(0)) {
@@ -260,9 +266,12 @@ class Builder {
                 const EndingSlot& ending = r.endings[slot];
                 if (ending.kind < 0) continue;
                 const std::string endingId = id + "#ending" + std::to_string(slot);
-                node({endingId, NodeKind::Ending,
+                node({endingId,
+                      NodeKind::Ending,
                       "ending: character " + std::to_string(ending.character),
-                      {ending.kind == 0 ? "TRUE,NORMAL" : "TRUE"}, Read::Unknown, false});
+                      {ending.kind == 0 ? "TRUE,NORMAL" : "TRUE"},
+                      Read::Unknown,
+                      false});
                 edge(id, endingId, "");
             }
         }
