@@ -8,6 +8,7 @@
 #include "support/demo_game.h"
 #include "support/game_driver.h"
 #include "support/golden.h"
+#include "support/run_command.h"
 #include "support/scratch_dir.h"
 #include "text/text_preview.h"
 #include "tools/scriptc/compiler.h"
@@ -178,6 +179,26 @@ TEST_F(AuthorPlay, ARecordThatCannotBeReadEndsTheStartWithItsReason) {
     EXPECT_FALSE(Start(options));
     options.replay = dir() / "missing.txt";
     EXPECT_FALSE(Start(options));
+}
+
+TEST(AuthorOptionsOfTheProgram, AWrongCommandLineIsSaidWithTheUsageBeforeAnythingStarts) {
+    const struct {
+        const char* arguments;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"--help", 0, "usage: tavolle [--script NAME [--entry N]]"},
+        {"--entry 3", 2, "tavolle: --entry needs --script\nusage: tavolle"},
+        {"--record a --replay b", 2, "--record and --replay do not go together"},
+        {"--windowed", 2, "tavolle: unknown option '--windowed'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const test::CommandRun run =
+            test::runCommand(TAVOLLE_BINARY_DIR "/tavolle " + std::string(c.arguments));
+        EXPECT_EQ(run.status, c.status) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    }
 }
 
 } // namespace
