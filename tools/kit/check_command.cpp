@@ -5,6 +5,7 @@
 #include "resources/data_tables.h"
 #include "resources/file_stream.h"
 #include "tools/check/game_check.h"
+#include "tools/kit/game_folder.h"
 #include "tools/kit/subcommand.h"
 #include "tools/scriptc/compiler.h"
 
@@ -27,17 +28,6 @@ constexpr std::string_view kUsage =
     "       \"file:line: message\", and ends with status 1 when there is any.\n"
     "       With --sources, the scripts compiled from DIR/*.tvs (includes from -I DIR) are\n"
     "       matched with the game's, so problems name their source lines.\n";
-
-std::optional<std::string> loadGame(const fs::path& folder, ArchiveSets& sets) {
-    std::error_code error;
-    if (!fs::is_directory(folder, error)) return "no such game folder: " + inQuotes(folder);
-    const fs::path previous = fs::current_path(error);
-    fs::current_path(folder, error);
-    const auto failure = loadArchiveSets(sets); // the entries keep absolute paths
-    fs::current_path(previous, error);
-    if (failure) return inQuotes(folder) + " lacks the archive " + failure->name;
-    return std::nullopt;
-}
 
 // Gives the game's scripts the source lines of the sources that compile to them.
 void matchSources(const fs::path& folder, const std::optional<std::string>& includeDir,
@@ -74,7 +64,7 @@ int run(Args args) {
     if (words->files.size() != 1)
         return usageError(*findSubcommand("check"), "give one game folder");
     ArchiveSets sets;
-    if (auto problem = loadGame(words->files[0], sets)) return fail(*problem);
+    if (auto problem = loadGameFolder(words->files[0], sets)) return fail(*problem);
     auto tables = std::make_unique<DataTables>();
     if (auto failure = loadDataTables(sets.main, *tables))
         return fail("the game's tables do not load: " + failure->name);

@@ -5,6 +5,7 @@
 #include "resources/archive_plan.h"
 #include "resources/data_tables.h"
 #include "script/read_flags.h"
+#include "tools/kit/game_folder.h"
 #include "tools/kit/subcommand.h"
 #include "tools/story/story_graph.h"
 
@@ -26,17 +27,6 @@ constexpr std::string_view kUsage =
     "       play's Save/Script.dat colours what was read: scripts read through dark green,\n"
     "       partly light green, choices reached dark green.\n";
 
-std::optional<std::string> loadGame(const fs::path& folder, ArchiveSets& sets) {
-    std::error_code error;
-    if (!fs::is_directory(folder, error)) return "no such game folder: " + inQuotes(folder);
-    const fs::path previous = fs::current_path(error);
-    fs::current_path(folder, error);
-    const auto failure = loadArchiveSets(sets); // the entries keep absolute paths
-    fs::current_path(previous, error);
-    if (failure) return inQuotes(folder) + " lacks the archive " + failure->name;
-    return std::nullopt;
-}
-
 int graph(Args args) {
     const Subcommand& self = *findSubcommand("story");
     std::string error;
@@ -44,7 +34,7 @@ int graph(Args args) {
     if (!words) return usageError(self, error);
     if (words->files.size() != 1) return usageError(self, "give one game folder");
     ArchiveSets sets;
-    if (auto problem = loadGame(words->files[0], sets)) return fail(*problem);
+    if (auto problem = loadGameFolder(words->files[0], sets)) return fail(*problem);
     auto tables = std::make_unique<DataTables>();
     if (auto failure = loadDataTables(sets.main, *tables))
         return fail("the game's tables do not load: " + failure->name);
