@@ -201,6 +201,8 @@ TEST_F(CheckTest, AFolderThatIsNoGameIsSaidSo) {
     const test::KitCase cases[] = {
         {"check nowhere", 1, "no such game folder: 'nowhere'"},
         {"check", 2, "give one game folder"},
+        {"check " TAVOLLE_BINARY_DIR "/game --sources nowhere", 1,
+         "nowhere: no such folder of sources"},
     };
     test::expectKitRuns(cases);
 }

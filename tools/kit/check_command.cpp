@@ -36,6 +36,7 @@ void matchSources(const fs::path& folder, const std::optional<std::string>& incl
     std::error_code error;
     for (const auto& item : fs::directory_iterator(folder, error))
         if (item.path().extension() == ".tvs") sources.push_back(item.path());
+    if (error) problems.push_back({folder.string(), "no such folder of sources"});
     std::sort(sources.begin(), sources.end());
     scriptc::CompileOptions options;
     if (includeDir) options.includeDirs.push_back(*includeDir);

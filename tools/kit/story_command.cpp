@@ -16,8 +16,6 @@
 namespace tavolle::kit {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr std::string_view kUsage =
     "usage: tavolle-kit story graph GAME_DIR [-o OUT] [--dot] [--read SCRIPT.DAT]\n"
     "       The story of the built game in GAME_DIR as a picture: the title screen and the\n"
