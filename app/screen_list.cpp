@@ -3,9 +3,11 @@
 
 #include "app/screen_list.h"
 
+#include "app/game_controls.h"
 #include "game/play.h"
 #include "game/script_pictures.h"
 #include "screens/bars/bars_screen.h"
+#include "screens/message/message_screen.h"
 #include "screens/movie/movie_screen.h"
 #include "screens/scene/scene_screen.h"
 
@@ -20,8 +22,10 @@ void RegisterScreens(Game& game) {
     RegisterScreenMotion(game);
     RegisterPlayModes(game);
     RegisterBarsScreen(game);
+    RegisterMessageScreen(game);
     RegisterSceneScreen(game);
     RegisterMovieScreen(game);
+    RegisterControls(game);
 }
 
 } // namespace tavolle

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const auto tables = std::make_unique<tavolle::DataTables>();
     auto image = tavolle::parseScriptImage({data, size});
     if (!image) return 0;
-    const tavolle::check::Script script{"Fuzz.bin", std::move(*image), {}, std::set<std::int32_t>{1}};
+    const tavolle::check::Script script{
+        "Fuzz.bin", std::move(*image), {}, std::set<std::int32_t>{1}};
     (void)tavolle::check::checkScripts(*sets, *tables, {&script, 1});
     return 0;
 }

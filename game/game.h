@@ -41,6 +41,9 @@ class SoundCache;
 class SoundChannels;
 class Task;
 class TaskManager;
+namespace platform {
+class NativeWindow;
+}
 
 // What the coordinator does on the screens' and commands' behalf.
 class GameOperations {
@@ -75,6 +78,9 @@ struct FrameState {
     // and the game counts as playing a movie. Dropped when the task manager deletes it.
     Task* exclusiveOwner = nullptr;
     int musicWaitPosition = 0; // wait::Music's target in ms; 0 or less: the voice's end
+    // The player is using the pointer (it moved, a button is down or the wheel turned, and no
+    // key was pressed since): the pointer, not the keyboard, decides what is hovered.
+    bool pointerMoved = false;
 };
 
 // What the scene's screens answer the lower layers (the glyphs, the transitions, the sound
@@ -85,6 +91,11 @@ struct SceneAnswers {
     std::function<bool()> hasBackgroundTask;           // unset: false
     std::function<void()> recomposeStandingPictures;   // unset: nothing to recompose
     std::function<void()> musicStarted;                // unset: no music title shows
+    // The speaker's face became the standing-picture record: every standing picture of that
+    // character showing another record changes to it. Unset: no standing pictures to change.
+    std::function<void(int record)> switchExpression;
+    // Whether the scene's visual hides the face beside the message (unset: it never does).
+    std::function<bool()> faceHidden;
 };
 
 class Game {
@@ -111,10 +122,14 @@ class Game {
     SoundCache* sounds = nullptr;
     ScriptVM* script = nullptr;
     std::span<Animation* const> systemAnimations; // by the numbers of system_animations.h
+    platform::NativeWindow* window = nullptr;     // the game's window
 
     FrameState frame;
     ScreenMotion motion;
     PauseWait pause;
+    // The script asked for an automatic save; it is made at the next message wait (the
+    // HookPoint::AutoSave steps) and forgotten by a new play.
+    bool autoSavePending = false;
     SceneAnswers scene;
 
     // Where screens plug in.

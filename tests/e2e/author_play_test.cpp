@@ -89,9 +89,10 @@ TEST_F(AuthorPlay, AScriptStartedStraightAwayShowsItsScene) {
 }
 
 TEST_F(AuthorPlay, TheOverlayIsReadBeforeTheArchivesAndF5ReloadsTheScriptAtItsScene) {
-    // The start-up script of the overlay stands in for the game's; it waits in scene 0.
+    // The start-up script of the overlay stands in for the game's; it waits at its line, in
+    // scene 0.
     ASSERT_NO_FATAL_FAILURE(WriteScript("edits/System.bin", "setVar(5, 1)\n"
-                                                            "waitClick()\n"
+                                                            "\"一\"\n"
                                                             "pause(100000, 2)\n"));
     AuthorOptions options;
     options.overlay = dir() / "edits";
@@ -101,15 +102,21 @@ TEST_F(AuthorPlay, TheOverlayIsReadBeforeTheArchivesAndF5ReloadsTheScriptAtItsSc
     EXPECT_EQ(driver->game().script()->currentScene(), 0);
 
     // Edited (and longer): F5 runs it again from the marker of scene 0, so what comes before
-    // the marker does not run again.
+    // the marker does not run again, and the scene's line waits for its click again.
     ASSERT_NO_FATAL_FAILURE(WriteScript("edits/System.bin", "setVar(5, 7)\n"
-                                                            "waitClick()\n"
+                                                            "\"一\"\n"
                                                             "setVar(6, 9)\n"
                                                             "pause(100000, 2)\n"));
     driver->Tap(KeyF5);
+    EXPECT_EQ(driver->game().script()->currentScene(), 0);
+    EXPECT_EQ(gameState.variables[5], 1);
+    EXPECT_EQ(gameState.variables[6], 0);
+    for (int click = 0; click < 3; ++click) { // the line shown whole, then dismissed
+        driver->Click(400, 300);
+        driver->Steps(10);
+    }
     EXPECT_EQ(gameState.variables[5], 1);
     EXPECT_EQ(gameState.variables[6], 9);
-    EXPECT_EQ(driver->game().script()->currentScene(), 0);
 }
 
 TEST_F(AuthorPlay, WithoutAnOverlayF5DoesNothing) {
