@@ -463,6 +463,7 @@ void RegisterMessageScreen(Game& game) {
     game.modes.Register(mode::WindowsReshowing, {.step = StepWindowsReshowing});
     game.hooks.Attach(HookPoint::TextAdvance, [&screen](Game& g) { AdvanceText(g, screen); });
     game.hooks.Attach(HookPoint::SceneEnd, [&screen](Game&) {
+        screen.autoCounter = 0;
         RemoveText(screen);
         if (screen.window) screen.window->Action1();
     });
