@@ -23,7 +23,7 @@ constexpr int kItemLayer = 3;
 constexpr int kBodyHeight = 50;
 constexpr int kEndWidth = 20, kMiddleWidth = 10;
 constexpr int kTextX = 10, kTextY = 6;
-constexpr int kTextCell = 20; // a character; a byte takes half
+constexpr int kTextCell = 20;  // a character; a byte takes half
 constexpr int kLineMargin = 8; // what a rendered line has around its text
 constexpr int kFirstStep = 16;
 constexpr int kPulseStep = 4;
@@ -179,7 +179,7 @@ void ChoiceMenu::Create(TaskParam param) {
     }
     if (places.empty()) return;
     current_ = places.front().slot;
-    if (!screen_->pointerMoved && items_[current_]) items_[current_]->Action4();
+    if (!screen_->pointerInUse && items_[current_]) items_[current_]->Action4();
 }
 
 void ChoiceMenu::Kill() {
@@ -194,13 +194,16 @@ void ChoiceMenu::Update() {
         state = Live;
     }
     if (game_->mode != mode::Normal) return;
-    // The pointer is followed first, so that a click chooses what is under it even when it
-    // came there in the same frame.
-    if (screen_->pointerMoved) Track(game_->input.mouseX, game_->input.mouseY);
+    // A pointer that went elsewhere is followed first, so that a click chooses what is under
+    // it even when it came there in the same frame; a click at rest chooses the current item.
+    const int px = game_->input.mouseX, py = game_->input.mouseY;
+    if (screen_->pointerShifted) Track(px, py);
     if (game_->input.clicked() && current_ >= 0) {
         PlaySound(game_, kSelectSound);
         SetGameVariable(kResultVariable, current_);
         Decide(current_);
+    } else if (screen_->pointerMoved) {
+        Track(px, py);
     }
 }
 
@@ -262,7 +265,9 @@ void ChoiceMenu::Decide(int slot) {
         screen_->addToBacklog(kDecisionSpeaker, kDecisionFace, record);
     } else {
         static bool told = false;
-        if (!told) std::fprintf(stderr, "tavolle: the backlog is not there yet; a decision's record is dropped\n");
+        if (!told)
+            std::fprintf(stderr,
+                         "tavolle: the backlog is not there yet; a decision's record is dropped\n");
         told = true;
     }
 }

@@ -82,8 +82,8 @@ void LeaveChoosing(Game& game) {
 
 void TrackPointer(Game& game, ChoiceScreen& screen) {
     const InputState& input = game.input;
-    screen.pointerMoved = input.mouseX != screen.lastMouseX || input.mouseY != screen.lastMouseY ||
-                          input.left != 0;
+    screen.pointerMoved =
+        input.mouseX != screen.lastMouseX || input.mouseY != screen.lastMouseY || input.left != 0;
     screen.lastMouseX = input.mouseX;
     screen.lastMouseY = input.mouseY;
 }
@@ -134,8 +134,7 @@ void RegisterChoiceScreen(Game& game) {
         LeaveChoosing(g);
         return true;
     });
-    game.hooks.Attach(HookPoint::ControlDispatch,
-                      [&screen](Game& g) { TrackPointer(g, screen); });
+    game.hooks.Attach(HookPoint::ControlDispatch, [&screen](Game& g) { TrackPointer(g, screen); });
 }
 
 } // namespace tavolle

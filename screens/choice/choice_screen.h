@@ -17,8 +17,8 @@ class MapSelect;
 
 // The pictures both screens draw, loaded when first needed and kept for the run.
 struct ChoicePictures {
-    Animation* menu = nullptr;  // SelectMenu.ani: 0 the light, 1 the body
-    Animation* mapA = nullptr;  // SelectMapA.ani / SelectMapB.ani: a place, by frame
+    Animation* menu = nullptr; // SelectMenu.ani: 0 the light, 1 the body
+    Animation* mapA = nullptr; // SelectMapA.ani / SelectMapB.ani: a place, by frame
     Animation* mapB = nullptr;
     Animation* icons = nullptr; // SelectMapIcon.ani: 0 the characters, 1 the marker
     Animation* title = nullptr; // SelectMapTitle.ani
@@ -37,8 +37,14 @@ struct ChoiceScreen {
     AnimationCache* cache = nullptr; // where the pictures came from
     bool picturesLoaded = false;
 
-    // Whether the pointer moved (or a button is down) this frame, for the hover.
+    // The pointer this frame: whether it went elsewhere, and whether it moved or the left
+    // button is down (what the hover follows).
+    bool pointerShifted = false;
     bool pointerMoved = false;
+    // Whether the player uses the pointer rather than the keys: set by the pointer's
+    // activity, cleared by any key or pad button. A screen that opens for the keys lights
+    // its first item.
+    bool pointerInUse = false;
     int lastMouseX = -1, lastMouseY = -1;
 
     // Where the record of a decision goes (set by the backlog's screen); unset, the record is

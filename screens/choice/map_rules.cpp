@@ -57,31 +57,48 @@ bool MapVariantB(const Game& game) {
 int EpilogueEvent(const Game& game, int place) {
     const bool routes = AllSeen(game, {94, 110, 118});
     switch (GameVariable(place + 1)) {
-    case 0: return 222;
-    case 1: return routes ? 212 : 213;
-    case 2: return routes ? 214 : 215;
-    case 3: return 216;
-    case 4: return AllSeen(game, {49, 77}) ? 217 : 218;
-    case 5: return 220;
-    case 6: return 221;
-    case 11: return 219;
-    default: return kBlockPlaces * (game.state.timeIndex / kBlockPlaces) + place;
+    case 0:
+        return 222;
+    case 1:
+        return routes ? 212 : 213;
+    case 2:
+        return routes ? 214 : 215;
+    case 3:
+        return 216;
+    case 4:
+        return AllSeen(game, {49, 77}) ? 217 : 218;
+    case 5:
+        return 220;
+    case 6:
+        return 221;
+    case 11:
+        return 219;
+    default:
+        return kBlockPlaces * (game.state.timeIndex / kBlockPlaces) + place;
     }
 }
 
 int EpilogueResult(int event) {
     switch (event) {
     case 212:
-    case 213: return 1;
+    case 213:
+        return 1;
     case 214:
-    case 215: return 2;
-    case 216: return 3;
+    case 215:
+        return 2;
+    case 216:
+        return 3;
     case 217:
-    case 218: return 4;
-    case 219: return 11;
-    case 220: return 5;
-    case 221: return 6;
-    default: return 0;
+    case 218:
+        return 4;
+    case 219:
+        return 11;
+    case 220:
+        return 5;
+    case 221:
+        return 6;
+    default:
+        return 0;
     }
 }
 
@@ -129,7 +146,8 @@ DestinationPlan PlanDestination(const Game& game, int place) {
                 plan.event = value;
             }
             break;
-        default: break;
+        default:
+            break;
         }
     }
     plan.available = available;

@@ -108,8 +108,8 @@ void Destination::Draw() {
                                    kDarkened * level / kFull);
         return;
     }
-    animation->DrawScaledAlpha(*currentTarget, x, y, motion, frame, scale, scale,
-                               LevelMode(level), level);
+    animation->DrawScaledAlpha(*currentTarget, x, y, motion, frame, scale, scale, LevelMode(level),
+                               level);
     if (plan_.event < 0 || plan_.event >= kEventCount) return;
     const EventRecord& event = game_->tables.events[plan_.event];
     if (event.firstCharacter < 1) return;
@@ -210,8 +210,8 @@ void MapSelect::Create(TaskParam param) {
     screen_ = r.screen;
     variantB_ = MapVariantB(*game_);
     const ChoicePictures& pictures = screen_->pictures;
-    title_ = static_cast<MapTitle*>(
-        AddTask(new MapTitle, reinterpret_cast<TaskParam>(pictures.title)));
+    title_ =
+        static_cast<MapTitle*>(AddTask(new MapTitle, reinterpret_cast<TaskParam>(pictures.title)));
     bool offered = false;
     for (int place = 0; place < kMapPlaces; ++place) {
         Destination::Record record{game_, PlanDestination(*game_, place),
@@ -236,14 +236,18 @@ void MapSelect::Kill() {
 void MapSelect::Update() {
     if (state == Opening) {
         if (++counter_ < kHoverFrame) return;
-        if (!screen_->pointerMoved) Select(0);
+        if (!screen_->pointerInUse) Select(0);
         state = Live;
     }
     if (game_->mode != mode::Normal) return;
-    // The pointer is followed first, so that a click chooses what is under it even when it
-    // came there in the same frame.
-    if (screen_->pointerMoved) Hover(game_->input.mouseX, game_->input.mouseY);
-    if (game_->input.clicked() && current_ >= 0) Choose();
+    // A pointer that went elsewhere is followed first, so that a click chooses what is under
+    // it even when it came there in the same frame; a click at rest chooses the current place.
+    const int px = game_->input.mouseX, py = game_->input.mouseY;
+    if (screen_->pointerShifted) Hover(px, py);
+    if (game_->input.clicked() && current_ >= 0)
+        Choose();
+    else if (screen_->pointerMoved)
+        Hover(px, py);
 }
 
 bool MapSelect::Hover(int px, int py) {
