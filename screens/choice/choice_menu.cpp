@@ -11,6 +11,7 @@
 #include "screens/choice/choice_screen.h"
 #include "sound/channels/sound_channels.h"
 #include "tasks/task_manager.h"
+#include "text/backlog_history.h"
 #include "text/text_preview.h"
 
 #include <cstdio>
@@ -74,7 +75,7 @@ void ChoiceItem::Create(TaskParam param) {
 }
 
 // The body from the body motion, drawn as it is; the light from the light motion, every
-// pixel that shows turned white, for adding over the body while highlighted.
+// pixel that is not empty turned white, for adding over the body while highlighted.
 void ChoiceItem::Compose(const Animation* pictures) {
     body_.Create(place_.width + kMiddleWidth, kBodyHeight, false);
     body_.SetHasAlpha();
@@ -86,7 +87,7 @@ void ChoiceItem::Compose(const Animation* pictures) {
     });
     for (int py = 0; py < light_.height(); ++py)
         for (int px = 0; px < light_.width(); ++px)
-            light_.at(px, py) = (light_.at(px, py) >> 24) >= 0x80 ? 0xFFFFFF : 0;
+            if (light_.at(px, py) != 0) light_.at(px, py) = 0xFFFFFF;
 }
 
 void ChoiceItem::Update() {
@@ -178,7 +179,7 @@ void ChoiceMenu::Create(TaskParam param) {
         items_[place.slot] = static_cast<ChoiceItem*>(AddTask(new ChoiceItem, paramOf(&item)));
     }
     if (places.empty()) return;
-    current_ = places.front().slot;
+    current_ = index_ = places.front().slot;
     if (!screen_->pointerInUse && items_[current_]) items_[current_]->Action4();
 }
 
@@ -223,7 +224,7 @@ void ChoiceMenu::Track(int px, int py) {
 void ChoiceMenu::Select(int slot) {
     if (slot < 0 || slot >= kChoiceSlotCount || !items_[slot]) return;
     if (current_ >= 0 && items_[current_]) items_[current_]->Action5();
-    current_ = slot;
+    current_ = index_ = slot;
     items_[slot]->Action4();
 }
 
@@ -242,12 +243,18 @@ void ChoiceMenu::SelectLast() {
         if (items_[slot]) return Select(slot);
 }
 
+void ChoiceMenu::SelectIndex() {
+    Select(index_);
+}
+
 bool ChoiceMenu::Move(int delta) {
+    if (delta == 0) return current_ >= 0;
     for (int slot = current_ + delta; slot >= 0 && slot < kChoiceSlotCount; slot += delta) {
         if (!items_[slot]) continue;
         Select(slot);
         return true;
     }
+    Unhighlight();
     return false;
 }
 
@@ -261,15 +268,7 @@ void ChoiceMenu::Decide(int slot) {
         item = nullptr;
     }
     Kill();
-    if (screen_->addToBacklog) {
-        screen_->addToBacklog(kDecisionSpeaker, kDecisionFace, record);
-    } else {
-        static bool told = false;
-        if (!told)
-            std::fprintf(stderr,
-                         "tavolle: the backlog is not there yet; a decision's record is dropped\n");
-        told = true;
-    }
+    if (screen_->history) screen_->history->Add(kDecisionSpeaker, kDecisionFace, record);
 }
 
 } // namespace tavolle

@@ -11,6 +11,7 @@
 
 namespace tavolle {
 
+class BacklogHistory;
 class Game;
 struct ChoiceScreen;
 
@@ -64,10 +65,12 @@ class ChoiceMenu : public Task {
     ChoiceItem* item(int slot) const { return items_[slot]; }
     int current() const { return current_; } // the current slot, -1 for none
 
-    // Keyboard selection: the first, last, previous or next present item; at an end nothing
-    // changes (false).
+    // Keyboard selection: the first or last present item, the item at the menu's index (the
+    // last one highlighted), the previous or next present item (false past either end, which
+    // leaves none highlighted).
     void SelectFirst();
     void SelectLast();
+    void SelectIndex();
     bool Move(int delta);
     void Select(int slot);
     void Unhighlight();
@@ -80,6 +83,7 @@ class ChoiceMenu : public Task {
     ChoiceScreen* screen_ = nullptr;
     std::array<ChoiceItem*, kChoiceSlotCount> items_{};
     int current_ = -1;
+    int index_ = -1;
 };
 
 } // namespace tavolle

@@ -12,6 +12,7 @@
 #include "screens/choice/choice_menu.h"
 #include "screens/choice/map_select.h"
 #include "tasks/task_manager.h"
+#include "text/backlog_history.h"
 
 #include <cstdio>
 #include <cstring>
@@ -108,6 +109,7 @@ MapSelect* OpenMap(const Game& game) {
 
 void RegisterChoiceScreen(Game& game) {
     ChoiceScreen& screen = game.Keep<ChoiceScreen>();
+    screen.history = &game.Keep<BacklogHistory>();
     game.commands.Register(kOpenChoice, [&screen](Game& g, const CommandCall&) {
         LoadPictures(g, screen);
         ChoiceMenu::Record record{&g, &screen};

@@ -4,12 +4,10 @@
 // until the player has decided; the decision goes into game variable 22 (the choice) or the
 // story's time index (the map), and its record into the backlog.
 
-#include <functional>
-#include <string_view>
-
 namespace tavolle {
 
 class Animation;
+class BacklogHistory;
 class AnimationCache;
 class Game;
 class ChoiceMenu;
@@ -47,9 +45,8 @@ struct ChoiceScreen {
     bool pointerInUse = false;
     int lastMouseX = -1, lastMouseY = -1;
 
-    // Where the record of a decision goes (set by the backlog's screen); unset, the record is
-    // dropped and standard error says so once.
-    std::function<void(int speaker, int face, std::string_view text)> addToBacklog;
+    // Where the record of a decision goes.
+    BacklogHistory* history = nullptr;
 };
 
 void RegisterChoiceScreen(Game& game);

@@ -12,6 +12,7 @@
 #include "screens/choice/choice_screen.h"
 #include "sound/channels/sound_channels.h"
 #include "tasks/task_manager.h"
+#include "text/backlog_history.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -321,11 +322,7 @@ void MapSelect::Decide(int place) {
     }
     current_ = -1;
     Kill();
-    if (screen_->addToBacklog) {
-        screen_->addToBacklog(kDecisionSpeaker, kDecisionFace, record);
-    } else {
-        NotYet("the backlog");
-    }
+    if (screen_->history) screen_->history->Add(kDecisionSpeaker, kDecisionFace, record);
 }
 
 } // namespace tavolle

@@ -115,7 +115,7 @@ TEST_F(ChoicePlay, EachOptionOfTheFestivalNightReachesItsEnding) {
         ChoiceMenu& menu = *OpenChoiceMenu(game());
         const ChoicePlacement& item = menu.item(option)->place();
         driver->MoveMouse(item.x + item.width / 2, item.y + 20);
-        driver->Steps(12);
+        driver->Steps(2); // the light is brightest when it comes
         EXPECT_EQ(menu.current(), option);
         if (option == 1) ExpectScreen("choice_menu_second_hovered");
         driver->Click(item.x + item.width / 2, item.y + 20);

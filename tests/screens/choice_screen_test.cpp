@@ -16,6 +16,7 @@
 #include "support/scratch_dir.h"
 #include "tasks/screen_effects.h"
 #include "tasks/task_manager.h"
+#include "text/backlog_history.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,9 @@ TEST(ChoiceLayout, ItemsStandByTheLongestTextAndOpenBySlot) {
         std::vector<ChoicePlacement> expected; // slot, x, y, width, delay
     } cases[] = {
         // 220 is below the narrowest menu.
-        {Texts({{0, t8}, {1, t20}, {2, t12}}), true, false,
+        {Texts({{0, t8}, {1, t20}, {2, t12}}),
+         true,
+         false,
          {{0, 250, 135, 300, 0}, {1, 250, 185, 300, 2}, {2, 250, 235, 300, 4}}},
         {Texts({{0, t40}}), true, false, {{0, 190, 160, 420, 0}}},
         {Texts({{0, t40}}), false, false, {{0, 190, 260, 420, 0}}},
@@ -154,10 +157,12 @@ TEST_F(MapRules, TheEpilogueMapLeadsByTheVariablesOfThePlaces) {
         std::vector<int> seen;
         int event, result;
     } cases[] = {
-        {0, {}, 222, 0},           {1, {94, 110, 118}, 212, 1}, {1, {94, 110}, 213, 1},
-        {2, {94, 110, 118}, 214, 2}, {2, {}, 215, 2},           {3, {}, 216, 3},
-        {4, {49, 77}, 217, 4},     {4, {49}, 218, 4},           {5, {}, 220, 5},
-        {6, {}, 221, 6},           {11, {}, 219, 11},           {7, {}, 4, 0},
+        {0, {}, 222, 0},        {1, {94, 110, 118}, 212, 1},
+        {1, {94, 110}, 213, 1}, {2, {94, 110, 118}, 214, 2},
+        {2, {}, 215, 2},        {3, {}, 216, 3},
+        {4, {49, 77}, 217, 4},  {4, {49}, 218, 4},
+        {5, {}, 220, 5},        {6, {}, 221, 6},
+        {11, {}, 219, 11},      {7, {}, 4, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
@@ -175,7 +180,8 @@ TEST_F(MapRules, TheEpilogueMapLeadsByTheVariablesOfThePlaces) {
 TEST_F(MapRules, TheRecordNamesThePlacesOfTheDaysLook) {
     EXPECT_EQ(MapRecord(false, 2), platform::gbk("【目的地选择】@n　店内前厅@n　厨房@n＞Food "
                                                  "Court@n　Tiled arcade外@n"));
-    EXPECT_EQ(MapRecord(true, 0), platform::gbk("【目的地选择】@n＞大学@n　站前@n　自宅@n　Noril的高级公寓@n"));
+    EXPECT_EQ(MapRecord(true, 0),
+              platform::gbk("【目的地选择】@n＞大学@n　站前@n　自宅@n　Noril的高级公寓@n"));
 }
 
 // Choosing a place on the map: with the keys, from the opened map to the decision.
@@ -184,12 +190,7 @@ TEST_F(MapRules, ChoosingAReplacedPlaceWritesItsDestinationAndState3) {
     TaskManager tasks{effects};
     game.tasks = &tasks;
     RegisterChoiceScreen(game);
-    std::vector<std::string> records;
-    game.Keep<ChoiceScreen>().addToBacklog = [&](int speaker, int face, std::string_view text) {
-        EXPECT_EQ(speaker, kDecisionSpeaker);
-        EXPECT_EQ(face, kDecisionFace);
-        records.emplace_back(text);
-    };
+    const BacklogHistory& history = game.Keep<BacklogHistory>();
     Event(7).firstCharacter = -1; // place 3: only its replacement offers it
     Event(7).conditions[0] = {5, 9};
     gameMode = mode::Skip;
@@ -219,7 +220,10 @@ TEST_F(MapRules, ChoosingAReplacedPlaceWritesItsDestinationAndState3) {
     EXPECT_EQ(gameState.timeIndex, 7) << "the destination, not the replacement";
     EXPECT_EQ(gameState.eventVisited[7], 1);
     EXPECT_EQ(config.eventStates[7], 3);
-    ASSERT_EQ(records.size(), 1u);
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history.entries().back().speaker, kDecisionSpeaker);
+    EXPECT_EQ(history.entries().back().face, kDecisionFace);
+    EXPECT_EQ(history.entries().back().text, MapRecord(false, 3));
     EXPECT_TRUE(game.waits.HasEnded(game, wait::Map));
     EXPECT_EQ(gameMode, mode::Skip) << "back to where it was";
     for (int n = 0; n < 20; ++n)
