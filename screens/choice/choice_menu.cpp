@@ -178,7 +178,14 @@ void ChoiceMenu::Create(TaskParam param) {
         ChoiceItem::Record item{place, std::string(texts[place.slot]), screen_->pictures.menu};
         items_[place.slot] = static_cast<ChoiceItem*>(AddTask(new ChoiceItem, paramOf(&item)));
     }
-    if (places.empty()) return;
+    if (places.empty()) {
+        // Nothing could ever be chosen: the script goes on at once, with no option chosen
+        // rather than the last choice's.
+        std::fprintf(stderr, "tavolle: a choice menu without options; none is chosen\n");
+        SetGameVariable(kResultVariable, -1);
+        Kill();
+        return;
+    }
     current_ = index_ = places.front().slot;
     if (!screen_->pointerInUse && items_[current_]) items_[current_]->Action4();
 }
@@ -258,16 +265,21 @@ bool ChoiceMenu::Move(int delta) {
     return false;
 }
 
+void ChoiceMenu::Dismiss() {
+    for (ChoiceItem*& item : items_) {
+        if (item) item->Action1();
+        item = nullptr;
+    }
+    current_ = -1;
+    Kill();
+}
+
 void ChoiceMenu::Decide(int slot) {
     std::array<std::string_view, kChoiceSlotCount> texts;
     for (int n = 0; n < kChoiceSlotCount; ++n)
         texts[n] = SlotText(game_->state.choiceTexts[n]);
     const std::string record = ChoiceRecord(texts, slot);
-    for (ChoiceItem*& item : items_) {
-        if (item) item->Action1();
-        item = nullptr;
-    }
-    Kill();
+    Dismiss();
     if (screen_->history) screen_->history->Add(kDecisionSpeaker, kDecisionFace, record);
 }
 

@@ -74,6 +74,8 @@ class ChoiceMenu : public Task {
     bool Move(int delta);
     void Select(int slot);
     void Unhighlight();
+    // Closes the menu without a decision (a new play begins).
+    void Dismiss();
 
   private:
     void Track(int px, int py);

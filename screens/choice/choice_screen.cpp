@@ -113,7 +113,8 @@ void RegisterChoiceScreen(Game& game) {
     game.commands.Register(kOpenChoice, [&screen](Game& g, const CommandCall&) {
         LoadPictures(g, screen);
         ChoiceMenu::Record record{&g, &screen};
-        screen.menu = static_cast<ChoiceMenu*>(AddTask(new ChoiceMenu, paramOf(&record)));
+        auto* menu = static_cast<ChoiceMenu*>(AddTask(new ChoiceMenu, paramOf(&record)));
+        screen.menu = menu && !menu->killed ? menu : nullptr; // an empty menu goes at once
         EnterChoosing(g, wait::Choice);
         return 0;
     });
@@ -135,6 +136,11 @@ void RegisterChoiceScreen(Game& game) {
         if (screen.map) return false;
         LeaveChoosing(g);
         return true;
+    });
+    // A new play (the return to the title) leaves no menu or map behind.
+    game.hooks.Attach(HookPoint::NewPlay, [&screen](Game&) {
+        if (screen.menu) screen.menu->Dismiss();
+        if (screen.map) screen.map->Dismiss();
     });
     game.hooks.Attach(HookPoint::ControlDispatch, [&screen](Game& g) { TrackPointer(g, screen); });
 }

@@ -312,6 +312,11 @@ void MapSelect::Choose() {
 
 void MapSelect::Decide(int place) {
     const std::string record = MapRecord(variantB_, place);
+    Dismiss();
+    if (screen_->history) screen_->history->Add(kDecisionSpeaker, kDecisionFace, record);
+}
+
+void MapSelect::Dismiss() {
     if (name_) name_->Action1();
     name_ = nullptr;
     if (title_) title_->Action1();
@@ -322,7 +327,6 @@ void MapSelect::Decide(int place) {
     }
     current_ = -1;
     Kill();
-    if (screen_->history) screen_->history->Add(kDecisionSpeaker, kDecisionFace, record);
 }
 
 } // namespace tavolle

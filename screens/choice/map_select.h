@@ -91,6 +91,8 @@ class MapSelect : public Task {
     void Unhighlight();
     // The pointer's hover over the places' pictures; false when it is over none.
     bool Hover(int px, int py);
+    // Closes the map without a decision (a new play begins).
+    void Dismiss();
 
   private:
     void Choose();

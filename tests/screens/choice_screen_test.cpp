@@ -9,6 +9,7 @@
 #include "platform/gbk.h"
 #include "resources/data_tables.h"
 #include "screens/choice/choice_layout.h"
+#include "screens/choice/choice_menu.h"
 #include "screens/choice/choice_screen.h"
 #include "screens/choice/map_rules.h"
 #include "screens/choice/map_select.h"
@@ -21,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -229,6 +232,118 @@ TEST_F(MapRules, ChoosingAReplacedPlaceWritesItsDestinationAndState3) {
     for (int n = 0; n < 20; ++n)
         frame();
     game.ReleaseScreens();
+}
+
+} // namespace
+} // namespace tavolle
+
+namespace tavolle {
+namespace {
+
+// The menu on a game of doubles, opened by the script's command over the choice texts.
+class ChoiceMenuTest : public test::ScratchDir {
+  protected:
+    void SetUp() override {
+        ScratchDir::SetUp();
+        ClearGameState(gameState);
+        SetConfigDefaults(game.config);
+        game.tasks = &tasks;
+        RegisterChoiceScreen(game);
+        gameMode = mode::Normal;
+        inputState = {};
+    }
+    void TearDown() override {
+        game.ReleaseScreens();
+        ScratchDir::TearDown();
+    }
+    void Fill(std::initializer_list<int> slots) {
+        for (int slot : slots)
+            std::snprintf(gameState.choiceTexts[slot], 64, "option %d", slot);
+    }
+    void Open() {
+        const std::array<std::int32_t, ScriptVM::kMaxArguments> none{};
+        const CommandCall::TextSlots texts{};
+        game.commands.Execute(game, CommandCall{14, none, texts});
+    }
+    void Frame() {
+        tasks.UpdateAll();
+        tasks.FlushPending();
+        tasks.ReapKilled();
+    }
+    test::FakeGameOperations operations;
+    Game game{operations};
+    PlainScreenEffects effects;
+    TaskManager tasks{effects};
+};
+
+TEST_F(ChoiceMenuTest, TheKeysWalkThePresentItemsAndTheResultIsTheSlot) {
+    Fill({0, 5, 9});
+    Open();
+    ChoiceMenu* menu = OpenChoiceMenu(game);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(waitState, wait::Choice);
+    EXPECT_EQ(menu->current(), 0);
+    const struct {
+        const char* key;
+        std::function<bool(ChoiceMenu&)> press;
+        bool moved;
+        int current;
+    } steps[] = {
+        {"next", [](ChoiceMenu& m) { return m.Move(1); }, true, 5},
+        {"next", [](ChoiceMenu& m) { return m.Move(1); }, true, 9},
+        {"past the end", [](ChoiceMenu& m) { return m.Move(1); }, false, -1},
+        {"the index", [](ChoiceMenu& m) { return m.SelectIndex(), true; }, true, 9},
+        {"previous", [](ChoiceMenu& m) { return m.Move(-1); }, true, 5},
+        {"first", [](ChoiceMenu& m) { return m.SelectFirst(), true; }, true, 0},
+        {"before the first", [](ChoiceMenu& m) { return m.Move(-1); }, false, -1},
+        {"last", [](ChoiceMenu& m) { return m.SelectLast(), true; }, true, 9},
+        {"previous", [](ChoiceMenu& m) { return m.Move(-1); }, true, 5},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.key);
+        EXPECT_EQ(step.press(*menu), step.moved);
+        EXPECT_EQ(menu->current(), step.current);
+        for (int slot : {0, 5, 9})
+            EXPECT_EQ(menu->item(slot)->highlighted(), slot == step.current) << slot;
+    }
+    // Slot 9 opens last, 18 frames in; the menu takes no decision before.
+    inputState.triggered = InputFunctionA;
+    for (int n = 0; n < 18; ++n) {
+        Frame();
+        ASSERT_EQ(OpenChoiceMenu(game), menu) << n;
+    }
+    for (int n = 0; n < 30 && OpenChoiceMenu(game); ++n)
+        Frame();
+    EXPECT_EQ(OpenChoiceMenu(game), nullptr);
+    EXPECT_EQ(GameVariable(22), 5);
+    ASSERT_TRUE(game.waits.HasEnded(game, wait::Choice));
+    EXPECT_EQ(gameState.choiceTexts[5][0], '\0');
+    ASSERT_EQ(game.Keep<BacklogHistory>().size(), 1u);
+    EXPECT_EQ(game.Keep<BacklogHistory>().entries().back().text,
+              platform::gbk("【选择肢】@n　option 0@n＞option 5@n　option 9@n"));
+}
+
+TEST_F(ChoiceMenuTest, AMenuWithoutOptionsLetsTheScriptGoOnWithNoneChosen) {
+    SetGameVariable(22, 1);
+    Open();
+    EXPECT_EQ(OpenChoiceMenu(game), nullptr);
+    Frame();
+    EXPECT_TRUE(game.waits.HasEnded(game, wait::Choice));
+    EXPECT_EQ(GameVariable(22), -1);
+}
+
+TEST_F(ChoiceMenuTest, ANewPlayLeavesNoMenuBehind) {
+    Fill({1});
+    Open();
+    ASSERT_NE(OpenChoiceMenu(game), nullptr);
+    game.hooks.Run(HookPoint::NewPlay, game);
+    EXPECT_EQ(OpenChoiceMenu(game), nullptr);
+    for (int n = 0; n < 30; ++n)
+        Frame();
+    int left = tasks.Pending().Count();
+    for (int layer = 0; layer < kLayerCount; ++layer)
+        left += tasks.Layer(layer).Count();
+    EXPECT_EQ(left, 0);
 }
 
 } // namespace
