@@ -171,7 +171,7 @@ void ChoiceMenu::Create(TaskParam param) {
     std::array<std::string_view, kChoiceSlotCount> texts;
     for (int slot = 0; slot < kChoiceSlotCount; ++slot)
         texts[slot] = SlotText(game_->state.choiceTexts[slot]);
-    const bool windowShown = game_->state.messageWindowVariant >= 0;
+    const bool windowShown = game_->scene.messageWindowShown && game_->scene.messageWindowShown();
     const std::vector<ChoicePlacement> places =
         LayOutChoices(texts, windowShown, game_->config.fastMenus != 0);
     for (const ChoicePlacement& place : places) {

@@ -418,6 +418,7 @@ MessageScreen* FindMessageScreen(const Game& game) {
 
 void RegisterMessageScreen(Game& game) {
     MessageScreen& screen = game.Keep<MessageScreen>();
+    game.scene.messageWindowShown = [&screen] { return screen.window != nullptr; };
     game.commands.Register(kOpenWindow, [&screen](Game& g, const CommandCall& c) {
         OpenWindow(g, screen, c[0] != 0);
         g.wait = wait::WindowShown;

@@ -48,11 +48,11 @@ class ChoicePlay : public test::ScratchDir {
         waitState = wait::Run;
     }
     // Frames until `done` holds, at most `limit`; a message the script waits on is clicked
-    // away (away from where the menus stand).
-    bool StepUntil(const std::function<bool()>& done, int limit = 3000) {
+    // away, a click every fourth frame as a reader does.
+    bool StepUntil(const std::function<bool()>& done, int limit = 20000) {
         for (int frame = 0; frame < limit; ++frame) {
             if (done()) return true;
-            if (WaitsForMessage()) driver->Click(790, 590);
+            if (WaitsForMessage() && frame % 4 == 0) driver->Click(400, 300);
             driver->Step();
         }
         return done();
@@ -91,7 +91,8 @@ TEST_F(ChoicePlay, EachPlaceOfTheAfternoonMapRunsItsEvent) {
     for (int place = 0; place < kMapPlaces; ++place) {
         SCOPED_TRACE(place);
         Play(platform::gbk("僾儘儘乕僌.bin"));
-        ASSERT_TRUE(StepUntil([&] { return MapLive(); }));
+        ASSERT_TRUE(StepUntil([&] { return MapLive(); }))
+            << std::hex << waitState << " " << gameMode << " " << Script();
         EXPECT_EQ(waitState, wait::Map);
         const PlacePosition at = kPlacePositions[place];
         driver->MoveMouse(at.x, at.y);
