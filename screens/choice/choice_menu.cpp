@@ -116,18 +116,22 @@ void ChoiceItem::Update() {
         }
         break;
     case Closing:
+    case Hiding:
         level -= step;
         if (step < kFirstStep) ++step;
         if (level <= 0) {
             level = 0;
-            Kill();
+            if (state == Closing) return Kill();
+            state = Hidden;
         }
+        break;
+    case Hidden:
         break;
     }
 }
 
 void ChoiceItem::Draw() {
-    if (state == Waiting || !currentTarget) return;
+    if (state == Waiting || state == Hidden || !currentTarget) return;
     Surface& target = *currentTarget;
     if (state == Shown) {
         body_.AlphaBlitAll(target, x, y);
@@ -146,6 +150,24 @@ void ChoiceItem::Action1() {
     state = Closing;
     step = 1;
     highlighted_ = false;
+}
+
+void ChoiceItem::Action2() {
+    if (state != Hiding && state != Hidden) return;
+    state = Opening;
+    level = 0;
+    step = kFirstStep;
+}
+
+void ChoiceItem::Action3() {
+    if (state == Closing || state == Hiding || state == Hidden) return;
+    highlighted_ = false;
+    if (state == Waiting) {
+        state = Hidden;
+        return;
+    }
+    state = Hiding;
+    step = 1;
 }
 
 void ChoiceItem::Action4() {
@@ -195,7 +217,22 @@ void ChoiceMenu::Kill() {
     Task::Kill();
 }
 
+void ChoiceMenu::Action2() {
+    if (state != Hidden) return;
+    for (ChoiceItem* item : items_)
+        if (item) item->Action2();
+    state = Opening;
+    if (current_ >= 0 && !screen_->pointerInUse) items_[current_]->Action4();
+}
+
+void ChoiceMenu::Action3() {
+    for (ChoiceItem* item : items_)
+        if (item) item->Action3();
+    state = Hidden;
+}
+
 void ChoiceMenu::Update() {
+    if (state == Hidden) return;
     if (state == Opening) {
         for (ChoiceItem* item : items_)
             if (item && item->state != ChoiceItem::Shown) return;

@@ -17,7 +17,7 @@ struct ChoiceScreen;
 
 class ChoiceItem : public Task {
   public:
-    enum State { Waiting, Opening, Shown, Closing };
+    enum State { Waiting, Opening, Shown, Closing, Hiding, Hidden };
     static constexpr int kFullLevel = 136; // 16 + 15 + ... + 1
     static constexpr int kPulseTop = 96;
 
@@ -31,6 +31,8 @@ class ChoiceItem : public Task {
     void Update() override;
     void Draw() override;
     void Action1() override; // closes: fades out, then goes
+    void Action2() override; // shows again after Action3
+    void Action3() override; // fades out and stays hidden
     void Action4() override; // highlight on
     void Action5() override; // highlight off
     bool HitTestRect(int px, int py) override;
@@ -52,7 +54,7 @@ class ChoiceItem : public Task {
 
 class ChoiceMenu : public Task {
   public:
-    enum State { Opening, Live };
+    enum State { Opening, Live, Hidden };
     struct Record {
         Game* game = nullptr;
         ChoiceScreen* screen = nullptr;
@@ -61,6 +63,10 @@ class ChoiceMenu : public Task {
     void Create(TaskParam param) override;
     void Update() override;
     void Kill() override;
+    // The windows come back: the items open again, the current one lit unless the pointer is
+    // in use; and the windows go: the items fade out.
+    void Action2() override;
+    void Action3() override;
 
     ChoiceItem* item(int slot) const { return items_[slot]; }
     int current() const { return current_; } // the current slot, -1 for none

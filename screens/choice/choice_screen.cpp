@@ -142,6 +142,14 @@ void RegisterChoiceScreen(Game& game) {
         if (screen.menu) screen.menu->Dismiss();
         if (screen.map) screen.map->Dismiss();
     });
+    game.hooks.Attach(HookPoint::WindowsHidden, [&screen](Game&) {
+        if (screen.menu) screen.menu->Action3();
+        if (screen.map) screen.map->Action3();
+    });
+    game.hooks.Attach(HookPoint::WindowsShown, [&screen](Game&) {
+        if (screen.menu) screen.menu->Action2();
+        if (screen.map) screen.map->Action2();
+    });
     game.hooks.Attach(HookPoint::ControlDispatch, [&screen](Game& g) { TrackPointer(g, screen); });
 }
 

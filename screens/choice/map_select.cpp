@@ -78,11 +78,15 @@ void Destination::Update() {
     if (state == Opening && (level += kFadeStep) >= kFull) {
         level = kFull;
         state = Shown;
-    } else if (state == Closing && (level -= kFadeStep) <= 0) {
+    } else if ((state == Closing || state == Hiding) && (level -= kFadeStep) <= 0) {
         level = 0;
-        animation = nullptr;
-        Kill();
-        return;
+        if (state == Hiding) {
+            state = Hidden;
+        } else {
+            animation = nullptr;
+            Kill();
+            return;
+        }
     }
     zoom_ = std::clamp(zoom_ + (hovered_ ? kZoomStep : -kZoomStep), 0, kFullZoom);
     pulse_ += pulseStep_;
@@ -102,7 +106,7 @@ void Destination::DrawMarker(int mx, int character) const {
 }
 
 void Destination::Draw() {
-    if (!animation || !currentTarget) return;
+    if (!animation || !currentTarget || state == Hidden) return;
     const int scale = kFull + zoom_;
     if (!plan_.available) {
         animation->DrawScaledAlpha(*currentTarget, x, y, motion, frame, scale, scale, ModeDarken,
@@ -127,6 +131,15 @@ void Destination::Action1() {
     hovered_ = false;
 }
 
+void Destination::Action2() {
+    if (state == Hiding || state == Hidden) state = Opening;
+}
+
+void Destination::Action3() {
+    if (state == Opening || state == Shown) state = Hiding;
+    hovered_ = false;
+}
+
 void Destination::Action4() {
     hovered_ = true;
 }
@@ -140,17 +153,17 @@ void MapTitle::Create(TaskParam param) {
     layer = kMapLayer;
     x = kTitleAt.x - kTitleSlide;
     y = kTitleAt.y;
-    state = 0;
+    state = Opening;
 }
 
 void MapTitle::Update() {
-    if (state == 0) {
+    if (state == Opening) {
         level = std::min(level + kFadeStep, kFull);
         x = kTitleAt.x - kTitleSlide * (kFull - level) / kFull;
     } else {
         level = std::max(level - kFadeStep, 0);
         x = kTitleAt.x + kTitleSlide * (kFull - level) / kFull;
-        if (level == 0) {
+        if (level == 0 && state == Closing) {
             animation = nullptr;
             Kill();
         }
@@ -163,7 +176,15 @@ void MapTitle::Draw() {
 }
 
 void MapTitle::Action1() {
-    state = 1;
+    state = Closing;
+}
+
+void MapTitle::Action2() {
+    if (state == Hiding) state = Opening;
+}
+
+void MapTitle::Action3() {
+    if (state == Opening) state = Hiding;
 }
 
 void NamePlate::Create(TaskParam param) {
@@ -234,10 +255,30 @@ void MapSelect::Kill() {
     Task::Kill();
 }
 
+void MapSelect::Action2() {
+    if (state != Hidden) return;
+    if (title_) title_->Action2();
+    for (Destination* destination : places_)
+        if (destination) destination->Action2();
+    state = Opening;
+    counter_ = 0;
+}
+
+void MapSelect::Action3() {
+    if (state == Hidden) return;
+    placeToLight_ = current_ >= 0 ? current_ : 0;
+    Unhighlight();
+    if (title_) title_->Action3();
+    for (Destination* destination : places_)
+        if (destination) destination->Action3();
+    state = Hidden;
+}
+
 void MapSelect::Update() {
+    if (state == Hidden) return;
     if (state == Opening) {
         if (++counter_ < kHoverFrame) return;
-        if (!screen_->pointerInUse) Select(0);
+        if (!screen_->pointerInUse) Select(placeToLight_);
         state = Live;
     }
     if (game_->mode != mode::Normal) return;

@@ -15,7 +15,7 @@ struct ChoiceScreen;
 
 class Destination : public Task {
   public:
-    enum State { Opening, Shown, Closing };
+    enum State { Opening, Shown, Closing, Hiding, Hidden };
     static constexpr int kFullZoom = 32;
     static constexpr int kTopPulse = 64;
 
@@ -30,6 +30,8 @@ class Destination : public Task {
     void Update() override;
     void Draw() override;
     void Action1() override;
+    void Action2() override; // shows again after Action3
+    void Action3() override; // fades out and stays hidden
     void Action4() override;
     void Action5() override;
 
@@ -51,10 +53,13 @@ class Destination : public Task {
 // The heading: slides in from 40 pixels to the left, and out to the right.
 class MapTitle : public Task {
   public:
+    enum State { Opening, Closing, Hiding };
     void Create(TaskParam param) override; // the animation
     void Update() override;
     void Draw() override;
     void Action1() override;
+    void Action2() override;
+    void Action3() override;
 };
 
 // The name of the hovered place: eases in sliding down into place under it, out the same way.
@@ -72,7 +77,7 @@ class NamePlate : public Task {
 
 class MapSelect : public Task {
   public:
-    enum State { Opening, Live };
+    enum State { Opening, Live, Hidden };
     struct Record {
         Game* game = nullptr;
         ChoiceScreen* screen = nullptr;
@@ -81,6 +86,10 @@ class MapSelect : public Task {
     void Create(TaskParam param) override;
     void Update() override;
     void Kill() override;
+    // The windows come back: the places open again, the one that was current lit unless the
+    // pointer is in use; and the windows go: everything fades out.
+    void Action2() override;
+    void Action3() override;
 
     Destination* destination(int place) const { return places_[place]; }
     int current() const { return current_; } // the hovered place, -1 for none
@@ -104,6 +113,7 @@ class MapSelect : public Task {
     NamePlate* name_ = nullptr;
     std::array<Destination*, kMapPlaces> places_{};
     int current_ = -1;
+    int placeToLight_ = 0; // what the keys find lit once the map has opened
     int counter_ = 0;
     bool variantB_ = false;
 };

@@ -2,6 +2,7 @@
 // epilogue's codes) and what choosing a place writes, on a game of doubles.
 
 #include "game/game.h"
+#include "game/hooks.h"
 #include "game/modes.h"
 #include "input/input_state.h"
 #include "persist/config.h"
@@ -330,6 +331,33 @@ TEST_F(ChoiceMenuTest, AMenuWithoutOptionsLetsTheScriptGoOnWithNoneChosen) {
     Frame();
     EXPECT_TRUE(game.waits.HasEnded(game, wait::Choice));
     EXPECT_EQ(GameVariable(22), -1);
+}
+
+TEST_F(ChoiceMenuTest, HiddenWithTheWindowsItDecidesNothingAndComesBackLit) {
+    Fill({2, 3});
+    Open();
+    ChoiceMenu* menu = OpenChoiceMenu(game);
+    ASSERT_NE(menu, nullptr);
+    for (int n = 0; n < 30; ++n)
+        Frame();
+    ASSERT_EQ(menu->state, ChoiceMenu::Live);
+    menu->Select(3);
+    game.hooks.Run(HookPoint::WindowsHidden, game);
+    for (int n = 0; n < 30; ++n)
+        Frame();
+    for (int slot : {2, 3})
+        EXPECT_EQ(menu->item(slot)->state, ChoiceItem::Hidden) << slot;
+    inputState.triggered = InputFunctionA;
+    Frame();
+    EXPECT_EQ(OpenChoiceMenu(game), menu) << "nothing is chosen while hidden";
+    inputState = {};
+    game.hooks.Run(HookPoint::WindowsShown, game);
+    for (int n = 0; n < 30; ++n)
+        Frame();
+    EXPECT_EQ(menu->state, ChoiceMenu::Live);
+    EXPECT_EQ(menu->current(), 3);
+    EXPECT_TRUE(menu->item(3)->highlighted());
+    EXPECT_FALSE(menu->item(2)->highlighted());
 }
 
 TEST_F(ChoiceMenuTest, ANewPlayLeavesNoMenuBehind) {
