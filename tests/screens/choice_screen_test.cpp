@@ -232,7 +232,6 @@ TEST_F(MapRules, ChoosingAReplacedPlaceWritesItsDestinationAndState3) {
     EXPECT_EQ(gameMode, mode::Skip) << "back to where it was";
     for (int n = 0; n < 20; ++n)
         frame();
-    game.ReleaseScreens();
 }
 
 } // namespace
@@ -252,10 +251,6 @@ class ChoiceMenuTest : public test::ScratchDir {
         RegisterChoiceScreen(game);
         gameMode = mode::Normal;
         inputState = {};
-    }
-    void TearDown() override {
-        game.ReleaseScreens();
-        ScratchDir::TearDown();
     }
     void Fill(std::initializer_list<int> slots) {
         for (int slot : slots)
