@@ -43,7 +43,9 @@ class ChoicePlay : public test::ScratchDir {
     }
     Game& game() { return driver->game().game(); }
 
+    // The story from a script's start, the title screen taken away first.
     void Play(const std::string& script) {
+        driver->DismissTitle();
         driver->game().LoadScript(script, 0);
         waitState = wait::Run;
     }
