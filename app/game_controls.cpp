@@ -22,6 +22,9 @@
 #include "resources/archive_plan.h"
 #include "screens/bars/bars_screen.h"
 #include "screens/bars/confirmation.h"
+#include "screens/choice/choice_menu.h"
+#include "screens/choice/choice_screen.h"
+#include "screens/choice/map_select.h"
 #include "screens/message/message_screen.h"
 #include "sound/channels/sound_channels.h"
 #include "tasks/task_manager.h"
@@ -214,19 +217,40 @@ class GameControls final : public DispatchHost {
         if (Task* task = BarTask(bar)) task->Action5();
     }
 
-    void ChoiceSelectFirst() override { NotYet("choice menu"); }
-    void ChoiceSelectLast() override { NotYet("choice menu"); }
-    void ChoiceSelectCurrentIndex() override { NotYet("choice menu"); }
-    bool ChoiceMove(int) override {
-        NotYet("choice menu");
-        return true;
+    void ChoiceSelectFirst() override {
+        if (ChoiceMenu* menu = OpenChoiceMenu(game_)) menu->SelectFirst();
     }
-    bool ChoiceHasCurrent() const override { return false; }
-    void ChoiceUnhighlight() override { NotYet("choice menu"); }
-    int MapPlace() const override { return -1; }
-    void MapSelect(int) override { NotYet("map"); }
-    void MapUnhighlight() override { NotYet("map"); }
-    bool MapHover(int, int) override { return false; }
+    void ChoiceSelectLast() override {
+        if (ChoiceMenu* menu = OpenChoiceMenu(game_)) menu->SelectLast();
+    }
+    void ChoiceSelectCurrentIndex() override {
+        if (ChoiceMenu* menu = OpenChoiceMenu(game_)) menu->SelectIndex();
+    }
+    bool ChoiceMove(int delta) override {
+        ChoiceMenu* menu = OpenChoiceMenu(game_);
+        return menu && menu->Move(delta);
+    }
+    bool ChoiceHasCurrent() const override {
+        const ChoiceMenu* menu = OpenChoiceMenu(game_);
+        return menu && menu->current() >= 0;
+    }
+    void ChoiceUnhighlight() override {
+        if (ChoiceMenu* menu = OpenChoiceMenu(game_)) menu->Unhighlight();
+    }
+    int MapPlace() const override {
+        const tavolle::MapSelect* map = OpenMap(game_);
+        return map ? map->current() : -1;
+    }
+    void MapSelect(int place) override {
+        if (tavolle::MapSelect* map = OpenMap(game_)) map->Select(place);
+    }
+    void MapUnhighlight() override {
+        if (tavolle::MapSelect* map = OpenMap(game_)) map->Unhighlight();
+    }
+    bool MapHover(int x, int y) override {
+        tavolle::MapSelect* map = OpenMap(game_);
+        return map && map->Hover(x, y);
+    }
 
     int SaveListPosition() const override { return game_.config.saveListPosition; }
     void ScrollSaveList(int position) override {

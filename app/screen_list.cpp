@@ -7,6 +7,7 @@
 #include "game/play.h"
 #include "game/script_pictures.h"
 #include "screens/bars/bars_screen.h"
+#include "screens/choice/choice_screen.h"
 #include "screens/day/day_screen.h"
 #include "screens/ending/ending_screen.h"
 #include "screens/message/message_screen.h"
@@ -30,6 +31,7 @@ void RegisterScreens(Game& game) {
     RegisterMovieScreen(game);
     RegisterDayScreen(game);
     RegisterEndingScreen(game);
+    RegisterChoiceScreen(game);
     RegisterControls(game);
     RegisterTitleScreen(game);
 }

@@ -100,6 +100,9 @@ struct SceneAnswers {
     std::function<void(int record)> switchExpression;
     // Whether the scene's visual hides the face beside the message (unset: it never does).
     std::function<bool()> faceHidden;
+    // Whether the message window is on screen (unset: it never is); the choice menu stands
+    // higher over it.
+    std::function<bool()> messageWindowShown;
 };
 
 // What the title screen and the screens it opens (the load menu, the configuration, the

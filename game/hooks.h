@@ -40,6 +40,10 @@ enum class HookPoint : std::size_t {
     // The automatic save the script asked for (Game::autoSavePending), made by the text
     // advance once the story text waits for the player.
     AutoSave,
+    // The windows were hidden (the close-window action, a menu opening) and are shown again:
+    // the choice menu and the map fade out with them and come back.
+    WindowsHidden,
+    WindowsShown,
     Count
 };
 

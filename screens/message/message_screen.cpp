@@ -398,6 +398,7 @@ void HideMessageWindows(Game& game) {
         if (task) task->Action3();
     for (Task* rule : screen->rules)
         if (rule) rule->Action3();
+    game.hooks.Run(HookPoint::WindowsHidden, game);
     // The press that hid the windows does not show them again.
     game.input.flushRequest = true;
 }
@@ -410,6 +411,7 @@ void ShowMessageWindows(Game& game) {
         if (task) task->Action2();
     for (Task* rule : screen->rules)
         if (rule) rule->Action2();
+    game.hooks.Run(HookPoint::WindowsShown, game);
 }
 
 MessageScreen* FindMessageScreen(const Game& game) {
@@ -418,6 +420,7 @@ MessageScreen* FindMessageScreen(const Game& game) {
 
 void RegisterMessageScreen(Game& game) {
     MessageScreen& screen = game.Keep<MessageScreen>();
+    game.scene.messageWindowShown = [&screen] { return screen.window != nullptr; };
     game.commands.Register(kOpenWindow, [&screen](Game& g, const CommandCall& c) {
         OpenWindow(g, screen, c[0] != 0);
         g.wait = wait::WindowShown;

@@ -148,12 +148,13 @@ TEST_F(FrameTest, SystemVariablesAreKeptInTheConfiguration) {
     EXPECT_EQ(saved.systemVariables[3], 44);
 }
 
-TEST_F(FrameTest, TheExecutorIgnoresTheCommandsItDoesNotCarryOutYet) {
-    // The map is not carried out yet: the script runs past it.
+// Every command of the set has its owner now (commands nobody registers are the command
+// table's own test); the map holds the script until a place is chosen.
+TEST_F(FrameTest, TheMapHoldsTheScriptUntilAPlaceIsChosen) {
     StartWith("mapSelect()\nremoveVisual()\nsetVar(1, 2)");
-    EXPECT_FALSE(controller().game().commands.Handles(12));
-    EXPECT_TRUE(controller().game().commands.Handles(81));
-    EXPECT_EQ(FramesUntil(2), 1);
+    EXPECT_TRUE(controller().game().commands.Handles(12));
+    EXPECT_EQ(FramesUntil(2, 60), -1);
+    EXPECT_EQ(waitState, wait::Map);
 }
 
 TEST_F(FrameTest, F3SavesTheScreenUnderTheFirstFreeNumber) {

@@ -30,7 +30,8 @@ TEST_F(Host, TheScenesAnswersAreTheScreensOnceSet) {
                   .recomposeStandingPictures = [&] { ++recomposed; },
                   .musicStarted = [&] { ++titles; },
                   .switchExpression = {},
-                  .faceHidden = {}};
+                  .faceHidden = {},
+                  .messageWindowShown = {}};
     EXPECT_EQ(text.StandingPictureState(3), 1);
     EXPECT_EQ(text.StandingPictureState(4), -1);
     EXPECT_TRUE(screen.HasBackgroundTask());

@@ -6,6 +6,9 @@
 #include "game/modes.h"
 #include "persist/game_state.h"
 #include "resources/archive_set.h"
+#include "screens/choice/choice_menu.h"
+#include "screens/choice/choice_screen.h"
+#include "screens/choice/map_select.h"
 #include "sound/channels/sound_channels.h"
 #include "support/awaiting_commands.h"
 #include "support/demo_game.h"
@@ -35,6 +38,20 @@ class DemoScripts : public test::ScratchDir {
     std::unique_ptr<test::GameDriver> driver;
 };
 
+// The player's click: on the first item of a choice or the first place of the map while one
+// is open, else in the middle of the screen.
+void ClickAlong(test::GameDriver& driver) {
+    Game& game = driver.game().game();
+    if (const ChoiceMenu* menu = OpenChoiceMenu(game)) {
+        for (int slot = 0; slot < kChoiceSlotCount; ++slot) {
+            if (const ChoiceItem* item = menu->item(slot))
+                return driver.Click(item->place().x + 20, item->place().y + 20);
+        }
+    }
+    if (OpenMap(game)) return driver.Click(kPlacePositions[0].x, kPlacePositions[0].y);
+    driver.Click(400, 300);
+}
+
 std::string CurrentScript() {
     return {gameState.scriptName, ::strnlen(gameState.scriptName, sizeof gameState.scriptName)};
 }
@@ -60,7 +77,7 @@ TEST_F(DemoScripts, RunThroughTheExecutorWithNoCommandLeftUndone) {
         int frames = 0;
         // To its halt, or on into the next script.
         while (waitState != wait::Stopped && CurrentScript() == script && frames < 3000) {
-            if (frames % 8 == 0) driver->Click(400, 300);
+            if (frames % 8 == 0) ClickAlong(*driver);
             ASSERT_TRUE(driver->Step());
             ++frames;
         }

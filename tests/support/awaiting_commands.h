@@ -12,7 +12,6 @@ inline const std::set<int> kAwaitingTheirScreens = {
     1,  23, 24, 25,         // day window, date display, day-change effect
     5,                      // movies
     8,  9,                  // the mouse pointer
-    12, 14,                 // map selection and choice menu
     75, 76, 77, 78, 79, 80, // message window
 };
 

@@ -1,0 +1,132 @@
+// The demo's branches through the real game: the afternoon map of the prologue with its four
+// places, each leading to its event's script, and the festival night's choice, each option
+// leading to its ending.
+
+#include "app/game_controller.h"
+#include "game/modes.h"
+#include "graphics/screen_surface.h"
+#include "persist/game_state.h"
+#include "platform/gbk.h"
+#include "screens/choice/choice_menu.h"
+#include "screens/choice/choice_screen.h"
+#include "screens/choice/map_select.h"
+#include "support/demo_game.h"
+#include "support/game_driver.h"
+#include "support/golden.h"
+#include "support/scratch_dir.h"
+#include "text/text_preview.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+namespace tavolle {
+namespace {
+
+class ChoicePlay : public test::ScratchDir {
+  protected:
+    void SetUp() override {
+        ScratchDir::SetUp();
+        ASSERT_NO_FATAL_FAILURE(test::linkDemoGame(dir()));
+        driver = std::make_unique<test::GameDriver>();
+        ASSERT_TRUE(driver->Start());
+        driver->Steps(1); // the opening movie; a click ends it
+        driver->Click(400, 300);
+        driver->Steps(2);
+        ASSERT_FALSE(driver->game().IsMoviePlaying());
+    }
+    void TearDown() override {
+        driver.reset();
+        ScratchDir::TearDown();
+    }
+    Game& game() { return driver->game().game(); }
+
+    // The story from a script's start, the title screen taken away first.
+    void Play(const std::string& script) {
+        driver->DismissTitle();
+        driver->game().LoadScript(script, 0);
+        waitState = wait::Run;
+    }
+    // Frames until `done` holds, at most `limit`; a message the script waits on is clicked
+    // away, a click every fourth frame as a reader does.
+    bool StepUntil(const std::function<bool()>& done, int limit = 20000) {
+        for (int frame = 0; frame < limit; ++frame) {
+            if (done()) return true;
+            if (WaitsForMessage() && frame % 4 == 0) driver->Click(400, 300);
+            driver->Step();
+        }
+        return done();
+    }
+    static bool WaitsForMessage() {
+        for (std::uint32_t w : {0x4u, 0x8u, 0x10u, 0x20u, 0x100000u, 0x20000u})
+            if (waitState == w) return true;
+        return false;
+    }
+    std::string Script() const {
+        return {gameState.scriptName, ::strnlen(gameState.scriptName, sizeof gameState.scriptName)};
+    }
+    void ExpectScreen(const std::string& golden) {
+        ASSERT_NE(backBuffer, nullptr);
+        test::ExpectGolden(golden, kScreenWidth, kScreenHeight, OpaqueRgba(*backBuffer));
+    }
+    // The map open and every place shown.
+    bool MapLive() {
+        MapSelect* map = OpenMap(game());
+        if (!map || map->state != MapSelect::Live) return false;
+        for (int place = 0; place < kMapPlaces; ++place)
+            if (map->destination(place)->state != Destination::Shown) return false;
+        return true;
+    }
+    bool ChoiceLive() {
+        ChoiceMenu* menu = OpenChoiceMenu(game());
+        return menu && menu->state == ChoiceMenu::Live;
+    }
+
+    std::unique_ptr<test::GameDriver> driver;
+};
+
+TEST_F(ChoicePlay, EachPlaceOfTheAfternoonMapRunsItsEvent) {
+    const char* events[kMapPlaces] = {"ev_fronthall.bin", "ev_kitchen.bin", "ev_foodcourt.bin",
+                                      "ev_arcade.bin"};
+    for (int place = 0; place < kMapPlaces; ++place) {
+        SCOPED_TRACE(place);
+        Play(platform::gbk("僾儘儘乕僌.bin"));
+        ASSERT_TRUE(StepUntil([&] { return MapLive(); }))
+            << std::hex << waitState << " " << gameMode << " " << Script();
+        EXPECT_EQ(waitState, wait::Map);
+        const PlacePosition at = kPlacePositions[place];
+        driver->MoveMouse(at.x, at.y);
+        driver->Steps(20); // the place grows and its name eases in
+        EXPECT_EQ(OpenMap(game())->current(), place);
+        if (place == 3) ExpectScreen("choice_map_arcade_hovered");
+        driver->Click(at.x, at.y);
+        ASSERT_TRUE(StepUntil([&] { return Script() == events[place]; }));
+        EXPECT_EQ(gameState.timeIndex, place) << "the destination of the first block";
+        EXPECT_EQ(gameState.eventVisited[place], 1);
+    }
+}
+
+TEST_F(ChoicePlay, EachOptionOfTheFestivalNightReachesItsEnding) {
+    const char* endings[] = {"ending_xiaoman.bin", "ending_xingyao.bin"};
+    for (int option = 0; option < 2; ++option) {
+        SCOPED_TRACE(option);
+        Play("day2.bin");
+        ASSERT_TRUE(StepUntil([&] { return ChoiceLive(); }));
+        EXPECT_EQ(waitState, wait::Choice);
+        ChoiceMenu& menu = *OpenChoiceMenu(game());
+        const ChoicePlacement& item = menu.item(option)->place();
+        driver->MoveMouse(item.x + item.width / 2, item.y + 20);
+        driver->Steps(2); // the light is brightest when it comes
+        EXPECT_EQ(menu.current(), option);
+        if (option == 1) ExpectScreen("choice_menu_second_hovered");
+        driver->Click(item.x + item.width / 2, item.y + 20);
+        ASSERT_TRUE(StepUntil([&] { return Script() == endings[option]; }));
+        EXPECT_EQ(GameVariable(22), option);
+        EXPECT_EQ(gameState.choiceTexts[0][0], '\0') << "the texts are cleared after the menu";
+    }
+}
+
+} // namespace
+} // namespace tavolle
