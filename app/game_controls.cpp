@@ -20,6 +20,7 @@
 #include "persist/slot_headers.h"
 #include "resources/archive_plan.h"
 #include "screens/bars/bars_screen.h"
+#include "screens/config/config_screen.h"
 #include "sound/channels/sound_channels.h"
 #include "tasks/task_manager.h"
 #include "text/backlog_history.h"
@@ -59,7 +60,7 @@ struct PermanentTasks {
     PendingScreenTask* saveBar = nullptr;
     PendingScreenTask* tabBar = nullptr;
     std::array<PendingScreenTask*, 10> saveRows{};
-    PendingScreenTask* configMenu = nullptr;
+    Task* configMenu = nullptr;
     PendingScreenTask* eventSheet = nullptr;
     PendingScreenTask* messageIcons = nullptr;
 };
@@ -100,10 +101,7 @@ class BarActions final : public BarActionHost {
         NotYet("event sheet");
         return false;
     }
-    bool OpenConfigMenu() override {
-        NotYet("config menu");
-        return false;
-    }
+    bool OpenConfigMenu() override;
     void CloseMenu() override { NotYet("menu bar's close button"); }
     bool ScrollList(int direction) override;
     bool BacklogShown() const override;
@@ -226,12 +224,23 @@ class GameControls final : public DispatchHost {
         game_.config.saveListPosition = std::clamp(position, 0, 99);
         if (ScrollBar* bar = OpenScrollBar()) bar->SetPosition(game_.config.saveListPosition);
     }
-    void ScrollPageTo(int) override { NotYet(OpenList()); }
-    void WheelList(int) override { NotYet(OpenList()); }
-    void PageList(int) override { NotYet(OpenList()); }
+    void ScrollPageTo(int id) override {
+        if (board_.openPage) return board_.openPage->ScrollPageTo(id);
+        NotYet(OpenList());
+    }
+    void WheelList(int direction) override {
+        if (board_.openPage) return board_.openPage->WheelList(direction);
+        NotYet(OpenList());
+    }
+    void PageList(int direction) override {
+        if (board_.openPage) return board_.openPage->PageList(direction);
+        NotYet(OpenList());
+    }
     void DragList(int position) override {
         if (game_.mode == mode::SaveMenu || (game_.wait & wait::TitleSaveMenu))
             ScrollSaveList(position);
+        else if (board_.openPage)
+            board_.openPage->DragList(position);
         else
             NotYet(OpenList());
     }
@@ -261,9 +270,9 @@ class GameControls final : public DispatchHost {
         }
     }
     void SliderMoved(int id) override {
-        if (id != id::AutoSpeed) NotYet("config page");
+        if (board_.openPage && id != id::AutoSpeed) board_.openPage->SliderMoved(id);
     }
-    bool StepKeyCapture() override { return false; } // nor the config page's key buttons
+    bool StepKeyCapture() override { return board_.openPage && board_.openPage->StepKeyCapture(); }
 
   private:
     Task* BarTask(Bar bar) const {
@@ -365,6 +374,9 @@ void BarActions::StartSliderDrag(int id, int how) {
     controls_.dispatch().StartSliderDrag(id, how == 2 ? ControlDispatch::SliderDrag::Keys
                                                       : ControlDispatch::SliderDrag::Mouse);
 }
+bool BarActions::OpenConfigMenu() {
+    return tavolle::OpenConfigMenu(controls_.game());
+}
 bool BarActions::BacklogShown() const {
     return controls_.BacklogOpen();
 }
@@ -403,7 +415,7 @@ PointerTask* CreatePointer(Game& game) {
     return pointer;
 }
 
-void CreatePermanentTasks(PermanentTasks& p) {
+void CreatePermanentTasks(Game& game, PermanentTasks& p) {
     p.controlBar = AddPending("top bar");
     p.systemBar = AddPending("menu bar");
     p.autoModeBar = AddPending("auto bar");
@@ -412,7 +424,7 @@ void CreatePermanentTasks(PermanentTasks& p) {
     p.tabBar = AddPending("tab bar");
     for (int row = 0; row < 10; ++row)
         p.saveRows[row] = AddPending("save menu", row);
-    p.configMenu = AddPending("config menu");
+    p.configMenu = CreateConfigMenu(game);
     p.eventSheet = AddPending("event sheet");
     p.messageIcons = AddPending("message icons");
 }
@@ -424,7 +436,10 @@ void RegisterControls(Game& game) {
     GameControls& controls = game.Keep<GameControls>(game, board);
     controls.history = &game.Keep<BacklogHistory>();
     controls.pointer = CreatePointer(game);
-    CreatePermanentTasks(controls.permanent);
+    game.setPointerType = [&controls](int type) {
+        if (controls.pointer) controls.pointer->SetTag(type);
+    };
+    CreatePermanentTasks(game, controls.permanent);
     RegisterWindowModes(game);
     // The script shows and hides the pointer.
     game.commands.Register(kShowPointer, [&controls](Game&, const CommandCall&) {

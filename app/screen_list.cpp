@@ -7,6 +7,7 @@
 #include "game/play.h"
 #include "game/script_pictures.h"
 #include "screens/bars/bars_screen.h"
+#include "screens/config/config_screen.h"
 #include "screens/movie/movie_screen.h"
 #include "screens/scene/scene_screen.h"
 
@@ -23,6 +24,7 @@ void RegisterScreens(Game& game) {
     RegisterBarsScreen(game);
     RegisterSceneScreen(game);
     RegisterMovieScreen(game);
+    RegisterConfigScreen(game);
     RegisterControls(game);
 }
 
