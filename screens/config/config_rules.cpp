@@ -36,7 +36,8 @@ Choice ChooseOption(ConfigRecord& record, int id) {
     if (!IsConfigControl(id)) return Choice::AlreadySet;
     const UiControl& c = Control(id);
     std::int32_t* option = OptionOf(record, id);
-    if (!option || (c.kind != kind::OptionButton && c.kind != kind::Radio)) return Choice::AlreadySet;
+    if (!option || (c.kind != kind::OptionButton && c.kind != kind::Radio))
+        return Choice::AlreadySet;
     if (*option == c.value) return Choice::AlreadySet;
     // A system-voice character other than none needs her route finished first.
     if (option == &record.systemVoiceCharacter && c.value > 0 &&

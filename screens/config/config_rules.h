@@ -23,9 +23,9 @@ int ClampPosition(int position, int pageHeight);
 
 // What choosing an option button or radio did.
 enum class Choice {
-    AlreadySet,   // nothing changes
-    Refused,      // a system-voice character whose route is not finished yet
-    Set,          // the setting took the value
+    AlreadySet, // nothing changes
+    Refused,    // a system-voice character whose route is not finished yet
+    Set,        // the setting took the value
 };
 [[nodiscard]] Choice ChooseOption(ConfigRecord& record, int id);
 // A check box's setting toggles between 0 and 1; false when `id` is no check box.

@@ -26,12 +26,12 @@
 #include "platform/gbk.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
-#include <vector>
-#include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tavolle {
 namespace {
@@ -191,8 +191,8 @@ void ConfigControl::Draw() {
     switch (c.kind) {
     case kind::OptionButton:
         if (c.option >= 0 && !OptionChosen(config, id_))
-            animation->DrawAlpha(*currentTarget, x, y, 0, c.frame, ModeDarken, kDarkLevel);
-        if (lit_) animation->DrawAlpha(*currentTarget, x, y, 0, c.frame, ModeAdd, 48);
+            animation->Draw(*currentTarget, x, y, 0, c.frame, ModeDarken, kDarkLevel);
+        if (lit_) animation->Draw(*currentTarget, x, y, 0, c.frame, ModeAdd, 48);
         break;
     case kind::CheckBox:
         if (OptionChosen(config, id_)) {
@@ -227,10 +227,10 @@ void ConfigPage::Open() {
         controls_[id - id::FirstConfig] = control;
         if (board) board->Put(id, control);
     }
-    ScrollBarRecord record{kScrollBarLeft, kBandTop,   kScrollBarRight, kBandTop + kBandHeight,
+    ScrollBarRecord record{kScrollBarLeft, kBandTop,    kScrollBarRight, kBandTop + kBandHeight,
                            position(),     kBandHeight, height()};
-    scrollBar_ = static_cast<ScrollBar*>(
-        AddTask(new ScrollBar(SystemAnimation(game_, system_animation::ScrollBar)), paramOf(&record)));
+    scrollBar_ = static_cast<ScrollBar*>(AddTask(
+        new ScrollBar(SystemAnimation(game_, system_animation::ScrollBar)), paramOf(&record)));
     if (board && scrollBar_) board->Put(id::ScrollBar, scrollBar_);
     if (game_.channels) {
         game_.channels->playSystemEffect(kMenuSound);
@@ -481,18 +481,19 @@ void RegisterConfigScreen(Game& game) {
                   [&screen](int id, bool byKeyboard) { screen.Click(id, byKeyboard); });
     board.OnClick(id::FirstConfig, id::LastConfig,
                   [&screen](int id, bool byKeyboard) { screen.Click(id, byKeyboard); });
-    game.modes.Register(mode::ConfigOpening,
-                        {.open =
-                             [&screen](Game&) {
-                                 if (!screen.page) return;
-                                 screen.page->Open();
-                                 screen.Opened();
-                             },
-                         .step =
-                             [&screen](Game& g) {
-                                 if (!screen.page || !screen.page->open()) return g.modes.Return(g);
-                                 if (screen.page->shown()) g.mode = mode::Config;
-                             }});
+    game.modes.Register(mode::ConfigOpening, {.open =
+                                                  [&screen](Game&) {
+                                                      if (!screen.page) return;
+                                                      screen.page->Open();
+                                                      screen.Opened();
+                                                  },
+                                              .step =
+                                                  [&screen](Game& g) {
+                                                      if (!screen.page || !screen.page->open())
+                                                          return g.modes.Return(g);
+                                                      if (screen.page->shown())
+                                                          g.mode = mode::Config;
+                                                  }});
     game.modes.Register(mode::Config, {.step = [&screen](Game& g) {
                             if (g.input.flushRequest || !Cancelled(g.input)) return;
                             screen.Close();

@@ -26,8 +26,7 @@ int ControlFor(int option, int value) {
         if (controls::Control(i).option == option && controls::Control(i).value == value) return i;
     return -1;
 }
-#define CONTROL(field, value)                                                                      \
-    ControlFor(static_cast<int>(offsetof(ConfigRecord, field)), value)
+#define CONTROL(field, value) ControlFor(static_cast<int>(offsetof(ConfigRecord, field)), value)
 
 class ConfigRules : public ::testing::Test {
   protected:
@@ -37,7 +36,7 @@ class ConfigRules : public ::testing::Test {
 
 TEST_F(ConfigRules, TabsSetTheirSectionsPositionAndOnlyTabsDo) {
     const std::pair<int, int> cases[] = {
-        {id::FirstConfigTab, 0}, {151, 720}, {152, 1440}, {id::LastConfigTab, 1920},
+        {id::FirstConfigTab, 0}, {151, 720},           {152, 1440}, {id::LastConfigTab, 1920},
         {id::FirstSaveTab, -1},  {id::FirstConfig, -1}};
     for (const auto& [tab, target] : cases)
         EXPECT_EQ(TabTarget(tab), target) << tab;
@@ -119,7 +118,7 @@ TEST_F(ConfigRules, TheFontArrowsStepThroughTheFacesAndWrap) {
         int direction;
         const char* expected;
     } cases[] = {
-        {"Alpha", 1, "Beta"},  {"Gamma", 1, "Alpha"}, {"Alpha", -1, "Gamma"},
+        {"Alpha", 1, "Beta"},  {"Gamma", 1, "Alpha"},   {"Alpha", -1, "Gamma"},
         {"Beta", -1, "Alpha"}, {"Gone", 1, "Fallback"},
     };
     for (const auto& c : cases)
