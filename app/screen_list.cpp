@@ -8,6 +8,7 @@
 #include "game/script_pictures.h"
 #include "screens/bars/bars_screen.h"
 #include "screens/config/config_screen.h"
+#include "screens/message/message_screen.h"
 #include "screens/movie/movie_screen.h"
 #include "screens/scene/scene_screen.h"
 
@@ -22,6 +23,7 @@ void RegisterScreens(Game& game) {
     RegisterScreenMotion(game);
     RegisterPlayModes(game);
     RegisterBarsScreen(game);
+    RegisterMessageScreen(game);
     RegisterSceneScreen(game);
     RegisterMovieScreen(game);
     RegisterConfigScreen(game);

@@ -37,6 +37,9 @@ enum class HookPoint : std::size_t {
     // ended and the standing pictures composed: a choice menu's or the map's text goes when
     // no story text shows.
     TransitionStarts,
+    // The automatic save the script asked for (Game::autoSavePending), made by the text
+    // advance once the story text waits for the player.
+    AutoSave,
     Count
 };
 
@@ -46,6 +49,10 @@ class Hooks {
 
     void Attach(HookPoint point, Step step);
     void Run(HookPoint point, Game& game) const;
+    // Whether any step is attached to the point.
+    bool Attached(HookPoint point) const {
+        return !steps_[static_cast<std::size_t>(point)].empty();
+    }
 
   private:
     std::array<std::vector<Step>, static_cast<std::size_t>(HookPoint::Count)> steps_;
