@@ -18,6 +18,7 @@
 #include "persist/config.h"
 #include "persist/default_face.h"
 #include "resources/archive_plan.h"
+#include "screens/config/config_labels.h"
 #include "screens/config/config_rules.h"
 #include "sound/channels/sound_channels.h"
 #include "sound/sound_device.h"
@@ -116,6 +117,8 @@ class ConfigPage final : public Task {
 
     Game& game_;
     Surface* picture_ = nullptr;
+    Labels labels_;
+    std::string labelStyle_; // the font style and face the labels were rendered in
     int slide_ = kSlideFrom;
     std::array<ConfigControl*, id::LastConfig - id::FirstConfig + 1> controls_{};
     ScrollBar* scrollBar_ = nullptr;
@@ -192,7 +195,8 @@ void ConfigControl::Draw() {
     case kind::OptionButton:
         if (c.option >= 0 && !OptionChosen(config, id_))
             animation->Draw(*currentTarget, x, y, 0, c.frame, ModeDarken, kDarkLevel);
-        if (lit_) animation->Draw(*currentTarget, x, y, 0, c.frame, ModeAdd, 48);
+        // A hovered option lights up; the push buttons' faces are the page's own.
+        if (lit_ && c.option >= 0) animation->Draw(*currentTarget, x, y, 0, c.frame, ModeAdd, 48);
         break;
     case kind::CheckBox:
         if (OptionChosen(config, id_)) {
@@ -282,9 +286,32 @@ void ConfigPage::Draw() {
     const int top = kBandTop - position();
     // Only the rows of the page that fall in the band.
     const Rect rows{0, position(), picture_->width(), position() + kBandHeight};
-    (void)top;
     picture_->AlphaBlit(*currentTarget, slide_, kBandTop, rows, ModeOpacity, std::min(level, 256));
+    const ConfigRecord& config = game_.config;
+    std::string style{static_cast<char>('0' + config.fontEffect),
+                      static_cast<char>('0' + config.gradientFont),
+                      static_cast<char>('0' + config.boldFont)};
+    style.append(config.faceName, strnlen(config.faceName, kFaceNameSize));
+    if (style != labelStyle_) {
+        labels_.Invalidate();
+        labelStyle_ = std::move(style);
+    }
+    labels_.Draw(*currentTarget, config, slide_, top);
 }
+
+// The prompt of a key assignment, over the page and its controls.
+class KeyPrompt final : public Task {
+  public:
+    explicit KeyPrompt(std::string gbk) : text_(std::move(gbk)) {}
+    void Create(TaskParam) override { layer = kControlLayer + 1; }
+    void Draw() override {
+        if (currentTarget) labels_.DrawPrompt(*currentTarget, text_);
+    }
+
+  private:
+    std::string text_;
+    Labels labels_;
+};
 
 // The screen's state for the whole run: the page, the key capture and what the page's
 // controls do when clicked.
@@ -307,7 +334,7 @@ class ConfigScreen final : public OpenPage {
         if (ControlBoard* board = game_.Find<ControlBoard>()) board->openPage = this;
     }
     void Close() {
-        capture_.reset();
+        EndCapture();
         if (page) page->Action1();
         if (ControlBoard* board = game_.Find<ControlBoard>(); board && board->openPage == this)
             board->openPage = nullptr;
@@ -315,6 +342,11 @@ class ConfigScreen final : public OpenPage {
     }
 
   private:
+    void EndCapture() {
+        capture_.reset();
+        if (prompt_) prompt_->Kill();
+        prompt_ = nullptr;
+    }
     void ChooseOptionOf(int id);
     void ClickButton(int id);
     void Play(int sound) {
@@ -323,6 +355,7 @@ class ConfigScreen final : public OpenPage {
 
     Game& game_;
     std::unique_ptr<FunctionKeyCapture> capture_;
+    KeyPrompt* prompt_ = nullptr; // shown while the capture waits for the key
     bool fontsChanged_ = false;
 };
 
@@ -407,9 +440,12 @@ void ConfigScreen::ClickButton(int id) {
     }
     case Button::KeyAssignment:
         if (!game_.inputDevices) return;
-        capture_ = std::make_unique<FunctionKeyCapture>(
-            static_cast<FunctionKeyItem>(std::clamp(Control(id).value, 0, 5)));
-        return Play(kSelectSound);
+        {
+            const auto item = static_cast<FunctionKeyItem>(std::clamp(Control(id).value, 0, 5));
+            capture_ = std::make_unique<FunctionKeyCapture>(item);
+            prompt_ = static_cast<KeyPrompt*>(AddTask(new KeyPrompt(capturePrompt(item))));
+            return Play(kSelectSound);
+        }
     case Button::None:
         return;
     }
@@ -421,14 +457,16 @@ bool ConfigScreen::StepKeyCapture() {
     case FunctionKeyCapture::Event::Assigned:
     case FunctionKeyCapture::Event::Cancelled:
         Play(kSelectSound);
+        if (prompt_) prompt_->Kill();
+        prompt_ = nullptr;
         break;
     case FunctionKeyCapture::Event::Finished:
-        capture_.reset();
+        EndCapture();
         return true;
     case FunctionKeyCapture::Event::None:
         break;
     }
-    if (capture_ && capture_->finished()) capture_.reset();
+    if (capture_->finished()) EndCapture();
     return true;
 }
 

@@ -127,7 +127,7 @@ TEST_F(ConfigPlay, EverySectionChangedAndKeptOverARestart) {
     ASSERT_EQ(config.keyboardMap[4], KeyZ);
     ASSERT_EQ(config.keyboardMap[5], KeyX);
     ClickAt(470, kBandTop + 2020 - 1920 + 12);
-    driver->Steps(1);
+    ExpectPage("config_key_prompt");
     driver->Hold(KeyX);
     driver->Steps(2);
     driver->Release(KeyX);
