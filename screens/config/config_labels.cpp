@@ -21,7 +21,7 @@ constexpr int kKeyLabelY[6] = {2020, 2050, 2080, 2140, 2170, 2200};
 constexpr int kFaceX = 380, kFaceY = 1030, kFaceWidth = 180;
 constexpr int kSampleX = 40, kSampleY = 1180, kSampleWidth = 100;
 // The samples' names and the colour entries they show.
-constexpr const char* kSampleNames[9] = {"Dorran", "Sefa",   "Ollin", "Tamsi", "Vey",
+constexpr const char* kSampleNames[9] = {"Dorran", "Sefa",    "Ollin",  "Tamsi", "Vey",
                                          "Noril",  "Bettane", "配角们", "其他"};
 constexpr int kSampleEntries[9] = {0, 1, 2, 3, 4, 5, 6, 7, 11};
 
@@ -41,8 +41,8 @@ Surface Render(const std::string& gbk, Pixel colour) {
 
 } // namespace
 
-void Labels::Place(Surface& target, std::size_t index, const std::string& text, Pixel colour,
-                   int x, int y, int width) {
+void Labels::Place(Surface& target, std::size_t index, const std::string& text, Pixel colour, int x,
+                   int y, int width) {
     Label& label = texts_[index];
     if (label.picture.empty() || label.text != text || label.colour != colour) {
         label.text = text;
@@ -51,14 +51,15 @@ void Labels::Place(Surface& target, std::size_t index, const std::string& text, 
     }
     if (label.picture.empty()) return;
     const int inner = label.picture.width() - 2 * kMargin;
-    label.picture.BlitAll(target, x + (width - inner) / 2 - kMargin, y + 12 - label.picture.height() / 2);
+    label.picture.BlitAll(target, x + (width - inner) / 2 - kMargin,
+                          y + 12 - label.picture.height() / 2);
 }
 
 void Labels::Draw(Surface& target, const ConfigRecord& record, int slide, int top) {
     for (int k = 0; k < 3; ++k) {
         const std::uint8_t code = record.keyboardMap[kFirstFunctionKey + k];
-        Place(target, k, std::string(keyName(code)), kWhite, slide + kKeyLabelX, top + kKeyLabelY[k],
-              kKeyLabelWidth);
+        Place(target, k, std::string(keyName(code)), kWhite, slide + kKeyLabelX,
+              top + kKeyLabelY[k], kKeyLabelWidth);
         Place(target, 3 + k, buttonLabel(record.buttonMap[k]), kWhite, slide + kKeyLabelX,
               top + kKeyLabelY[3 + k], kKeyLabelWidth);
     }

@@ -3,6 +3,7 @@
 // function key re-assigned, and the changes still there after a restart.
 
 #include "controls/control_board.h"
+#include "controls/control_table.h"
 #include "controls/dispatch.h"
 #include "game/game.h"
 #include "graphics/screen_size.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace tavolle {
@@ -164,6 +166,34 @@ TEST_F(ConfigPlay, OptionsAndCheckBoxesByTheMouse) {
     ClickAt(510 + 60, kBandTop + 190 + 12);
     EXPECT_EQ(config.dateDisplay, 0);
     ExpectPage("config_system_changed");
+}
+
+TEST_F(ConfigPlay, TheKeysReachTheLastHoveredControlAndMoveASlider) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(OpenPage());
+    auto* board = game().Find<controls::ControlBoard>();
+    ASSERT_NE(board, nullptr);
+    // Down with nothing hovered: the page's last hovered control, brought into the band.
+    const int last = config.lastHovered[5];
+    driver->Tap(KeyDown);
+    ASSERT_EQ(board->dispatch->hovered(), last);
+    const int y = controls::Control(last).y;
+    EXPECT_GE(y, config.configPagePosition);
+    EXPECT_LT(y, config.configPagePosition + 500);
+    // It is a colour slider (the other text's red): FunctionA held, Left moves it.
+    ASSERT_EQ(controls::Control(last).kind, controls::kind::Slider);
+    std::int32_t* level = controls::OptionOf(config, last);
+    ASSERT_NE(level, nullptr);
+    const int before = *level;
+    driver->Hold(KeyEnter); // FunctionA held: Left and Right move the slider
+    driver->Steps(2);
+    driver->Tap(KeyLeft);
+    driver->Tap(KeyLeft);
+    driver->Release(KeyEnter);
+    driver->Steps(2);
+    EXPECT_EQ(*level, before - 2);
+    // The colour it edits follows at once.
+    EXPECT_EQ(config.textColours[11] >> 16 & 0xFF, std::min(255, *level * 16));
 }
 
 } // namespace
