@@ -329,6 +329,9 @@ class ConfigScreen final : public OpenPage {
     void SliderMoved(int id) override;
     bool StepKeyCapture() override;
 
+    // Opened over the title screen (its config item) rather than from the play.
+    bool fromTitle = false;
+
     void Opened() {
         fontsChanged_ = false;
         if (ControlBoard* board = game_.Find<ControlBoard>()) board->openPage = this;
@@ -510,6 +513,34 @@ bool Cancelled(const InputState& input) {
     return (input.right & MousePressed) || (input.triggered & InputFunctionB);
 }
 
+// The page opens (mode ConfigOpening), over the play or over the title screen.
+void OpenConfigPage(Game& game, ConfigScreen& screen) {
+    if (!screen.page) return;
+    screen.fromTitle = game.title.present && game.title.present();
+    screen.page->Open();
+    screen.Opened();
+}
+
+// Once the page has slid in it takes the game.
+void StepOpening(Game& game, ConfigScreen& screen) {
+    if (!screen.page || !screen.page->open()) return game.modes.Return(game);
+    if (screen.page->shown()) game.mode = mode::Config;
+}
+
+// A right click or FunctionB closes the page: back to the title screen that opened it, or
+// through the windows' re-showing to the play.
+void StepConfig(Game& game, ConfigScreen& screen) {
+    if (game.input.flushRequest || !Cancelled(game.input)) return;
+    screen.Close();
+    if (game.channels) game.channels->playSystemEffect(kCancelSound);
+    if (screen.fromTitle) {
+        game.mode = mode::Title;
+        if (game.title.reshow) game.title.reshow();
+        return;
+    }
+    game.modes.Open(game, mode::WindowsReshowing);
+}
+
 } // namespace
 
 void RegisterConfigScreen(Game& game) {
@@ -519,25 +550,10 @@ void RegisterConfigScreen(Game& game) {
                   [&screen](int id, bool byKeyboard) { screen.Click(id, byKeyboard); });
     board.OnClick(id::FirstConfig, id::LastConfig,
                   [&screen](int id, bool byKeyboard) { screen.Click(id, byKeyboard); });
-    game.modes.Register(mode::ConfigOpening, {.open =
-                                                  [&screen](Game&) {
-                                                      if (!screen.page) return;
-                                                      screen.page->Open();
-                                                      screen.Opened();
-                                                  },
-                                              .step =
-                                                  [&screen](Game& g) {
-                                                      if (!screen.page || !screen.page->open())
-                                                          return g.modes.Return(g);
-                                                      if (screen.page->shown())
-                                                          g.mode = mode::Config;
-                                                  }});
-    game.modes.Register(mode::Config, {.step = [&screen](Game& g) {
-                            if (g.input.flushRequest || !Cancelled(g.input)) return;
-                            screen.Close();
-                            if (g.channels) g.channels->playSystemEffect(kCancelSound);
-                            g.modes.Open(g, mode::WindowsReshowing);
-                        }});
+    game.modes.Register(mode::ConfigOpening,
+                        {.open = [&screen](Game& g) { OpenConfigPage(g, screen); },
+                         .step = [&screen](Game& g) { StepOpening(g, screen); }});
+    game.modes.Register(mode::Config, {.step = [&screen](Game& g) { StepConfig(g, screen); }});
 }
 
 Task* CreateConfigMenu(Game& game) {

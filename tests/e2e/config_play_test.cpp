@@ -27,6 +27,8 @@ namespace tavolle {
 namespace {
 
 constexpr int kBandTop = 35;
+// The title's config item.
+constexpr struct { int x, y; } kConfigItem{400, 524};
 
 class ConfigPlay : public test::ScratchDir {
   protected:
@@ -48,13 +50,15 @@ class ConfigPlay : public test::ScratchDir {
         driver->Steps(30);
     }
     Game& game() { return driver->game().game(); }
-    // The config button's way in: the page slides in and takes the game.
+    // The title's config item: the title goes, the page slides in and takes the game.
     void OpenPage() {
-        game().previousMode = gameMode;
-        game().modes.Open(game(), mode::ConfigOpening);
-        driver->Steps(12);
+        for (int i = 0; i < 600 && gameMode != mode::Config; ++i) {
+            if (i % 20 == 0) ClickAt(kConfigItem.x, kConfigItem.y);
+            driver->Steps(1);
+        }
         ASSERT_EQ(gameMode, mode::Config);
         ASSERT_TRUE(ConfigMenuOpen(game()));
+        driver->Steps(12);
     }
     // The wheel turned toward the player, one notch a frame.
     void WheelDown(int notches) {
@@ -113,9 +117,6 @@ TEST_F(ConfigPlay, EverySectionChangedAndKeptOverARestart) {
     // Sound: the music volume from 64 down to 16; the music plays lower at once.
     WheelDown(9);
     EXPECT_EQ(config.configPagePosition, 1440);
-    // The title's music stands in (the title screen is still to come).
-    game().channels->playMusic(MusicSlot::A, 0, 100, false);
-    driver->Steps(1);
     const int before = MusicLevel();
     ASSERT_GT(before, 0);
     Drag(310 + 256, kBandTop + 1550 - 1440 + 10, 310 + 64);
@@ -138,10 +139,10 @@ TEST_F(ConfigPlay, EverySectionChangedAndKeptOverARestart) {
     EXPECT_EQ(config.keyboardMap[5], KeyZ);
     ExpectPage("config_keys");
 
-    // A right click closes the page, writes the configuration and goes back to the play.
+    // A right click closes the page, writes the configuration and goes back to the title.
     ClickAt(400, 300, platform::PointerButton::Right);
     driver->Steps(12);
-    EXPECT_EQ(gameMode, mode::Normal);
+    EXPECT_EQ(gameMode, mode::Title);
     EXPECT_FALSE(ConfigMenuOpen(game()));
 
     driver->Exit();
