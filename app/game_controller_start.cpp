@@ -82,6 +82,9 @@ bool GameController::Start() {
         return false;
     ResetGameState();
     ReadSlotHeaders();
+    game_.toggleFullScreen = [] { ToggleFullScreen(); };
+    game_.inputDevices = input_.get();
+    game_.fontFaces = &fontFaces_;
     RegisterScreens(game_);
     script_ = std::make_unique<GameScript>(game_);
     game_.script = script_.get();

@@ -25,6 +25,7 @@
 #include "screens/choice/choice_menu.h"
 #include "screens/choice/choice_screen.h"
 #include "screens/choice/map_select.h"
+#include "screens/config/config_screen.h"
 #include "screens/message/message_screen.h"
 #include "sound/channels/sound_channels.h"
 #include "tasks/task_manager.h"
@@ -58,7 +59,7 @@ void NotYet(std::string_view what) {
 // its screen until that screen is built.
 struct PermanentTasks {
     std::array<PendingScreenTask*, 10> saveRows{};
-    PendingScreenTask* configMenu = nullptr;
+    Task* configMenu = nullptr;
     PendingScreenTask* eventSheet = nullptr;
     PendingScreenTask* messageIcons = nullptr;
 };
@@ -111,10 +112,7 @@ class BarActions final : public BarActionHost {
         NotYet("event sheet");
         return false;
     }
-    bool OpenConfigMenu() override {
-        NotYet("config menu");
-        return false;
-    }
+    bool OpenConfigMenu() override;
     void CloseMenu() override { NotYet("menu bar's close button"); }
     bool ScrollList(int direction) override;
     bool BacklogShown() const override;
@@ -257,12 +255,23 @@ class GameControls final : public DispatchHost {
         game_.config.saveListPosition = std::clamp(position, 0, 99);
         if (ScrollBar* bar = OpenScrollBar()) bar->SetPosition(game_.config.saveListPosition);
     }
-    void ScrollPageTo(int) override { NotYet(OpenList()); }
-    void WheelList(int) override { NotYet(OpenList()); }
-    void PageList(int) override { NotYet(OpenList()); }
+    void ScrollPageTo(int id) override {
+        if (board_.openPage) return board_.openPage->ScrollPageTo(id);
+        NotYet(OpenList());
+    }
+    void WheelList(int direction) override {
+        if (board_.openPage) return board_.openPage->WheelList(direction);
+        NotYet(OpenList());
+    }
+    void PageList(int direction) override {
+        if (board_.openPage) return board_.openPage->PageList(direction);
+        NotYet(OpenList());
+    }
     void DragList(int position) override {
         if (game_.mode == mode::SaveMenu || (game_.wait & wait::TitleSaveMenu))
             ScrollSaveList(position);
+        else if (board_.openPage)
+            board_.openPage->DragList(position);
         else
             NotYet(OpenList());
     }
@@ -294,9 +303,9 @@ class GameControls final : public DispatchHost {
         }
     }
     void SliderMoved(int id) override {
-        if (id != id::AutoSpeed) NotYet("config page");
+        if (board_.openPage && id != id::AutoSpeed) board_.openPage->SliderMoved(id);
     }
-    bool StepKeyCapture() override { return false; } // nor the config page's key buttons
+    bool StepKeyCapture() override { return board_.openPage && board_.openPage->StepKeyCapture(); }
 
   private:
     Task* BarTask(Bar bar) const { return tavolle::BarTask(game_, BarKindOf(bar)); }
@@ -395,6 +404,9 @@ void BarActions::StartSliderDrag(int id, int how) {
     controls_.dispatch().StartSliderDrag(id, how == 2 ? ControlDispatch::SliderDrag::Keys
                                                       : ControlDispatch::SliderDrag::Mouse);
 }
+bool BarActions::OpenConfigMenu() {
+    return tavolle::OpenConfigMenu(controls_.game());
+}
 bool BarActions::BacklogShown() const {
     return controls_.BacklogOpen();
 }
@@ -413,10 +425,10 @@ PointerTask* CreatePointer(Game& game) {
     return pointer;
 }
 
-void CreatePermanentTasks(PermanentTasks& p) {
+void CreatePermanentTasks(Game& game, PermanentTasks& p) {
     for (int row = 0; row < 10; ++row)
         p.saveRows[row] = AddPending("save menu", row);
-    p.configMenu = AddPending("config menu");
+    p.configMenu = CreateConfigMenu(game);
     p.eventSheet = AddPending("event sheet");
     p.messageIcons = AddPending("message icons");
 }
@@ -428,7 +440,10 @@ void RegisterControls(Game& game) {
     GameControls& controls = game.Keep<GameControls>(game, board);
     controls.history = &game.Keep<BacklogHistory>();
     controls.pointer = CreatePointer(game);
-    CreatePermanentTasks(controls.permanent);
+    game.setPointerType = [&controls](int type) {
+        if (controls.pointer) controls.pointer->SetTag(type);
+    };
+    CreatePermanentTasks(game, controls.permanent);
     if (BarsScreen* bars = game.Find<BarsScreen>())
         bars->closeMenu = [&controls](Game&) { controls.CloseMenu(); };
     // The script shows and hides the pointer.

@@ -8,6 +8,7 @@
 #include "game/script_pictures.h"
 #include "screens/bars/bars_screen.h"
 #include "screens/choice/choice_screen.h"
+#include "screens/config/config_screen.h"
 #include "screens/day/day_screen.h"
 #include "screens/ending/ending_screen.h"
 #include "screens/message/message_screen.h"
@@ -32,6 +33,7 @@ void RegisterScreens(Game& game) {
     RegisterDayScreen(game);
     RegisterEndingScreen(game);
     RegisterChoiceScreen(game);
+    RegisterConfigScreen(game);
     RegisterControls(game);
     RegisterTitleScreen(game);
 }

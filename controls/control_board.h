@@ -19,6 +19,23 @@ namespace tavolle::controls {
 
 class ControlDispatch;
 
+// A page that scrolls and carries sliders and a key capture (the config page): while it is
+// open the dispatch's scrolling, slider changes and key capture go to it.
+class OpenPage {
+  public:
+    virtual ~OpenPage() = default;
+    // Brought to control `id` (its top 220 pixels above the control, as far as the page goes).
+    virtual void ScrollPageTo(int id) = 0;
+    // By a wheel notch (+1 down, -1 up), by a page, to a scroll-bar drag's position.
+    virtual void WheelList(int direction) = 0;
+    virtual void PageList(int direction) = 0;
+    virtual void DragList(int position) = 0;
+    // A slider's setting took a new value.
+    virtual void SliderMoved(int id) = 0;
+    // Runs the key capture instead of the rest of the dispatch while it is active.
+    virtual bool StepKeyCapture() = 0;
+};
+
 struct ControlBoard {
     // What a click (left button or FunctionA) on a control of a screen does; `byKeyboard`:
     // FunctionA rather than the mouse.
@@ -29,6 +46,8 @@ struct ControlBoard {
     Task* hoverAid = nullptr;
     // The frame's dispatch (hover, navigation), once the controls are registered.
     ControlDispatch* dispatch = nullptr;
+    // The open page that takes scrolling, sliders and the key capture, or null.
+    OpenPage* openPage = nullptr;
 
     Task* at(int id) const { return IsControlId(id) ? tasks[id] : nullptr; }
     void Put(int id, Task* task) {

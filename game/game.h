@@ -22,10 +22,12 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <typeindex>
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 namespace tavolle::platform {
 class Clock;
@@ -39,6 +41,7 @@ struct DataTables;
 struct GameState;
 struct InputState;
 class Animation;
+class InputManager;
 class AnimationCache;
 class ScriptVM;
 class SoundCache;
@@ -141,6 +144,13 @@ class Game {
     std::span<Animation* const> systemAnimations; // by the numbers of system_animations.h
     platform::NativeWindow* window = nullptr;     // the game's window
 
+    // What the settings need of the coordinator: the display switch (it flips config.fullScreen
+    // itself), the pointer's type, the input devices the key assignment re-maps, and the font
+    // faces offered (collected at the end of start-up).
+    std::function<void()> toggleFullScreen;
+    std::function<void(int type)> setPointerType;
+    InputManager* inputDevices = nullptr;
+    const std::vector<std::string>* fontFaces = nullptr;
     FrameState frame;
     ScreenMotion motion;
     PauseWait pause;

@@ -109,7 +109,7 @@ TEST_F(ControlsPlay, StartUpMakesThePointerAndThePermanentTasksHidden) {
             EXPECT_EQ(pending->state, 0);
         }
     std::vector<std::string> expected(10, "save menu");
-    expected.insert(expected.end(), {"config menu", "event sheet", "message icons"});
+    expected.insert(expected.end(), {"event sheet", "message icons"});
     EXPECT_EQ(permanent, expected);
 
     const CursorList<Task>& top = game().tasks->Layer(controls::kPointerLayer);
@@ -138,11 +138,8 @@ TEST_F(ControlsPlay, TheTopBarByTheKeyboardAlone) {
     ASSERT_NE(backBuffer, nullptr);
     test::ExpectGolden("controls_top_bar_chip", kScreenWidth, kScreenHeight,
                        OpaqueRgba(*backBuffer), {.channel = 40, .share = 0.002});
-    driver->Tap(KeyF8); // the config button's key: its menu is still to come
-    EXPECT_EQ(gameMode, mode::Normal);
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(said.find("the top bar is not there yet"), std::string::npos) << said;
-    EXPECT_NE(said.find("the config menu is not there yet"), std::string::npos) << said;
 
     driver->Tap(KeyEnter); // the auto button
     EXPECT_EQ(gameMode, mode::Auto);
@@ -157,6 +154,14 @@ TEST_F(ControlsPlay, TheTopBarByTheKeyboardAlone) {
     EXPECT_EQ(config.lastHovered[0], 10);
     driver->Tap(KeyUp); // off the bar
     EXPECT_EQ(hovered(), -1);
+
+    driver->Tap(KeyF8); // the config button's key: its page opens, and Esc closes it
+    EXPECT_EQ(gameMode, mode::ConfigOpening);
+    driver->Steps(12);
+    EXPECT_EQ(gameMode, mode::Config);
+    driver->Tap(KeyEscape);
+    driver->Steps(12);
+    EXPECT_EQ(gameMode, mode::Normal);
 }
 
 TEST_F(ControlsPlay, ASavedHoverOfTheWrongGroupFallsBackToTheBarsFirstButton) {

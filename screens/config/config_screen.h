@@ -1,0 +1,20 @@
+#pragma once
+// The configuration page: one tall page of every setting, scrolled inside the band between
+// the top and bottom bars, with a control task on the control board for each of its option
+// buttons, check boxes, radios, sliders and push buttons. Every change is stored in the
+// configuration at once and takes effect at once; closing the page writes the configuration.
+
+namespace tavolle {
+
+class Game;
+class Task;
+
+void RegisterConfigScreen(Game& game);
+// The page's permanent task, created hidden in its place among start-up's permanent tasks.
+Task* CreateConfigMenu(Game& game);
+// The config button: opens the page (mode ConfigOpening). False when the page cannot open.
+bool OpenConfigMenu(Game& game);
+// Whether the page is open (opening, shown or closing).
+bool ConfigMenuOpen(const Game& game);
+
+} // namespace tavolle
