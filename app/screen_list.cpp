@@ -7,6 +7,7 @@
 #include "game/script_pictures.h"
 #include "screens/bars/bars_screen.h"
 #include "screens/movie/movie_screen.h"
+#include "screens/saves/saves_screen.h"
 #include "screens/scene/scene_screen.h"
 
 namespace tavolle {
@@ -22,6 +23,7 @@ void RegisterScreens(Game& game) {
     RegisterBarsScreen(game);
     RegisterSceneScreen(game);
     RegisterMovieScreen(game);
+    RegisterSavesScreen(game);
 }
 
 } // namespace tavolle

@@ -14,7 +14,9 @@ namespace {
 
 constexpr int kCell = 6;
 
-template <std::size_t N> void Terminate(char (&text)[N]) { text[N - 1] = '\0'; }
+template <std::size_t N> void Terminate(char (&text)[N]) {
+    text[N - 1] = '\0';
+}
 
 } // namespace
 
@@ -32,8 +34,7 @@ std::vector<std::uint8_t> EncodeSaveFile(const SlotHeader& header, const GameSta
     return file;
 }
 
-SaveRead DecodeSaveFile(std::span<const std::uint8_t> file, GameState& state,
-                        SlotHeader* header) {
+SaveRead DecodeSaveFile(std::span<const std::uint8_t> file, GameState& state, SlotHeader* header) {
     if (file.size() < kSaveBlockOffset || platform::loadU32(file.data()) != kSaveFormat ||
         platform::loadU32(file.data() + 4) != kSavePayloadSize)
         return SaveRead::Foreign;
@@ -41,8 +42,7 @@ SaveRead DecodeSaveFile(std::span<const std::uint8_t> file, GameState& state,
     if (count == 0 || count > file.size() - kSaveBlockOffset) return SaveRead::Damaged;
     // Decoded aside, so that a damaged stream leaves the play as it was.
     std::vector<std::uint8_t> block(kGameStateSize);
-    if (!DecodeWholeStream(block, file.subspan(kSaveBlockOffset, count)))
-        return SaveRead::Damaged;
+    if (!DecodeWholeStream(block, file.subspan(kSaveBlockOffset, count))) return SaveRead::Damaged;
     std::memcpy(&state, block.data(), kGameStateSize);
     TerminateTexts(state);
     if (header) {
@@ -60,7 +60,8 @@ bool WriteSaveFile(int slot, const SlotHeader& header, const GameState& state) {
 
 SaveRead ReadSaveFile(int slot, GameState& state, SlotHeader* header) {
     if (slot < 0 || slot >= kSlotCount) return SaveRead::Missing;
-    const platform::CappedRead file = platform::readFileCapped(SlotFileName(slot), kMaxSaveFileSize);
+    const platform::CappedRead file =
+        platform::readFileCapped(SlotFileName(slot), kMaxSaveFileSize);
     if (!file.data) return SaveRead::Missing;
     if (file.tooLarge) return SaveRead::Damaged;
     return DecodeSaveFile(*file.data, state, header);
@@ -77,7 +78,8 @@ void ReduceThumbnail(const Surface& screen,
             std::uint32_t r = 0, g = 0, b = 0;
             for (int y = kCell * j; y < kCell * (j + 1); ++y)
                 for (int x = kCell * i; x < kCell * (i + 1); ++x) {
-                    const std::uint32_t p = pixels[static_cast<std::size_t>(y) * screen.pitch() + x];
+                    const std::uint32_t p =
+                        pixels[static_cast<std::size_t>(y) * screen.pitch() + x];
                     r += (p >> 16) & 0xFF;
                     g += (p >> 8) & 0xFF;
                     b += p & 0xFF;
@@ -89,10 +91,13 @@ void ReduceThumbnail(const Surface& screen,
 }
 
 void TerminateTexts(GameState& state) {
-    for (BacklogRecord& record : state.backlog) Terminate(record.text);
+    for (BacklogRecord& record : state.backlog)
+        Terminate(record.text);
     Terminate(state.scriptName);
-    for (auto& text : state.choiceTexts) Terminate(text);
-    for (auto& name : state.effectNames) Terminate(name);
+    for (auto& text : state.choiceTexts)
+        Terminate(text);
+    for (auto& name : state.effectNames)
+        Terminate(name);
     Terminate(state.lastMessage);
     Terminate(state.lastSpeakerName);
 }

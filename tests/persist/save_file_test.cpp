@@ -13,8 +13,8 @@
 
 #include <array>
 #include <csignal>
-#include <functional>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -117,8 +117,7 @@ TEST(SaveFile, DamagedAndTruncatedFilesAreRefusedAndChangeNothing) {
         {"other size", [](auto& f) { platform::storeU32(f.data() + 4, 1); }, SaveRead::Foreign},
         {"no block", [](auto& f) { f.resize(53312); }, SaveRead::Damaged},
         {"count 0", [](auto& f) { platform::storeU32(f.data() + 53308, 0); }, SaveRead::Damaged},
-        {"count past the end",
-         [n](auto& f) { platform::storeU32(f.data() + 53308, n + 1); },
+        {"count past the end", [n](auto& f) { platform::storeU32(f.data() + 53308, n + 1); },
          SaveRead::Damaged},
         {"count of 4 GiB", [](auto& f) { platform::storeU32(f.data() + 53308, ~0u); },
          SaveRead::Damaged},
