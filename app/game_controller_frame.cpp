@@ -15,6 +15,7 @@
 #include "persist/game_state.h"
 #include "platform/files.h"
 #include "platform/gbk.h"
+#include "platform/window_system.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +52,7 @@ void GameController::Update() {
 
     inputState.wheel = input_->takeWheel();
     pointer_.Step(inputState, gameMode == mode::Auto);
+    game_.frame.pointerMoved = pointer_.moved();
     modifiers_.Follow(inputState);
     game_.frame.actions = MapActions(inputState, config, modifiers_);
     UpdateSkipFlag();
@@ -105,6 +107,9 @@ void GameController::ToggleBossScreen() {
         bossShown_ = false;
         game_.hooks.Run(HookPoint::CoverHidden, game_);
     }
+    // The desktop's pointer over the cover, as over any other window; the game's own pointer
+    // takes over again in the next frame.
+    window_->native()->showSystemPointer(bossShown_);
     game_.MarkWholeScreenChanged();
 }
 

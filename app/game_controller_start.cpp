@@ -65,6 +65,7 @@ bool GameController::Start() {
     game_.animations = animations_.get();
     game_.sounds = soundCache_.get();
     game_.tasks = tasks_.get();
+    game_.window = window_->native();
     currentTarget = screen_.get();
 
     window_->Show(true);

@@ -1,5 +1,6 @@
 #include "app/game_hosts.h"
 
+#include "controls/control_board.h"
 #include "game/modes.h"
 #include "persist/game_state.h"
 #include "resources/archive_plan.h"
@@ -44,6 +45,7 @@ void ScreenHost::ClearSceneShake() {
 void ScreenHost::Forget(const Task* task) {
     if (game_.frame.currentTransition == task) game_.frame.currentTransition = nullptr;
     if (game_.frame.exclusiveOwner == task) game_.frame.exclusiveOwner = nullptr;
+    if (controls::ControlBoard* board = game_.Find<controls::ControlBoard>()) board->Forget(task);
 }
 
 bool ScreenHost::HasBackgroundTask() const {

@@ -3,6 +3,7 @@
 
 #include "app/screen_list.h"
 
+#include "app/game_controls.h"
 #include "game/play.h"
 #include "game/script_pictures.h"
 #include "screens/bars/bars_screen.h"
@@ -24,6 +25,7 @@ void RegisterScreens(Game& game) {
     RegisterSceneScreen(game);
     RegisterMovieScreen(game);
     RegisterSavesScreen(game);
+    RegisterControls(game);
 }
 
 } // namespace tavolle

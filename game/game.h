@@ -41,6 +41,9 @@ class SoundCache;
 class SoundChannels;
 class Task;
 class TaskManager;
+namespace platform {
+class NativeWindow;
+}
 
 // What the coordinator does on the screens' and commands' behalf.
 class GameOperations {
@@ -75,6 +78,9 @@ struct FrameState {
     // and the game counts as playing a movie. Dropped when the task manager deletes it.
     Task* exclusiveOwner = nullptr;
     int musicWaitPosition = 0; // wait::Music's target in ms; 0 or less: the voice's end
+    // The player is using the pointer (it moved, a button is down or the wheel turned, and no
+    // key was pressed since): the pointer, not the keyboard, decides what is hovered.
+    bool pointerMoved = false;
 };
 
 // What the scene's screens answer the lower layers (the glyphs, the transitions, the sound
@@ -111,6 +117,7 @@ class Game {
     SoundCache* sounds = nullptr;
     ScriptVM* script = nullptr;
     std::span<Animation* const> systemAnimations; // by the numbers of system_animations.h
+    platform::NativeWindow* window = nullptr;     // the game's window
 
     FrameState frame;
     ScreenMotion motion;

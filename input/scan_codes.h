@@ -20,13 +20,19 @@ inline constexpr std::uint8_t KeyF1 = 0x3B;
 inline constexpr std::uint8_t KeyF2 = 0x3C;
 inline constexpr std::uint8_t KeyF3 = 0x3D;
 inline constexpr std::uint8_t KeyF4 = 0x3E;
+inline constexpr std::uint8_t KeyF5 = 0x3F;
+inline constexpr std::uint8_t KeyF6 = 0x40;
+inline constexpr std::uint8_t KeyF7 = 0x41;
+inline constexpr std::uint8_t KeyF8 = 0x42;
 inline constexpr std::uint8_t KeyF9 = 0x43;
 inline constexpr std::uint8_t KeyPadEnter = 0x9C;
 inline constexpr std::uint8_t KeyRightCtrl = 0x9D;
 inline constexpr std::uint8_t KeyRightAlt = 0xB8;
 inline constexpr std::uint8_t KeyUp = 0xC8;
+inline constexpr std::uint8_t KeyPageUp = 0xC9;
 inline constexpr std::uint8_t KeyLeft = 0xCB;
 inline constexpr std::uint8_t KeyRight = 0xCD;
 inline constexpr std::uint8_t KeyDown = 0xD0;
+inline constexpr std::uint8_t KeyPageDown = 0xD1;
 
 } // namespace tavolle

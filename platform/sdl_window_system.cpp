@@ -110,6 +110,11 @@ class SdlWindow final : public NativeWindow {
     }
     ScreenMode screenMode() const override { return screenMode_; }
 
+    void showSystemPointer(bool shown) override {
+        SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+    }
+    bool systemPointerShown() const override { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
+
     void present(const FrameView& frame, Point offset) override {
         frameSize_ = {frame.width, frame.height};
         if (presenter_) presenter_->present(frame, offset);

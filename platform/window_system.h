@@ -112,6 +112,10 @@ class NativeWindow {
     // In full screen it is scaled to the screen keeping its aspect ratio, between black bars;
     // mouse events are then mapped back to frame pixels.
     virtual void present(const FrameView& frame, Point offset = {}) = 0;
+
+    // The desktop's own mouse pointer over the window: hidden while the game draws its own.
+    virtual void showSystemPointer(bool shown) = 0;
+    virtual bool systemPointerShown() const = 0;
 };
 
 class WindowSystem {

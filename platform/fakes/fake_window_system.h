@@ -53,6 +53,8 @@ class FakeWindow final : public NativeWindow {
     // Events come in frame pixels already.
     Point windowToFrame(Point at) const override { return at; }
     void present(const FrameView& frame, Point offset) override;
+    void showSystemPointer(bool shown) override { systemPointerShown_ = shown; }
+    bool systemPointerShown() const override { return systemPointerShown_; }
 
     // Whether the desktop has framed the window yet (see FakeWindowSystem::frameLate).
     bool isFramed() const { return framed_; }
@@ -80,6 +82,7 @@ class FakeWindow final : public NativeWindow {
     ScreenMode screenMode_ = ScreenMode::Windowed;
     std::optional<DisplayModeInfo> exclusiveMode_;
     int presentCount_ = 0;
+    bool systemPointerShown_ = true;
     Size lastFrameSize_;
     Point lastOffset_;
     std::vector<std::uint32_t> lastFrame_;

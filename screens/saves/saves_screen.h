@@ -47,11 +47,11 @@ struct SaveAnswers {
 struct SavesScreen {
     SaveConfirmations confirmations;
     SaveAnswers answers;
-    int pendingSlot = -1;   // the slot a confirmation or a load is about
+    int pendingSlot = -1; // the slot a confirmation or a load is about
     bool pendingLoad = false;
-    bool askedUnconfirmed = false; // a confirmation was wanted but no window could be asked
+    bool askedUnconfirmed = false;     // a confirmation was wanted but no window could be asked
     std::unique_ptr<GameState> loaded; // the block a confirmed load takes in
-    int lastSaved = -1;               // the slot of the newest save (the NEW mark)
+    int lastSaved = -1;                // the slot of the newest save (the NEW mark)
 };
 
 void RegisterSavesScreen(Game& game);
@@ -75,6 +75,10 @@ bool SaveSlot(Game& game, int slot);
 void ApplyLoadedGame(Game& game);
 // Moves the automatic saves one place down and saves into slot 99.
 void AutoSave(Game& game);
+
+// The backlog's history into the block's records, and back (a new history).
+void StoreBacklog(const Game& game, GameState& state);
+void RestoreBacklog(Game& game, const GameState& state);
 
 // A block's values that index tables, brought back to "none" where a damaged or foreign save
 // holds a number outside them.

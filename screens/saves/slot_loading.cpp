@@ -76,7 +76,11 @@ void FadeIn(const GameState& state) {
     int kind = 0;
     if (state.visual >= 0 && state.backgroundOverride != 0)
         kind = state.backgroundColour != 0 ? 3 : 2;
-    FadeRecord fade{.x = 400, .y = 300, .kind = kind, .duration = kRestoreFade, .zoom = 100,
+    FadeRecord fade{.x = 400,
+                    .y = 300,
+                    .kind = kind,
+                    .duration = kRestoreFade,
+                    .zoom = 100,
                     .skippable = false};
     AddTask(new FadeTransition, paramOf(&fade));
 }
@@ -131,6 +135,7 @@ void ApplyLoadedGame(Game& game) {
     std::memcpy(&game.state, block.get(), sizeof(GameState));
     GameState& state = game.state;
     RestoreScreenMotion(game, state);
+    RestoreBacklog(game, state);
     RestoreSound(game, state);
     game.wait = static_cast<std::uint32_t>(state.waitState);
     if (game.tasks) FadeIn(state);

@@ -62,9 +62,9 @@ SlotHeader BuildHeader(Game& game, const SavesScreen& saves) {
     header.day = state.day;
     header.timeIndex = state.timeIndex;
     header.route = GameVariable(kRouteVariable);
-    const std::string excerpt = saves.answers.excerpt
-                                    ? saves.answers.excerpt()
-                                    : PlainExcerpt(Text(state.lastMessage, sizeof state.lastMessage));
+    const std::string excerpt =
+        saves.answers.excerpt ? saves.answers.excerpt()
+                              : PlainExcerpt(Text(state.lastMessage, sizeof state.lastMessage));
     if (state.lastMessage[0] != '\0') {
         header.speaker = state.lastSpeaker;
         CopyText(excerpt, header.excerpt);
@@ -92,6 +92,7 @@ void Announce(Game& game, const char* utf8Format, int number, bool isError) {
 
 bool WriteSlot(Game& game, SavesScreen& saves, int slot) {
     if (slot < 0 || slot >= kSlotCount) return false;
+    StoreBacklog(game, game.state);
     game.hooks.Run(HookPoint::GameSaving, game);
     game.state.waitState = static_cast<std::int32_t>(game.wait);
     game.state.scene = game.script ? game.script->currentScene() : -1;

@@ -80,6 +80,9 @@ TEST_F(DemoPlay, ACleanStartWritesTheDefaultsShowsTheLoadingPictureAndThenTheGam
     driver->Click(400, 300);
     driver->Steps(2);
     EXPECT_EQ(waitState, wait::Stopped);
+    // The mouse taken away again, the first frame is the one the movie runs out into.
+    driver->MoveMouse(test::kMouseAway.x, test::kMouseAway.y);
+    driver->Steps(1);
     ExpectScreen("demo_first_frame");
 }
 

@@ -454,7 +454,9 @@ TEST_F(GameProgramTest, StartsOnTheDemoGameShowsItsFramesAndEndsOnTheCloseQuesti
     ASSERT_TRUE(Tool({"xdotool", "key", "F1"}));
     const Image back = Screenshot(window);
     ASSERT_EQ(back.width, 800);
-    EXPECT_EQ(back.at(400, 300), 0u);
+    // (The game draws its own pointer where the desktop's pointer rests, at the screen's
+    // centre: the window's centre.)
+    EXPECT_EQ(back.at(200, 300), 0u);
     EXPECT_FALSE(Shows(back, 0, 0, 1.0, cover));
 
     // A second copy ends at once, silently, with code 0, and opens no window.

@@ -36,6 +36,7 @@ class ScenePlay : public test::ScratchDir {
         driver->Steps(1); // the start-up script plays the opening movie; a click ends it
         driver->Click(400, 300);
         driver->Steps(2); // and the script has stopped at the title screen
+        TakeTheMouseAway();
         ASSERT_FALSE(driver->game().IsMoviePlaying());
         scene = FindScenery(driver->game().game());
         ASSERT_NE(scene, nullptr);
@@ -55,11 +56,16 @@ class ScenePlay : public test::ScratchDir {
     bool StepUntil(const std::function<bool()>& done, int limit = 1200) {
         for (int frame = 0; frame < limit; ++frame) {
             if (done()) return true;
-            if (WaitsForMessage()) driver->Click(400, 300);
+            const bool click = WaitsForMessage();
+            if (click) driver->Click(400, 300);
             driver->Step();
+            if (click) TakeTheMouseAway();
         }
         return done();
     }
+    // The mouse leaves the game's window after a click, so that the frames show the scene
+    // without the game's pointer over it.
+    void TakeTheMouseAway() { driver->MoveMouse(test::kMouseAway.x, test::kMouseAway.y); }
     static bool WaitsForMessage() {
         for (std::uint32_t w : {0x4u, 0x8u, 0x10u, 0x20u, 0x100000u})
             if (waitState == w) return true;

@@ -28,6 +28,8 @@ namespace tavolle::test {
 // Where the game's window frame is centred on the doubles' 1920 × 1080 desktop with its
 // 4/28/4/4 frame.
 inline constexpr platform::Point kCentredFrame{556, 224};
+// Where the doubles' mouse rests when the game starts: outside the game's frame.
+inline constexpr platform::Point kMouseAway{-100, -100};
 
 class GameDriver {
   public:
@@ -47,7 +49,11 @@ class GameDriver {
                 return output;
             });
         });
-        return app->Run();
+        if (!app->Run()) return false;
+        // The player's mouse rests outside the game's window until a test moves it, so that
+        // the game's own pointer shows only where a test put it.
+        if (host.input.mouse()) host.input.mouse()->moveTo(kMouseAway.x, kMouseAway.y);
+        return true;
     }
     // A configuration file the next start reads: the defaults changed by `edit`.
     template <class Edit> static void SaveSettings(Edit edit) {

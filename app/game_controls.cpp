@@ -1,0 +1,452 @@
+#include "app/game_controls.h"
+
+#include "controls/bar_actions.h"
+#include "controls/control_board.h"
+#include "controls/control_table.h"
+#include "controls/dispatch.h"
+#include "controls/help_chip.h"
+#include "controls/pending_screen_task.h"
+#include "controls/pointer_task.h"
+#include "controls/scroll_bar.h"
+#include "game/command_table.h"
+#include "game/game.h"
+#include "game/modes.h"
+#include "game/system_animations.h"
+#include "graphics/animation.h"
+#include "graphics/animation_cache.h"
+#include "graphics/cel.h"
+#include "graphics/surface.h"
+#include "persist/config.h"
+#include "persist/slot_headers.h"
+#include "resources/archive_plan.h"
+#include "screens/bars/bars_screen.h"
+#include "screens/saves/saves_screen.h"
+#include "sound/channels/sound_channels.h"
+#include "tasks/task_manager.h"
+#include "text/backlog_history.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <set>
+#include <string>
+
+namespace tavolle {
+namespace {
+
+using namespace controls;
+
+constexpr int kSelectSound = 1;
+constexpr std::string_view kPointerPictures = "Mouse.ani";
+constexpr int kHelpChipLayer = 6;
+// The script commands that show and hide the pointer.
+constexpr int kShowPointer = 8, kHidePointer = 9;
+
+// Says once on standard error that a part of the game the player asked for is not there yet.
+void NotYet(std::string_view what) {
+    static std::set<std::string, std::less<>> said;
+    if (said.insert(std::string(what)).second)
+        std::fprintf(stderr, "tavolle: the %.*s is not there yet\n", static_cast<int>(what.size()),
+                     what.data());
+}
+
+// Start-up's permanent screen tasks, in the order it creates them; each stands in hidden for
+// its screen until that screen is built.
+struct PermanentTasks {
+    PendingScreenTask* controlBar = nullptr;
+    PendingScreenTask* systemBar = nullptr;
+    PendingScreenTask* autoModeBar = nullptr;
+    PendingScreenTask* soundBar = nullptr;
+    PendingScreenTask* saveBar = nullptr;
+    PendingScreenTask* tabBar = nullptr;
+    std::array<PendingScreenTask*, 10> saveRows{};
+    PendingScreenTask* configMenu = nullptr;
+    PendingScreenTask* eventSheet = nullptr;
+    PendingScreenTask* messageIcons = nullptr;
+};
+
+PendingScreenTask* AddPending(std::string_view what, TaskParam param = 0) {
+    return static_cast<PendingScreenTask*>(AddTask(new PendingScreenTask(what), param));
+}
+
+class GameControls;
+
+// What the bars' clicks do, through the game.
+class BarActions final : public BarActionHost {
+  public:
+    explicit BarActions(GameControls& controls) : controls_(controls) {}
+
+    std::uint32_t Mode() const override;
+    void SetMode(std::uint32_t m) override;
+    void SetPreviousMode(std::uint32_t m) override;
+    bool FunctionAHeld() const override;
+    void ShowInfo(std::string_view gbk, bool isError) override;
+    void PlaySystemSound(int number) override;
+    void PlaySystemVoice(int number) override;
+    void RequestFlush() override;
+    void HideWindows() override {} // no window of the story is shown yet
+    void TogglePin(Bar bar) override;
+    void ResetAutoCounter() override {} // the message text's auto counter is still to come
+    bool ChoiceOpen() const override;
+    bool MapOpen() const override;
+    bool ReplayRunning() const override { return false; }
+    bool SkipRefused() const override;
+    bool ReplayVoice() override { return false; } // no message has a voice yet
+    bool OpenBacklog() override;
+    bool OpenSaveMenu(bool load) override {
+        NotYet(load ? "load menu" : "save menu");
+        return false;
+    }
+    bool OpenEventSheet() override {
+        NotYet("event sheet");
+        return false;
+    }
+    bool OpenConfigMenu() override {
+        NotYet("config menu");
+        return false;
+    }
+    void CloseMenu() override { NotYet("menu bar's close button"); }
+    bool ScrollList(int direction) override;
+    bool BacklogShown() const override;
+    int SaveListPosition() const override;
+    bool LoadMenuOpen() const override { return false; }
+    bool SlotEmpty(int slot) const override {
+        return slot < 0 || slot >= kSlotCount || slotHeaders[slot].empty();
+    }
+    bool Confirm(Confirmation what, int slot) override;
+    void StartSliderDrag(int id, int how) override;
+
+  private:
+    GameControls& controls_;
+};
+
+class GameControls final : public DispatchHost {
+  public:
+    GameControls(Game& game, ControlBoard& board)
+        : game_(game), board_(board), bars_(*this), dispatch_(*this) {
+        board_.dispatch = &dispatch_;
+    }
+
+    Game& game() { return game_; }
+    ControlDispatch& dispatch() { return dispatch_; }
+    PermanentTasks permanent;
+    PointerTask* pointer = nullptr;
+    BacklogHistory* history = nullptr;
+
+    // Step 7 of the frame.
+    void Frame() {
+        if (pointer) pointer->SetHideWhenIdle(game_.mode == mode::Auto && !PointerMoved());
+        dispatch_.Dispatch();
+    }
+
+    std::uint32_t Mode() const override { return game_.mode; }
+    std::uint32_t WaitState() const override { return game_.wait; }
+    ConfigRecord& Configuration() override { return game_.config; }
+    const InputState& Input() const override { return game_.input; }
+    bool PointerMoved() const override { return game_.frame.pointerMoved; }
+    std::uint32_t ActionWord() const override { return game_.frame.actions; }
+    Task* ControlTask(int id) const override { return board_.at(id); }
+
+    PagePoint PagePlace(int id) const override {
+        if (id >= id::FirstConfig && id <= id::LastConfig) return {Control(id).x, Control(id).y};
+        Task* task = board_.at(id);
+        return task ? PagePoint{task->GetX(), task->GetY()} : PagePoint{};
+    }
+
+    Rect ScreenRect(int id) const override {
+        Task* task = board_.at(id);
+        if (!task) return {};
+        const int x = task->GetX(), y = task->GetY();
+        if (task->animation) {
+            if (const Cel* cel = task->animation->CelAt(task->motion, task->frame))
+                return cel->ScreenRect(x, y);
+        }
+        if (task->surface) return {x, y, x + task->surface->width(), y + task->surface->height()};
+        return {x, y, x, y};
+    }
+
+    ScrollBar* OpenScrollBar() const override {
+        return dynamic_cast<ScrollBar*>(board_.at(id::ScrollBar));
+    }
+
+    void PlaySystemSound(int number) override {
+        if (game_.channels) game_.channels->playSystemEffect(number);
+    }
+
+    void ShowHoverAid(int id, const HoverAid& aid) override {
+        CloseHoverAid();
+        if (aid.shows == HoverShows::SaveCard) return NotYet("save card");
+        if (aid.shows == HoverShows::EventPopup) return NotYet("event popup");
+        const Animation* frames = game_.systemAnimations.size() > system_animation::HelpChip
+                                      ? game_.systemAnimations[system_animation::HelpChip]
+                                      : nullptr;
+        HelpChipRecord record{aid.x, aid.y, HelpText(id)};
+        Task* chip = AddTask(new HelpChip(frames), paramOf(&record));
+        if (chip) chip->layer = kHelpChipLayer;
+        board_.hoverAid = chip;
+    }
+    void CloseHoverAid() override {
+        if (board_.hoverAid) board_.hoverAid->Action1();
+        board_.hoverAid = nullptr;
+    }
+
+    bool ConfirmationOpen() const override { return false; } // no confirmation window yet
+    bool BacklogOpen() const override { return game_.mode == mode::Backlog; }
+    bool ChoiceOpen() const override { return (game_.wait & wait::Choice) != 0; }
+    bool MapOpen() const override { return (game_.wait & wait::Map) != 0; }
+    bool BarsEnabled() const override { return tavolle::BarsEnabled(game_); }
+    bool ReplayRunning() const override { return false; } // no scene replay yet
+    bool BacklogHasEntries() const override { return history && !history->empty(); }
+
+    void RequestBar(Bar bar) override {
+        if (Task* task = BarTask(bar)) task->Action4();
+    }
+    void WithdrawBar(Bar bar) override {
+        if (Task* task = BarTask(bar)) task->Action5();
+    }
+
+    void ChoiceSelectFirst() override { NotYet("choice menu"); }
+    void ChoiceSelectLast() override { NotYet("choice menu"); }
+    void ChoiceSelectCurrentIndex() override { NotYet("choice menu"); }
+    bool ChoiceMove(int) override {
+        NotYet("choice menu");
+        return true;
+    }
+    bool ChoiceHasCurrent() const override { return false; }
+    void ChoiceUnhighlight() override { NotYet("choice menu"); }
+    int MapPlace() const override { return -1; }
+    void MapSelect(int) override { NotYet("map"); }
+    void MapUnhighlight() override { NotYet("map"); }
+    bool MapHover(int, int) override { return false; }
+
+    int SaveListPosition() const override { return game_.config.saveListPosition; }
+    void ScrollSaveList(int position) override {
+        game_.config.saveListPosition = std::clamp(position, 0, 99);
+        if (ScrollBar* bar = OpenScrollBar()) bar->SetPosition(game_.config.saveListPosition);
+    }
+    void ScrollPageTo(int) override { NotYet(OpenList()); }
+    void WheelList(int) override { NotYet(OpenList()); }
+    void PageList(int) override { NotYet(OpenList()); }
+    void DragList(int position) override {
+        if (game_.mode == mode::SaveMenu || (game_.wait & wait::TitleSaveMenu))
+            ScrollSaveList(position);
+        else
+            NotYet(OpenList());
+    }
+
+    void OpenBacklog() override { bars_.OpenBacklog(); }
+    void CloseWindows() override {
+        game_.input.flushRequest = true;
+        game_.modes.Open(game_, mode::WindowsHidden);
+    }
+    void StartAuto() override {
+        game_.input.flushRequest = true;
+        game_.modes.Open(game_, mode::Auto);
+    }
+
+    void Click(int id, bool byKeyboard) override {
+        if (const ControlBoard::ClickHandler* handler = board_.ClickHandlerOf(id))
+            return (*handler)(id, byKeyboard);
+        if (id >= id::TopBarFirst && id <= id::PinAutoBar) return ClickBarControl(bars_, id);
+        NotYet(ScreenOf(id));
+    }
+    void Cancel(int id) override {
+        const int k = Control(id).kind;
+        if (k == kind::SaveRow && (game_.mode & mode::kStoryModes)) return QuickLoadRow(bars_, id);
+        if (k == kind::TopBar) {
+            dispatch_.ClearHover();
+            WithdrawBar(Bar::Top);
+        }
+    }
+    void SliderMoved(int id) override {
+        if (id != id::AutoSpeed) NotYet("config page");
+    }
+    bool StepKeyCapture() override { return false; } // nor the config page's key buttons
+
+  private:
+    Task* BarTask(Bar bar) const {
+        switch (bar) {
+        case Bar::Top:
+            return permanent.controlBar;
+        case Bar::Save:
+            return permanent.saveBar;
+        case Bar::Auto:
+            return permanent.autoModeBar;
+        }
+        return nullptr;
+    }
+    const char* OpenList() const {
+        if (game_.mode & mode::Config) return "config page";
+        if (game_.mode & mode::EventSheet) return "event sheet";
+        if (game_.mode & mode::Backlog) return "backlog";
+        if (game_.mode & mode::kExtraModes) return "extra mode";
+        return "save menu";
+    }
+    static const char* ScreenOf(int id) {
+        switch (Control(id).kind) {
+        case kind::EventCell:
+            return "event sheet";
+        case kind::Tab:
+            return "tab bar";
+        case kind::MusicRoom:
+        case kind::ExtraTab:
+            return "extra mode";
+        default:
+            return "config page";
+        }
+    }
+
+    Game& game_;
+    ControlBoard& board_;
+    BarActions bars_;
+    ControlDispatch dispatch_;
+};
+
+std::uint32_t BarActions::Mode() const {
+    return controls_.game().mode;
+}
+void BarActions::SetMode(std::uint32_t m) {
+    controls_.game().modes.Open(controls_.game(), m);
+}
+void BarActions::SetPreviousMode(std::uint32_t m) {
+    controls_.game().previousMode = m;
+}
+bool BarActions::FunctionAHeld() const {
+    return (controls_.game().input.held & InputFunctionA) != 0;
+}
+void BarActions::ShowInfo(std::string_view gbk, bool isError) {
+    controls_.game().ShowInfo(gbk, isError);
+}
+void BarActions::PlaySystemSound(int number) {
+    controls_.PlaySystemSound(number);
+}
+void BarActions::PlaySystemVoice(int number) {
+    if (controls_.game().channels) controls_.game().channels->playSystemVoice(number);
+}
+void BarActions::RequestFlush() {
+    controls_.game().input.flushRequest = true;
+}
+void BarActions::TogglePin(Bar bar) {
+    ConfigRecord& config = controls_.game().config;
+    std::int32_t& pin = bar == Bar::Top    ? config.topBarPinned
+                        : bar == Bar::Save ? config.saveBarPinned
+                                           : config.autoBarPinned;
+    pin = pin ? 0 : 1;
+}
+bool BarActions::ChoiceOpen() const {
+    return controls_.ChoiceOpen();
+}
+bool BarActions::MapOpen() const {
+    return controls_.MapOpen();
+}
+bool BarActions::SkipRefused() const {
+    return controls_.game().config.skipReadOnly && !controls_.game().IsCurrentSceneRead();
+}
+bool BarActions::OpenBacklog() {
+    if (!controls_.BacklogHasEntries()) return false;
+    NotYet("backlog");
+    return true;
+}
+bool BarActions::ScrollList(int direction) {
+    Game& game = controls_.game();
+    if ((game.mode & (mode::kStoryModes | mode::SaveMenu)) == 0) {
+        NotYet("list");
+        return true;
+    }
+    const int position = controls_.SaveListPosition();
+    const int next = std::clamp(position + direction, 0, 99);
+    if (next == position) return false;
+    controls_.ScrollSaveList(next);
+    return true;
+}
+void BarActions::StartSliderDrag(int id, int how) {
+    controls_.dispatch().StartSliderDrag(id, how == 2 ? ControlDispatch::SliderDrag::Keys
+                                                      : ControlDispatch::SliderDrag::Mouse);
+}
+bool BarActions::BacklogShown() const {
+    return controls_.BacklogOpen();
+}
+int BarActions::SaveListPosition() const {
+    return controls_.SaveListPosition();
+}
+// Saves and loads ask through the saves screen, which reads a slot to be loaded first; the
+// return to the title and the end of the game have no window yet.
+bool BarActions::Confirm(Confirmation what, int slot) {
+    switch (what) {
+    case Confirmation::Save:
+        return AskToSave(controls_.game(), slot);
+    case Confirmation::Load:
+        return AskToLoad(controls_.game(), slot);
+    default:
+        NotYet("confirmation window");
+        return false;
+    }
+}
+
+bool AnyPress(const InputState& input) {
+    return ((input.left | input.right | input.middle) & MousePressed) ||
+           (input.triggered & InputFunctionKeys);
+}
+
+// The windows hidden by the close-window action come back with any click or key, or the
+// action again; with no story window to wait for, the play returns at once.
+void RegisterWindowModes(Game& game) {
+    game.modes.Register(mode::WindowsHidden, {.step = [](Game& g) {
+                            if (g.input.flushRequest) return;
+                            if (!AnyPress(g.input) && !(g.frame.actions & ActionBitCloseWindow))
+                                return;
+                            g.mode = mode::WindowsReshowing;
+                            if (g.channels) g.channels->playSystemEffect(kSelectSound);
+                        }});
+    game.modes.Register(mode::WindowsReshowing, {.step = [](Game& g) {
+                            if (!g.input.flushRequest) g.modes.Return(g);
+                        }});
+}
+
+// The mouse pointer of the configured type, on the top layer.
+PointerTask* CreatePointer(Game& game) {
+    Animation* pictures = game.animations && game.archives
+                              ? game.animations->Get(game.archives->main, kPointerPictures, true)
+                              : nullptr;
+    auto* pointer = new PointerTask(pictures, game.window);
+    if (!AddTask(pointer, game.config.cursorType)) return nullptr;
+    pointer->SetTag(game.config.cursorType);
+    return pointer;
+}
+
+void CreatePermanentTasks(PermanentTasks& p) {
+    p.controlBar = AddPending("top bar");
+    p.systemBar = AddPending("menu bar");
+    p.autoModeBar = AddPending("auto bar");
+    p.soundBar = AddPending("music room's bar");
+    p.saveBar = AddPending("save bar");
+    p.tabBar = AddPending("tab bar");
+    for (int row = 0; row < 10; ++row)
+        p.saveRows[row] = AddPending("save menu", row);
+    p.configMenu = AddPending("config menu");
+    p.eventSheet = AddPending("event sheet");
+    p.messageIcons = AddPending("message icons");
+}
+
+} // namespace
+
+void RegisterControls(Game& game) {
+    ControlBoard& board = game.Keep<ControlBoard>();
+    GameControls& controls = game.Keep<GameControls>(game, board);
+    controls.history = &game.Keep<BacklogHistory>();
+    controls.pointer = CreatePointer(game);
+    CreatePermanentTasks(controls.permanent);
+    RegisterWindowModes(game);
+    // The script shows and hides the pointer.
+    game.commands.Register(kShowPointer, [&controls](Game&, const CommandCall&) {
+        if (controls.pointer) controls.pointer->Action2();
+        return 0;
+    });
+    game.commands.Register(kHidePointer, [&controls](Game&, const CommandCall&) {
+        if (controls.pointer) controls.pointer->Action3();
+        return 0;
+    });
+    game.hooks.Attach(HookPoint::ControlDispatch, [&controls](Game&) { controls.Frame(); });
+}
+
+} // namespace tavolle

@@ -1,0 +1,63 @@
+#pragma once
+// The controls on screen: the task each screen shows for a control, under the control's id,
+// and the one help chip, save card or event popup shown beside the hovered control. Screens
+// put their controls' tasks here when they show them and take them out when they go; the
+// dispatch reads the table every frame.
+
+#include "controls/control_kinds.h"
+#include "controls/control_table.h"
+
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace tavolle {
+class Task;
+}
+
+namespace tavolle::controls {
+
+class ControlDispatch;
+
+struct ControlBoard {
+    // What a click (left button or FunctionA) on a control of a screen does; `byKeyboard`:
+    // FunctionA rather than the mouse.
+    using ClickHandler = std::function<void(int id, bool byKeyboard)>;
+
+    std::array<Task*, kControlCount> tasks{};
+    // The help chip, save card or event popup shown (one at a time), or null.
+    Task* hoverAid = nullptr;
+    // The frame's dispatch (hover, navigation), once the controls are registered.
+    ControlDispatch* dispatch = nullptr;
+
+    Task* at(int id) const { return IsControlId(id) ? tasks[id] : nullptr; }
+    void Put(int id, Task* task) {
+        if (IsControlId(id)) tasks[id] = task;
+    }
+    // The screen that owns controls first..last takes their clicks (a later handler for the
+    // same control wins).
+    void OnClick(int first, int last, ClickHandler handler) {
+        clickHandlers_.push_back({first, last, std::move(handler)});
+    }
+    // The handler of a control's clicks, or null when no screen took them.
+    const ClickHandler* ClickHandlerOf(int id) const {
+        for (auto it = clickHandlers_.rbegin(); it != clickHandlers_.rend(); ++it)
+            if (id >= it->first && id <= it->last) return &it->handler;
+        return nullptr;
+    }
+    // A task that is going away leaves every place it holds.
+    void Forget(const Task* task) {
+        for (Task*& t : tasks)
+            if (t == task) t = nullptr;
+        if (hoverAid == task) hoverAid = nullptr;
+    }
+
+  private:
+    struct Range {
+        int first, last;
+        ClickHandler handler;
+    };
+    std::vector<Range> clickHandlers_;
+};
+
+} // namespace tavolle::controls

@@ -1,0 +1,237 @@
+// The controls of the demo game played through the real application on the platform doubles:
+// the top bar's buttons reached and used with the keyboard alone, with a joystick alone and
+// with the mouse, their help chips (compared with the expected picture in tests/golden), and
+// the close-window action. The top bar's own screen is still to come, so the test shows ten
+// plain buttons in its place, as that screen will, on the control board.
+
+#include "controls/control_board.h"
+#include "controls/dispatch.h"
+#include "controls/pending_screen_task.h"
+#include "controls/pointer_task.h"
+#include "game/game.h"
+#include "graphics/surface.h"
+#include "input/scan_codes.h"
+#include "support/demo_game.h"
+#include "support/game_driver.h"
+#include "support/golden.h"
+#include "support/scratch_dir.h"
+#include "tasks/task_manager.h"
+#include "text/text_preview.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tavolle {
+namespace {
+
+// A top-bar button: a grey plate that lights while hovered.
+class StandInButton : public Task {
+  public:
+    StandInButton(int left, int top, int width)
+        : left_(left), top_(top), plate_(width, 30, false), litPlate_(width, 30, false) {
+        plate_.Fill(nullptr, 0x404060);
+        plate_.FrameRect(0, 0, width, 30, 0xA0A0C0);
+        litPlate_.Fill(nullptr, 0x8080C0);
+        litPlate_.FrameRect(0, 0, width, 30, 0xFFFFFF);
+    }
+    void Create(TaskParam) override {
+        x = left_;
+        y = top_;
+        surface = &plate_;
+    }
+    void Draw() override {
+        if (currentTarget) (lit ? litPlate_ : plate_).BlitAll(*currentTarget, x, y);
+    }
+    void Action4() override { lit = true; }
+    void Action5() override { lit = false; }
+    bool lit = false;
+
+  private:
+    int left_, top_;
+    Surface plate_, litPlate_;
+};
+
+class ControlsPlay : public test::ScratchDir {
+  protected:
+    void SetUp() override {
+        ScratchDir::SetUp();
+        ASSERT_NO_FATAL_FAILURE(test::linkDemoGame(dir()));
+    }
+    void TearDown() override {
+        driver.reset();
+        ScratchDir::TearDown();
+    }
+    // The demo started, with the top bar's ten buttons on the board.
+    void Start(bool withJoystick) {
+        driver = std::make_unique<test::GameDriver>();
+        driver->host.input.withJoystick = withJoystick;
+        ASSERT_TRUE(driver->Start());
+        driver->Steps(3);
+        ASSERT_EQ(gameMode, mode::Normal);
+        // The demo opens with its movie: ended by FunctionA, from the pad or the keyboard.
+        ASSERT_EQ(waitState, wait::Movie);
+        if (withJoystick) {
+            Pad(0, 0, 0);
+        } else {
+            driver->Tap(KeyEnter);
+        }
+        ASSERT_EQ(waitState, wait::Stopped);
+        board = game().Find<controls::ControlBoard>();
+        ASSERT_NE(board, nullptr);
+        ASSERT_NE(board->dispatch, nullptr);
+        constexpr int kX[10] = {0, 32, 72, 112, 152, 192, 232, 312, 392, 472};
+        constexpr int kWidth[10] = {32, 40, 40, 40, 40, 40, 80, 80, 80, 80};
+        for (int i = 0; i < 10; ++i) {
+            buttons[i] = new StandInButton(216 + kX[i], 570, kWidth[i]);
+            AddTask(buttons[i]);
+            board->Put(1 + i, buttons[i]);
+        }
+        driver->Steps(1);
+    }
+    Game& game() { return driver->game().game(); }
+    int hovered() const { return board->dispatch->hovered(); }
+
+    // A direction or a button of the pad held for one frame.
+    void Pad(int x, int y, int button = -1) {
+        platform::JoystickReading& pad = driver->host.input.joystick()->state;
+        pad.x = x;
+        pad.y = y;
+        if (button >= 0) pad.buttons[button] = platform::kDown;
+        driver->Steps(1);
+        pad = {};
+        driver->Steps(1);
+    }
+
+    std::unique_ptr<test::GameDriver> driver;
+    controls::ControlBoard* board = nullptr;
+    StandInButton* buttons[10] = {};
+};
+
+TEST_F(ControlsPlay, StartUpMakesThePointerAndThePermanentTasksHidden) {
+    ASSERT_NO_FATAL_FAILURE(Start(false));
+    std::vector<std::string> permanent;
+    for (const Task* task : game().tasks->Layer(kDefaultLayer))
+        if (auto* pending = dynamic_cast<const controls::PendingScreenTask*>(task)) {
+            permanent.push_back(pending->what());
+            EXPECT_EQ(pending->state, 0);
+        }
+    std::vector<std::string> expected = {"top bar",          "menu bar", "auto bar",
+                                         "music room's bar", "save bar", "tab bar"};
+    expected.insert(expected.end(), 10, "save menu");
+    expected.insert(expected.end(), {"config menu", "event sheet", "message icons"});
+    EXPECT_EQ(permanent, expected);
+
+    const CursorList<Task>& top = game().tasks->Layer(controls::kPointerLayer);
+    ASSERT_EQ(top.Count(), 1);
+    const auto* pointer = dynamic_cast<const controls::PointerTask*>(*top.begin());
+    ASSERT_NE(pointer, nullptr);
+    EXPECT_EQ(pointer->type(), config.cursorType);
+    // The desktop's pointer while the mouse is outside the game, the game's own inside it.
+    EXPECT_TRUE(driver->window().systemPointerShown());
+    driver->MoveMouse(400, 300);
+    driver->Steps(1);
+    EXPECT_FALSE(driver->window().systemPointerShown());
+}
+
+TEST_F(ControlsPlay, TheTopBarByTheKeyboardAlone) {
+    ASSERT_NO_FATAL_FAILURE(Start(false));
+    ::testing::internal::CaptureStderr();
+    driver->Tap(KeyDown); // on to the bar's last hovered button
+    EXPECT_EQ(hovered(), 2);
+    EXPECT_TRUE(buttons[1]->lit);
+    for (int i = 0; i < 3; ++i)
+        driver->Tap(KeyRight);
+    EXPECT_EQ(hovered(), 5);
+    EXPECT_FALSE(buttons[1]->lit);
+    driver->Steps(8); // the help chip fades in
+    ASSERT_NE(backBuffer, nullptr);
+    test::ExpectGolden("controls_top_bar_chip", kScreenWidth, kScreenHeight,
+                       OpaqueRgba(*backBuffer), {.channel = 40, .share = 0.002});
+    driver->Tap(KeyF8); // the config button's key: its menu is still to come
+    EXPECT_EQ(gameMode, mode::Normal);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("the top bar is not there yet"), std::string::npos) << said;
+    EXPECT_NE(said.find("the config menu is not there yet"), std::string::npos) << said;
+
+    driver->Tap(KeyEnter); // the auto button
+    EXPECT_EQ(gameMode, mode::Auto);
+    driver->Tap(KeyEscape); // and back
+    EXPECT_EQ(gameMode, mode::Normal);
+
+    for (int i = 0; i < 6; ++i)
+        driver->Tap(KeyRight); // 10, then round to 1
+    EXPECT_EQ(hovered(), 1);
+    driver->Tap(KeyLeft);
+    EXPECT_EQ(hovered(), 10);
+    EXPECT_EQ(config.lastHovered[0], 10);
+    driver->Tap(KeyUp); // off the bar
+    EXPECT_EQ(hovered(), -1);
+}
+
+TEST_F(ControlsPlay, ASavedHoverOfTheWrongGroupFallsBackToTheBarsFirstButton) {
+    test::GameDriver::SaveSettings([](ConfigRecord& record) {
+        record.lastHovered[0] = 26; // the menu bar's, not the top bar's
+    });
+    ASSERT_NO_FATAL_FAILURE(Start(false));
+    driver->Tap(KeyDown);
+    EXPECT_EQ(hovered(), 1);
+    EXPECT_EQ(config.lastHovered[0], 1);
+}
+
+TEST_F(ControlsPlay, TheTopBarByAJoystickAlone) {
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    Pad(0, 1000);
+    EXPECT_EQ(hovered(), 2);
+    for (int i = 0; i < 3; ++i)
+        Pad(1000, 0);
+    EXPECT_EQ(hovered(), 5);
+    Pad(-1000, 0);
+    EXPECT_EQ(hovered(), 4);
+    Pad(1000, 0);
+    Pad(0, 0, 0); // FunctionA: the auto button
+    EXPECT_EQ(gameMode, mode::Auto);
+    Pad(0, 0, 1); // FunctionB ends it
+    EXPECT_EQ(gameMode, mode::Normal);
+}
+
+TEST_F(ControlsPlay, TheMouseHoversAndClicks) {
+    ASSERT_NO_FATAL_FAILURE(Start(false));
+    driver->MoveMouse(216 + 152 + 10, 580); // the auto button
+    driver->Steps(1);
+    EXPECT_EQ(hovered(), 5);
+    EXPECT_FALSE(board->dispatch->hoveredByKeyboard());
+    ASSERT_NE(board->hoverAid, nullptr);
+    driver->Steps(8); // the game's own pointer over the button, the chip above it
+    test::ExpectGolden("controls_pointer_over_button", kScreenWidth, kScreenHeight,
+                       OpaqueRgba(*backBuffer), {.channel = 40, .share = 0.002});
+    driver->Click(216 + 152 + 10, 580);
+    driver->Steps(1);
+    EXPECT_EQ(gameMode, mode::Auto);
+    driver->Steps(1); // the input pending when the mode changed is dropped
+    driver->Click(216 + 152 + 10, 580, platform::PointerButton::Right);
+    driver->Steps(1);
+    EXPECT_EQ(gameMode, mode::Normal);
+
+    // Away from every control the hover and its chip go.
+    driver->MoveMouse(400, 200);
+    driver->Steps(1);
+    EXPECT_EQ(hovered(), -1);
+    EXPECT_EQ(board->hoverAid, nullptr);
+}
+
+TEST_F(ControlsPlay, TheCloseWindowActionHidesTheWindowsUntilTheNextClick) {
+    ASSERT_NO_FATAL_FAILURE(Start(false));
+    driver->Click(400, 200, platform::PointerButton::Right); // set to close the windows
+    driver->Steps(1);
+    EXPECT_EQ(gameMode, mode::WindowsHidden);
+    driver->Steps(3); // nothing but a click or a key brings them back
+    EXPECT_EQ(gameMode, mode::WindowsHidden);
+    driver->Click(400, 200);
+    driver->Steps(2);
+    EXPECT_EQ(gameMode, mode::Normal);
+}
+
+} // namespace
+} // namespace tavolle
