@@ -1,0 +1,147 @@
+// Saving and loading the demo game through the real application on the platform doubles: a
+// save in the prologue, the story played on, the save loaded back, and the scene after the
+// load's fade-in is the scene at saving (compared with the expected picture in tests/golden).
+
+#include "app/game_controller.h"
+#include "game/game.h"
+#include "game/modes.h"
+#include "persist/save_file.h"
+#include "persist/slot_headers.h"
+#include "platform/gbk.h"
+#include "screens/saves/saves_screen.h"
+#include "screens/scene/scene_screen.h"
+#include "screens/scene/scenery.h"
+#include "support/demo_game.h"
+#include "support/game_driver.h"
+#include "support/golden.h"
+#include "support/scratch_dir.h"
+#include "text/text_preview.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace tavolle {
+namespace {
+
+// Numbers of the demo's tables (demo/scripts/include/story.tvs).
+constexpr int kShop = 1;
+constexpr int kXingyaoNormal = 6;
+constexpr int kCentre = 0, kLeft = 1, kRight = 2;
+
+class SavesPlay : public test::ScratchDir {
+  protected:
+    void SetUp() override {
+        ScratchDir::SetUp();
+        ASSERT_NO_FATAL_FAILURE(test::linkDemoGame(dir()));
+        driver = std::make_unique<test::GameDriver>();
+        ASSERT_TRUE(driver->Start());
+        driver->Steps(1); // the opening movie, ended by a click
+        driver->Click(400, 300);
+        driver->Steps(2);
+        driver->MoveMouse(-100, -100); // the game's pointer out of the frames
+        driver->Steps(1);
+        scene = FindScenery(game());
+        ASSERT_NE(scene, nullptr);
+        saves = FindSavesScreen(game());
+        ASSERT_NE(saves, nullptr);
+        saves->answers.localTime = [] {
+            return std::array<std::int32_t, 6>{2026, 10, 5, 9, 30, 0};
+        };
+    }
+    void TearDown() override {
+        driver.reset();
+        ScratchDir::TearDown();
+    }
+    Game& game() { return driver->game().game(); }
+
+    bool StepUntil(const std::function<bool()>& done, int limit = 1500) {
+        for (int frame = 0; frame < limit; ++frame) {
+            if (done()) return true;
+            driver->Step();
+        }
+        return done();
+    }
+    int StateOf(int slot) const { return scene->StandingPictureState(slot); }
+    int RecordOf(int slot) const { return scene->Slot(slot) ? scene->Slot(slot)->record() : -1; }
+
+    // The prologue played to where both heroines stand in the shop, the script then waiting
+    // on the message that follows (as the message window makes it wait for its click).
+    void PlayToTheTwoHeroines() {
+        driver->game().LoadScript(platform::gbk("僾儘儘乕僌.bin"), 0);
+        waitState = wait::Run;
+        ASSERT_TRUE(StepUntil([&] {
+            return RecordOf(kRight) == kXingyaoNormal && StateOf(kRight) == StandingPicture::Shown;
+        }));
+        waitState = wait::Message;
+        driver->Steps(2);
+    }
+    // A quick save or load as the save bar's row asks for it.
+    void Quick(bool load, int slot) {
+        ASSERT_TRUE(load ? AskToLoad(game(), slot) : AskToSave(game(), slot));
+        gameMode = mode::QuickConfirm;
+        driver->Steps(1);
+    }
+    // The information line gone again.
+    void StepsPastTheInformationLine() { driver->Steps(160); }
+
+    std::unique_ptr<test::GameDriver> driver;
+    Scenery* scene = nullptr;
+    SavesScreen* saves = nullptr;
+};
+
+TEST_F(SavesPlay, ALoadBringsBackTheSceneAsItWasSaved) {
+    ASSERT_NO_FATAL_FAILURE(PlayToTheTwoHeroines());
+    test::ExpectGolden("saves_at_saving", kScreenWidth, kScreenHeight, OpaqueRgba(*backBuffer));
+    const std::int32_t music = gameState.musicTrackA;
+    const int left = RecordOf(kLeft);
+    ASSERT_GE(left, 0);
+
+    ASSERT_NO_FATAL_FAILURE(Quick(false, 0));
+    EXPECT_EQ(gameMode, mode::Normal);
+    ASSERT_FALSE(slotHeaders[0].empty());
+    EXPECT_EQ(slotHeaders[0].month, 10);
+    EXPECT_EQ(slotHeaders[0].day, 5);
+    EXPECT_EQ(slotHeaders[0].savedAt[4], 30);
+    EXPECT_EQ(slotHeaders[0].speaker, 11) << "no message shows yet";
+    // The thumbnail is the scene reduced; the frame at saving shows nothing over the scene.
+    std::array<std::uint32_t, kThumbnailWidth * kThumbnailHeight> expected{};
+    ReduceThumbnail(*backBuffer, expected);
+    int differing = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        differing += (expected[i] & 0xFFFFFF) != slotHeaders[0].thumbnail[i];
+    EXPECT_EQ(differing, 0);
+
+    // Played on: both leave and the shop is empty.
+    waitState = wait::Run;
+    ASSERT_TRUE(StepUntil([&] { return StateOf(kCentre) == StandingPicture::Shown; }));
+    ASSERT_TRUE(StepUntil([&] { return StateOf(kCentre) == -1; }));
+    StepsPastTheInformationLine();
+
+    ASSERT_NO_FATAL_FAILURE(Quick(true, 0));
+    EXPECT_EQ(gameMode, mode::Loading);
+    ASSERT_TRUE(StepUntil([&] { return gameMode == mode::LoadDone; }));
+    EXPECT_EQ(RecordOf(kRight), kXingyaoNormal);
+    EXPECT_EQ(RecordOf(kLeft), left);
+    EXPECT_EQ(scene->CurrentVisual()->tag, kShop);
+    EXPECT_EQ(gameState.musicTrackA, music);
+    ASSERT_TRUE(StepUntil([&] { return gameMode == mode::Normal; }));
+    EXPECT_EQ(waitState, wait::Message);
+    StepsPastTheInformationLine();
+    test::ExpectGolden("saves_at_saving", kScreenWidth, kScreenHeight, OpaqueRgba(*backBuffer));
+}
+
+TEST_F(SavesPlay, ASaveThatCannotBeReadIsRefusedAndThePlayGoesOn) {
+    ASSERT_NO_FATAL_FAILURE(PlayToTheTwoHeroines());
+    ASSERT_NO_FATAL_FAILURE(Quick(false, 4));
+    std::vector<std::uint8_t> file = *platform::readWholeFile(SlotFileName(4));
+    file.resize(file.size() - 10);
+    ASSERT_TRUE(platform::writeFileAtomic(SlotFileName(4), file));
+    EXPECT_FALSE(AskToLoad(game(), 4));
+    driver->Steps(2);
+    EXPECT_EQ(gameMode, mode::Normal);
+    EXPECT_EQ(RecordOf(kRight), kXingyaoNormal);
+}
+
+} // namespace
+} // namespace tavolle
