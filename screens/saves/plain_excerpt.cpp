@@ -24,21 +24,21 @@ std::string PlainExcerpt(std::string_view text) {
         }
         const std::size_t length = platform::gbkCharLength(text, at);
         if (length == 2) {
-            if (excerpt.size() + 1 < budget) {
+            // The budget grows with each gaiji; the field does not.
+            const std::size_t needed = gaiji ? 4 : 2;
+            if (excerpt.size() + 1 < budget && excerpt.size() + needed < kExcerptField) {
                 if (gaiji) {
                     excerpt += "@g";
                     budget += 2;
                 }
                 excerpt.append(text.substr(at, 2));
             }
-        } else if (excerpt.size() < budget) {
+        } else if (excerpt.size() < budget && excerpt.size() + 1 < kExcerptField) {
             excerpt += text[at];
         }
         gaiji = false;
         at += length;
     }
-    // The field holds 55 bytes and the NUL, whatever the budget grew to.
-    excerpt.resize(platform::gbkPrefixLength(excerpt, kExcerptField - 1));
     return excerpt;
 }
 

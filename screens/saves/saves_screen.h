@@ -76,6 +76,14 @@ void ApplyLoadedGame(Game& game);
 // Moves the automatic saves one place down and saves into slot 99.
 void AutoSave(Game& game);
 
+// Where a loaded game's script goes on: the saved wait state and scene, except that a game
+// saved from the title's save menu runs on two scene numbers further.
+struct ResumePoint {
+    std::uint32_t wait;
+    std::int32_t scene;
+};
+ResumePoint ResumePointOf(const GameState& state);
+
 // The backlog's history into the block's records, and back (a new history).
 void StoreBacklog(const Game& game, GameState& state);
 void RestoreBacklog(Game& game, const GameState& state);

@@ -112,6 +112,15 @@ void ClampLoadedState(GameState& state, const Game& game) {
         visited = visited != 0;
 }
 
+ResumePoint ResumePointOf(const GameState& state) {
+    const auto saved = static_cast<std::uint32_t>(state.waitState);
+    if (saved == wait::TitleSaveMenu)
+        return {wait::Run, static_cast<std::int32_t>(
+                               static_cast<std::uint32_t>(state.scene) +
+                               kTitleMenuSceneStep)}; // wraps, as the script machine does
+    return {saved, state.scene};
+}
+
 bool ReadSlotForLoad(Game& game, int slot) {
     SavesScreen* saves = FindSavesScreen(game);
     if (!saves) return false;
@@ -140,15 +149,12 @@ void ApplyLoadedGame(Game& game) {
     game.wait = static_cast<std::uint32_t>(state.waitState);
     if (game.tasks) FadeIn(state);
     game.hooks.Run(HookPoint::GameLoaded, game);
-    std::int32_t scene = state.scene;
-    if (game.wait == wait::TitleSaveMenu) {
-        game.wait = wait::Run;
-        scene += kTitleMenuSceneStep;
-    }
+    const ResumePoint resume = ResumePointOf(state);
+    game.wait = resume.wait;
     // LoadScript rewrites the name and the entry it is given.
     const std::string name(state.scriptName, ::strnlen(state.scriptName, sizeof state.scriptName));
     game.LoadScript(name, state.entry);
-    if (game.script) (void)game.script->SeekScene(scene);
+    if (game.script) (void)game.script->SeekScene(resume.scene);
 }
 
 } // namespace tavolle
