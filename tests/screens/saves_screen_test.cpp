@@ -113,7 +113,7 @@ TEST_F(SavesScreenTest, TheExcerptLeavesTheEscapesOutAndKeepsWithinItsBudget) {
         std::string text, excerpt;
     } cases[] = {
         {"ab@ncd", "abcd"},
-        {twentyThree, twentyTwo},                        // 44 bytes of characters
+        {twentyThree, twentyTwo},                           // 44 bytes of characters
         {"a" + twentyThree, "a" + twentyTwo.substr(0, 42)}, // never a half character
         {std::string(60, 'x'), std::string(44, 'x')},
         {"@r@b", ""},
