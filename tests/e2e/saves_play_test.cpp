@@ -3,10 +3,14 @@
 // load's fade-in is the scene at saving (compared with the expected picture in tests/golden).
 
 #include "app/game_controller.h"
+#include "controls/control_board.h"
+#include "controls/control_kinds.h"
+#include "controls/dispatch.h"
 #include "game/game.h"
 #include "game/modes.h"
 #include "persist/save_file.h"
 #include "persist/slot_headers.h"
+#include "platform/files.h"
 #include "platform/gbk.h"
 #include "screens/saves/saves_screen.h"
 #include "screens/scene/scene_screen.h"
@@ -15,6 +19,7 @@
 #include "support/game_driver.h"
 #include "support/golden.h"
 #include "support/scratch_dir.h"
+#include "tasks/task_manager.h"
 #include "text/text_preview.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +134,56 @@ TEST_F(SavesPlay, ALoadBringsBackTheSceneAsItWasSaved) {
     EXPECT_EQ(waitState, wait::Message);
     StepsPastTheInformationLine();
     test::ExpectGolden("saves_at_saving", kScreenWidth, kScreenHeight, OpaqueRgba(*backBuffer));
+}
+
+// The save bar's first row: the bar's own screen is still to come, so a plain plate stands in
+// for the row at the right edge, on the control board.
+class StandInRow : public Task {
+  public:
+    StandInRow() : plate_(30, 50, false) { plate_.Fill(nullptr, 0x406080); }
+    void Create(TaskParam) override {
+        x = 770;
+        y = 35;
+        surface = &plate_;
+    }
+    void Draw() override {
+        if (currentTarget) plate_.BlitAll(*currentTarget, x, y);
+    }
+
+  private:
+    Surface plate_;
+};
+
+TEST_F(SavesPlay, TheSaveBarsRowSavesOnALeftClickAndLoadsOnARightClick) {
+    ASSERT_NO_FATAL_FAILURE(PlayToTheTwoHeroines());
+    controls::ControlBoard* board = game().Find<controls::ControlBoard>();
+    ASSERT_NE(board, nullptr);
+    Task* row = AddTask(new StandInRow);
+    board->Put(controls::id::FirstRow, row);
+    driver->Steps(1);
+    // The pointer comes to the row first: a control takes a click once it is hovered.
+    driver->MoveMouse(785, 60);
+    driver->Steps(2);
+    driver->Click(785, 60);
+    driver->Steps(3);
+    EXPECT_EQ(gameMode, mode::Normal);
+    ASSERT_FALSE(slotHeaders[0].empty()) << "slot 1 saved";
+    EXPECT_TRUE(platform::fileExists("Save\\Save001.dat"));
+    const int left = RecordOf(kLeft);
+
+    waitState = wait::Run;
+    ASSERT_TRUE(StepUntil([&] { return StateOf(kCentre) == StandingPicture::Shown; }));
+    ASSERT_TRUE(StepUntil([&] { return StateOf(kCentre) == -1; }));
+    waitState = wait::Message; // the rows take clicks while the story waits on the player
+    driver->MoveMouse(780, 70);
+    driver->Steps(2);
+    driver->Click(780, 70, platform::PointerButton::Right);
+    driver->Steps(1);
+    EXPECT_EQ(gameMode, mode::Loading);
+    ASSERT_TRUE(StepUntil([&] { return gameMode == mode::Normal; }));
+    EXPECT_EQ(RecordOf(kLeft), left);
+    EXPECT_EQ(RecordOf(kRight), kXingyaoNormal);
+    EXPECT_EQ(waitState, wait::Message);
 }
 
 TEST_F(SavesPlay, ASaveThatCannotBeReadIsRefusedAndThePlayGoesOn) {
