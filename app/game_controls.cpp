@@ -36,7 +36,6 @@ namespace {
 
 using namespace controls;
 
-constexpr int kSelectSound = 1;
 constexpr std::string_view kPointerPictures = "Mouse.ani";
 constexpr int kHelpChipLayer = 6;
 // The script commands that show and hide the pointer.
@@ -237,6 +236,8 @@ class GameControls final : public DispatchHost {
     void OpenBacklog() override { bars_.OpenBacklog(); }
     void CloseWindows() override {
         game_.input.flushRequest = true;
+        // The play the windows come back to (the message screen owns the two window modes).
+        if (game_.mode & mode::kStoryModes) game_.previousMode = game_.mode;
         game_.modes.Open(game_, mode::WindowsHidden);
     }
     void StartAuto() override {
@@ -383,26 +384,6 @@ bool BarActions::Confirm(Confirmation what, int slot) {
     }
 }
 
-bool AnyPress(const InputState& input) {
-    return ((input.left | input.right | input.middle) & MousePressed) ||
-           (input.triggered & InputFunctionKeys);
-}
-
-// The windows hidden by the close-window action come back with any click or key, or the
-// action again; with no story window to wait for, the play returns at once.
-void RegisterWindowModes(Game& game) {
-    game.modes.Register(mode::WindowsHidden, {.step = [](Game& g) {
-                            if (g.input.flushRequest) return;
-                            if (!AnyPress(g.input) && !(g.frame.actions & ActionBitCloseWindow))
-                                return;
-                            g.mode = mode::WindowsReshowing;
-                            if (g.channels) g.channels->playSystemEffect(kSelectSound);
-                        }});
-    game.modes.Register(mode::WindowsReshowing, {.step = [](Game& g) {
-                            if (!g.input.flushRequest) g.modes.Return(g);
-                        }});
-}
-
 // The mouse pointer of the configured type, on the top layer.
 PointerTask* CreatePointer(Game& game) {
     Animation* pictures = game.animations && game.archives
@@ -436,7 +417,6 @@ void RegisterControls(Game& game) {
     controls.history = &game.Keep<BacklogHistory>();
     controls.pointer = CreatePointer(game);
     CreatePermanentTasks(controls.permanent);
-    RegisterWindowModes(game);
     // The script shows and hides the pointer.
     game.commands.Register(kShowPointer, [&controls](Game&, const CommandCall&) {
         if (controls.pointer) controls.pointer->Action2();

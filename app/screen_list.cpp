@@ -4,9 +4,11 @@
 #include "app/screen_list.h"
 
 #include "app/game_controls.h"
+#include "app/save_participants.h"
 #include "game/play.h"
 #include "game/script_pictures.h"
 #include "screens/bars/bars_screen.h"
+#include "screens/message/message_screen.h"
 #include "screens/movie/movie_screen.h"
 #include "screens/saves/saves_screen.h"
 #include "screens/scene/scene_screen.h"
@@ -22,10 +24,12 @@ void RegisterScreens(Game& game) {
     RegisterScreenMotion(game);
     RegisterPlayModes(game);
     RegisterBarsScreen(game);
+    RegisterMessageScreen(game);
     RegisterSceneScreen(game);
     RegisterMovieScreen(game);
     RegisterSavesScreen(game);
     RegisterControls(game);
+    ConnectSaves(game);
 }
 
 } // namespace tavolle

@@ -91,6 +91,11 @@ struct SceneAnswers {
     std::function<bool()> hasBackgroundTask;           // unset: false
     std::function<void()> recomposeStandingPictures;   // unset: nothing to recompose
     std::function<void()> musicStarted;                // unset: no music title shows
+    // The speaker's face became the standing-picture record: every standing picture of that
+    // character showing another record changes to it. Unset: no standing pictures to change.
+    std::function<void(int record)> switchExpression;
+    // Whether the scene's visual hides the face beside the message (unset: it never does).
+    std::function<bool()> faceHidden;
 };
 
 class Game {
@@ -122,6 +127,9 @@ class Game {
     FrameState frame;
     ScreenMotion motion;
     PauseWait pause;
+    // The script asked for an automatic save; it is made at the next message wait (the
+    // HookPoint::AutoSave steps) and forgotten by a new play.
+    bool autoSavePending = false;
     SceneAnswers scene;
 
     // Where screens plug in.

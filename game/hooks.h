@@ -45,6 +45,9 @@ enum class HookPoint : std::size_t {
     // visual and the standing pictures, the message window and its message, the date, the
     // choice menu or the map), before the script is loaded at its place.
     GameLoaded,
+    // The automatic save the script asked for (Game::autoSavePending), made by the text
+    // advance once the story text waits for the player.
+    AutoSave,
     Count
 };
 
@@ -54,6 +57,10 @@ class Hooks {
 
     void Attach(HookPoint point, Step step);
     void Run(HookPoint point, Game& game) const;
+    // Whether any step is attached to the point.
+    bool Attached(HookPoint point) const {
+        return !steps_[static_cast<std::size_t>(point)].empty();
+    }
 
   private:
     std::array<std::vector<Step>, static_cast<std::size_t>(HookPoint::Count)> steps_;

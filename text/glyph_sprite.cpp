@@ -154,17 +154,22 @@ int GlyphSprite::strength(int scale) const {
 void GlyphSprite::Draw() {
     if (state == 7 || !cel_ || !currentTarget) return;
     const GlyphHost& h = host();
-    cel_->DrawAlpha(*currentTarget, screenX + h.TextShakeX(), screenY + h.TextShakeY(), ModeOpacity,
-                    strength(kBodyScale));
+    const int dx = shaken ? h.TextShakeX() : 0, dy = shaken ? h.TextShakeY() : 0;
+    cel_->DrawAlpha(*currentTarget, screenX + dx, screenY + dy, ModeOpacity, strength(kBodyScale));
 }
 
 void GlyphSprite::DrawDecoration() {
     if (state == 7 || !cel_ || !currentTarget) return;
     const GlyphHost& h = host();
     const int s = strength(kDecorationScale);
+    const int dx = shaken ? h.TextShakeX() : 0, dy = shaken ? h.TextShakeY() : 0;
     for (const Offset& o : DecorationOffsets(config.fontEffect))
-        cel_->DrawAlpha(*currentTarget, screenX + h.TextShakeX() + o.dx,
-                        screenY + h.TextShakeY() + o.dy, ModeShadow, s);
+        cel_->DrawAlpha(*currentTarget, screenX + dx + o.dx, screenY + dy + o.dy, ModeShadow, s);
+}
+
+void GlyphSprite::Rehome(Surface* renderSurface) {
+    surface = renderSurface;
+    if (cel_) cel_->Set(renderSurface, cel_->Info());
 }
 
 void GlyphSprite::RenderTo(Surface& target) {

@@ -94,6 +94,9 @@ class GlyphSprite final : public Task {
     void ShowNow();
     // Whether a standing picture is appearing, disappearing or cross-fading.
     static bool SpritesBusy();
+    // The owner's render surface was rebuilt with the old content copied in at the same
+    // place: the glyph and its cel now refer to the new one.
+    void Rehome(Surface* renderSurface);
 
     const Cel* cel() const { return cel_.get(); }
     std::string_view character() const { return {character_, characterLength_}; }
@@ -109,6 +112,7 @@ class GlyphSprite final : public Task {
     int screenX = 0, screenY = 0; // where the cel is drawn
     int slotX = 0, slotY = 0;     // where the glyph lies in the render surface
     bool isGaiji = false;
+    bool shaken = true; // drawn with the text layer's shake
 
   private:
     // The opacity of the body (scale 256) or the decoration's strength (scale 192).

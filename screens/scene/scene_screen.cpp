@@ -6,6 +6,7 @@
 #include "persist/game_state.h"
 #include "resources/archive_plan.h"
 #include "screens/scene/scenery.h"
+#include "screens/scene/visual_picture.h"
 
 namespace tavolle {
 namespace {
@@ -120,6 +121,9 @@ void registerStandCommands(Game& game, SceneScreen& screen) {
                         [&screen](Game&) { return screen.scene.SlotEmpty(screen.waitedSlot); });
 }
 
+// The effect mode under which the message window shows no face.
+constexpr int kFaceHidingEffect = 3;
+
 // A loaded game's scene: its visual as it was shown, at its brightness, and its standing
 // pictures in their slots at once.
 void restoreScene(Game& game, Scenery& scene) {
@@ -149,6 +153,13 @@ void RegisterSceneScreen(Game& game) {
     };
     game.scene.hasBackgroundTask = [&scene] { return scene.CurrentVisual() != nullptr; };
     game.scene.recomposeStandingPictures = [&scene] { scene.RecomposeStandingPictures(); };
+    // The message window's face beside the text: its expression changes the speaker's
+    // standing pictures, and a visual in effect mode 3 hides it.
+    game.scene.switchExpression = [&scene](int record) { scene.SwitchExpression(record); };
+    game.scene.faceHidden = [&scene] {
+        const VisualPicture* visual = scene.CurrentVisual();
+        return visual && visual->effect().mode == kFaceHidingEffect;
+    };
     game.hooks.Attach(HookPoint::SceneEnd, [&scene](Game&) { scene.ClearStandingPictures(); });
     game.hooks.Attach(HookPoint::GameLoaded, [&scene](Game& g) { restoreScene(g, scene); });
 }

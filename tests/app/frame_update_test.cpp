@@ -262,7 +262,8 @@ TEST_F(FrameTest, ScriptedJumpsSendAClickOnReadTextToTheEnding) {
         ASSERT_EQ(controller().script()->IsCurrentSceneRead(), readBefore);
         driver->Click(400, 300);
         driver->Steps(1);
-        EXPECT_EQ(waitState, readBefore ? wait::Transition : wait::Stopped);
+        // On unread text the click only completes the line, which still waits.
+        EXPECT_EQ(waitState, readBefore ? wait::Transition : wait::Message);
         EXPECT_EQ(FramesUntil(4, 40) > 0, readBefore); // once the scene has faded out
         driver.reset();
     }

@@ -28,7 +28,9 @@ TEST_F(Host, TheScenesAnswersAreTheScreensOnceSet) {
     game.scene = {.standingPictureState = [](int slot) { return slot == 3 ? 1 : -1; },
                   .hasBackgroundTask = [] { return true; },
                   .recomposeStandingPictures = [&] { ++recomposed; },
-                  .musicStarted = [&] { ++titles; }};
+                  .musicStarted = [&] { ++titles; },
+                  .switchExpression = {},
+                  .faceHidden = {}};
     EXPECT_EQ(text.StandingPictureState(3), 1);
     EXPECT_EQ(text.StandingPictureState(4), -1);
     EXPECT_TRUE(screen.HasBackgroundTask());

@@ -7,9 +7,12 @@
 #include "graphics/surface_load.h"
 #include "persist/config_file.h"
 #include "resources/archive_set.h"
+#include "script/script_image.h"
 #include "support/demo_game.h"
 #include "support/host_files.h"
+#include "support/pac_files.h"
 #include "support/run_command.h"
+#include "tools/scriptc/compiler.h"
 
 #include <gtest/gtest.h>
 
@@ -353,6 +356,44 @@ class GameProgramTest : public ::testing::Test {
     std::unique_ptr<Child> display_, windowManager_;
 };
 
+TEST_F(GameProgramTest, ShowsTheStorysFirstLineInTheMessageWindow) {
+    // An add-on archive's start-up script wins over the demo's and starts the prologue at
+    // once, as the title screen's start does.
+    const tavolle::scriptc::CompileResult compiled = tavolle::scriptc::compileSource(
+        "start.tvs", "entry 0\nloadScript(\"僾儘儘乕僌.bin\", 0)\nhalt\nentry 1\nhalt\n");
+    ASSERT_TRUE(compiled.ok());
+    const std::map<std::string, std::vector<std::uint8_t>> files = {
+        {"System.bin", tavolle::serializeScriptImage(compiled.image)}};
+    tavolle::test::writePac(dir_ / "game" / "Classic.pac", tavolle::Compression::Stored, files);
+    std::unique_ptr<Child> game = StartGame("game.log");
+    std::string window;
+    for (int i = 0; i < 300 && window.empty() && game->running(); ++i) {
+        window = FindWindow(game->pid());
+        if (window.empty()) std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_FALSE(window.empty()) << "no game window; log: " << Log("game.log");
+    ASSERT_TRUE(WaitForSize(window, 800, 600));
+    ASSERT_TRUE(Tool({"xdotool", "windowactivate", window}) ||
+                Tool({"xdotool", "windowfocus", window}));
+    // The window's frame fills its place at the bottom; the line's glyphs are light strokes
+    // on the window's dark inside, where the text starts.
+    const auto until = std::chrono::steady_clock::now() + 60s;
+    int framed = 0, strokes = 0;
+    while ((framed < 40000 || strokes < 300) && std::chrono::steady_clock::now() < until) {
+        const Image now = Screenshot(window);
+        ASSERT_EQ(now.width, 800);
+        framed = strokes = 0;
+        for (int y = 420; y < 580; ++y)
+            for (int x = 40; x < 770; ++x)
+                framed += now.at(x, y) != 0;
+        for (int y = 434; y < 462; ++y)
+            for (int x = 154; x < 520; ++x)
+                strokes += (now.at(x, y) & 0xFF) > 0xC0;
+    }
+    EXPECT_GE(framed, 40000) << "no message window; log: " << Log("game.log");
+    EXPECT_GE(strokes, 300) << "no text in the window";
+    game.reset();
+}
 } // namespace
 
 // A picture of the demo game, as the game loads it.

@@ -33,6 +33,8 @@ namespace {
 constexpr int kShop = 1;
 constexpr int kXingyaoNormal = 6;
 constexpr int kCentre = 0, kLeft = 1, kRight = 2;
+// The message's text goes through the font library, whose rounding may differ by a level.
+constexpr test::GoldenTolerance kTextTolerance{.channel = 40, .share = 0.002};
 
 class SavesPlay : public test::ScratchDir {
   protected:
@@ -60,26 +62,48 @@ class SavesPlay : public test::ScratchDir {
     }
     Game& game() { return driver->game().game(); }
 
-    bool StepUntil(const std::function<bool()>& done, int limit = 1500) {
+    // Frames until `done` holds, at most `limit`; a message the script waits on is clicked
+    // away (every other frame: the first click completes the line, the next dismisses it).
+    bool StepUntil(const std::function<bool()>& done, int limit = 3000) {
         for (int frame = 0; frame < limit; ++frame) {
             if (done()) return true;
+            const bool click = WaitsForMessage() && frame % 2 == 0;
+            if (click) driver->Click(400, 300);
             driver->Step();
+            if (click) driver->MoveMouse(test::kMouseAway.x, test::kMouseAway.y);
         }
         return done();
+    }
+    static bool WaitsForMessage() {
+        for (std::uint32_t w : {0x4u, 0x8u, 0x10u, 0x20u, 0x100000u})
+            if (waitState == w) return true;
+        return false;
     }
     int StateOf(int slot) const { return scene->StandingPictureState(slot); }
     int RecordOf(int slot) const { return scene->Slot(slot) ? scene->Slot(slot)->record() : -1; }
 
-    // The prologue played to where both heroines stand in the shop, the script then waiting
-    // on the message that follows (as the message window makes it wait for its click).
+    // The prologue played to where both heroines stand in the shop and the stranger's first
+    // line waits, complete, for the player's click.
     void PlayToTheTwoHeroines() {
         driver->game().LoadScript(platform::gbk("僾儘儘乕僌.bin"), 0);
         waitState = wait::Run;
         ASSERT_TRUE(StepUntil([&] {
             return RecordOf(kRight) == kXingyaoNormal && StateOf(kRight) == StandingPicture::Shown;
         }));
-        waitState = wait::Message;
-        driver->Steps(2);
+        for (int frame = 0; frame < 300 && !WaitsForMessage(); ++frame)
+            driver->Step();
+        ASSERT_TRUE(WaitsForMessage());
+        driver->Steps(200); // the line revealed in full
+    }
+    // The stranger's line and what follows, read on.
+    void ReadOn(int lines) {
+        for (int i = 0; i < 2 * lines; ++i) {
+            driver->Click(400, 300);
+            driver->Steps(2);
+            driver->MoveMouse(test::kMouseAway.x, test::kMouseAway.y);
+            for (int frame = 0; frame < 600 && !WaitsForMessage(); ++frame)
+                driver->Step();
+        }
     }
     // A quick save or load as the save bar's row asks for it.
     void Quick(bool load, int slot) {
@@ -97,7 +121,8 @@ class SavesPlay : public test::ScratchDir {
 
 TEST_F(SavesPlay, ALoadBringsBackTheSceneAsItWasSaved) {
     ASSERT_NO_FATAL_FAILURE(PlayToTheTwoHeroines());
-    test::ExpectGolden("saves_at_saving", kScreenWidth, kScreenHeight, OpaqueRgba(*backBuffer));
+    test::ExpectGolden("saves_at_saving", kScreenWidth, kScreenHeight, OpaqueRgba(*backBuffer),
+                       kTextTolerance);
     const std::int32_t music = gameState.musicTrackA;
     const int left = RecordOf(kLeft);
     ASSERT_GE(left, 0);
@@ -108,17 +133,24 @@ TEST_F(SavesPlay, ALoadBringsBackTheSceneAsItWasSaved) {
     EXPECT_EQ(slotHeaders[0].month, 10);
     EXPECT_EQ(slotHeaders[0].day, 5);
     EXPECT_EQ(slotHeaders[0].savedAt[4], 30);
-    EXPECT_EQ(slotHeaders[0].speaker, 11) << "no message shows yet";
-    // The thumbnail is the scene reduced; the frame at saving shows nothing over the scene.
+    EXPECT_NE(slotHeaders[0].speaker, 11) << "a message shows";
+    EXPECT_EQ(std::string(slotHeaders[0].excerpt), platform::gbk("一个菠萝包。"));
+    // The thumbnail is the scene reduced without the windows over it: above the name window
+    // (y 350) it is the frame reduced; over the message window it is not.
     std::array<std::uint32_t, kThumbnailWidth * kThumbnailHeight> expected{};
     ReduceThumbnail(*backBuffer, expected);
-    int differing = 0;
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        differing += (expected[i] & 0xFFFFFF) != slotHeaders[0].thumbnail[i];
-    EXPECT_EQ(differing, 0);
+    int above = 0, over = 0;
+    for (int j = 0; j < kThumbnailHeight; ++j)
+        for (int i = 0; i < kThumbnailWidth; ++i) {
+            const std::size_t at = static_cast<std::size_t>(j) * kThumbnailWidth + i;
+            const bool same = (expected[at] & 0xFFFFFF) == slotHeaders[0].thumbnail[at];
+            if (6 * j + 6 <= 350) above += !same;
+            if (j >= 75 && j < 95 && i >= 30 && i < 100) over += !same;
+        }
+    EXPECT_EQ(above, 0);
+    EXPECT_GT(over, 1000);
 
     // Played on: both leave and the shop is empty.
-    waitState = wait::Run;
     ASSERT_TRUE(StepUntil([&] { return StateOf(kCentre) == StandingPicture::Shown; }));
     ASSERT_TRUE(StepUntil([&] { return StateOf(kCentre) == -1; }));
     StepsPastTheInformationLine();
@@ -133,7 +165,8 @@ TEST_F(SavesPlay, ALoadBringsBackTheSceneAsItWasSaved) {
     ASSERT_TRUE(StepUntil([&] { return gameMode == mode::Normal; }));
     EXPECT_EQ(waitState, wait::Message);
     StepsPastTheInformationLine();
-    test::ExpectGolden("saves_at_saving", kScreenWidth, kScreenHeight, OpaqueRgba(*backBuffer));
+    test::ExpectGolden("saves_at_saving", kScreenWidth, kScreenHeight, OpaqueRgba(*backBuffer),
+                       kTextTolerance);
 }
 
 // The save bar's first row: the bar's own screen is still to come, so a plain plate stands in
@@ -171,10 +204,11 @@ TEST_F(SavesPlay, TheSaveBarsRowSavesOnALeftClickAndLoadsOnARightClick) {
     EXPECT_TRUE(platform::fileExists("Save\\Save001.dat"));
     const int left = RecordOf(kLeft);
 
-    waitState = wait::Run;
     ASSERT_TRUE(StepUntil([&] { return StateOf(kCentre) == StandingPicture::Shown; }));
     ASSERT_TRUE(StepUntil([&] { return StateOf(kCentre) == -1; }));
-    waitState = wait::Message; // the rows take clicks while the story waits on the player
+    // The rows take clicks while the story waits on the player.
+    for (int frame = 0; frame < 300 && !WaitsForMessage(); ++frame)
+        driver->Step();
     driver->MoveMouse(780, 70);
     driver->Steps(2);
     driver->Click(780, 70, platform::PointerButton::Right);

@@ -52,11 +52,12 @@ class ScenePlay : public test::ScratchDir {
         waitState = wait::Run;
     }
     // Frames until `done` holds, at most `limit`; false when it never did. A message the
-    // script waits on is clicked away.
+    // script waits on is clicked away (every other frame, so that each click is a new press:
+    // the first completes the line, the next dismisses it).
     bool StepUntil(const std::function<bool()>& done, int limit = 1200) {
         for (int frame = 0; frame < limit; ++frame) {
             if (done()) return true;
-            const bool click = WaitsForMessage();
+            const bool click = WaitsForMessage() && frame % 2 == 0;
             if (click) driver->Click(400, 300);
             driver->Step();
             if (click) TakeTheMouseAway();
