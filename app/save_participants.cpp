@@ -33,7 +33,8 @@ void RestoreMessage(Game& game, const GameState& state) {
     LastMessage last;
     last.speaker = state.lastSpeaker;
     last.face = state.lastFace;
-    last.name.assign(state.lastSpeakerName, ::strnlen(state.lastSpeakerName, sizeof state.lastSpeakerName));
+    last.name.assign(state.lastSpeakerName,
+                     ::strnlen(state.lastSpeakerName, sizeof state.lastSpeakerName));
     last.text.assign(state.lastMessage, ::strnlen(state.lastMessage, sizeof state.lastMessage));
     if (state.messageWindowVariant >= 0 || !last.text.empty())
         RestoreLastMessage(game, last, state.messageWindowVariant == 1);

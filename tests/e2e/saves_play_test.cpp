@@ -220,6 +220,23 @@ TEST_F(SavesPlay, TheSaveBarsRowSavesOnALeftClickAndLoadsOnARightClick) {
     EXPECT_EQ(waitState, wait::Message);
 }
 
+// The automatic save the script asks for is made at the next line that waits for the player,
+// into Save100.dat, the older ones moving one place down.
+TEST_F(SavesPlay, TheAutomaticSaveIsMadeAtTheNextLineAndRotates) {
+    ASSERT_NO_FATAL_FAILURE(PlayToTheTwoHeroines());
+    for (int save = 1; save <= 2; ++save) {
+        game().autoSavePending = true;
+        ASSERT_NO_FATAL_FAILURE(ReadOn(1));
+        EXPECT_FALSE(game().autoSavePending);
+        ASSERT_FALSE(slotHeaders[kFirstAutoSlot].empty()) << save;
+        EXPECT_TRUE(platform::fileExists("Save\\Save100.dat"));
+        EXPECT_EQ(platform::fileExists("Save\\Save101.dat"), save == 2);
+    }
+    EXPECT_TRUE(slotHeaders[kFirstAutoSlot + 2].empty());
+    EXPECT_STRNE(slotHeaders[kFirstAutoSlot].excerpt, slotHeaders[kFirstAutoSlot + 1].excerpt)
+        << "each made at its own line";
+}
+
 TEST_F(SavesPlay, ASaveThatCannotBeReadIsRefusedAndThePlayGoesOn) {
     ASSERT_NO_FATAL_FAILURE(PlayToTheTwoHeroines());
     ASSERT_NO_FATAL_FAILURE(Quick(false, 4));
