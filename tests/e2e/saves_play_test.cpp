@@ -10,8 +10,10 @@
 #include "game/modes.h"
 #include "persist/save_file.h"
 #include "persist/slot_headers.h"
+#include "platform/bytes.h"
 #include "platform/files.h"
 #include "platform/gbk.h"
+#include "resources/huffman_codec.h"
 #include "screens/saves/saves_screen.h"
 #include "screens/scene/scene_screen.h"
 #include "screens/scene/scenery.h"
@@ -135,6 +137,25 @@ TEST_F(SavesPlay, ALoadBringsBackTheSceneAsItWasSaved) {
     EXPECT_EQ(slotHeaders[0].savedAt[4], 30);
     EXPECT_NE(slotHeaders[0].speaker, 11) << "a message shows";
     EXPECT_EQ(std::string(slotHeaders[0].excerpt), platform::gbk("一个菠萝包。"));
+    // The file as an outside reader of its layout sees it.
+    const std::vector<std::uint8_t> file = *platform::readWholeFile("Save\\Save001.dat");
+    ASSERT_GT(file.size(), 53312u);
+    EXPECT_EQ(platform::loadU32(&file[0]), 100u);
+    EXPECT_EQ(platform::loadU32(&file[4]), 123788u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&file[8 + 53200])),
+              platform::gbk("一个菠萝包。"));
+    EXPECT_EQ(platform::loadI32(&file[8 + 53256]), 10); // the story's month
+    const std::uint32_t n = platform::loadU32(&file[53308]);
+    ASSERT_EQ(file.size(), 53312u + n);
+    std::vector<std::uint8_t> block(70488);
+    HuffmanCodec::decode(block, std::span(file).subspan(53312));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&block[66048])),
+              platform::gbk("僾儘儘乕僌.bin"));
+    EXPECT_EQ(platform::loadU32(&block[70352]), wait::Message);
+    EXPECT_EQ(platform::loadI32(&block[70380]), kShop);
+    EXPECT_EQ(platform::loadI32(&block[68548 + 4 * kRight]), kXingyaoNormal);
+    EXPECT_EQ(platform::loadI32(&block[70408]), music);
+
     // The thumbnail is the scene reduced without the windows over it: above the name window
     // (y 350) it is the frame reduced; over the message window it is not.
     std::array<std::uint32_t, kThumbnailWidth * kThumbnailHeight> expected{};

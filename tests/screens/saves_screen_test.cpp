@@ -12,6 +12,7 @@
 #include "resources/data_tables.h"
 #include "support/fake_game_operations.h"
 #include "support/scratch_dir.h"
+#include "text/backlog_history.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +205,24 @@ TEST_F(SavesScreenTest, AGameSavedFromTheTitlesMenuGoesOnTwoScenesFurther) {
         EXPECT_EQ(resume.wait, c.expected.wait);
         EXPECT_EQ(resume.scene, c.expected.scene);
     }
+}
+
+TEST_F(SavesScreenTest, TheBacklogGoesIntoTheBlockInOrderAndComesBackAlone) {
+    BacklogHistory& history = game.Keep<BacklogHistory>();
+    for (int n = 0; n < 70; ++n)
+        history.Add(n % 12, n, "line " + std::to_string(n));
+    auto state = std::make_unique<GameState>();
+    StoreBacklog(game, *state);
+    EXPECT_EQ(std::string(state->backlog[0].text), "line 6") << "the oldest of the 64 kept";
+    EXPECT_EQ(std::string(state->backlog[63].text), "line 69");
+    EXPECT_EQ(state->backlog[63].face, 69);
+    // A list ends at its first empty text.
+    state->backlog[2].text[0] = '\0';
+    history.Add(1, 1, "from the play before");
+    RestoreBacklog(game, *state);
+    ASSERT_EQ(history.size(), 2u);
+    EXPECT_EQ(history.entries()[1].text, "line 7");
+    EXPECT_EQ(history.entries()[1].speaker, 7);
 }
 
 TEST_F(SavesScreenTest, LoadedNumbersOutsideTheirTablesMeanNone) {
