@@ -176,6 +176,20 @@ TEST_F(SavesScreenTest, AConfirmedLoadFadesTheSceneOutAndWaitsForIt) {
     EXPECT_EQ(gameMode, mode::SaveMenu);
 }
 
+TEST_F(SavesScreenTest, ASaveThatCannotBeWrittenKeepsTheOldHeaderAndFile) {
+    ASSERT_TRUE(SaveSlot(game, 0));
+    const SlotHeader before = slotHeaders[0];
+    // Slot 2's place is taken by a folder that cannot be replaced.
+    ASSERT_TRUE(platform::makeDirectory("Save\\Save002.dat"));
+    ASSERT_TRUE(platform::makeDirectory("Save\\Save002.dat\\kept"));
+    gameState.month = 11;
+    EXPECT_FALSE(SaveSlot(game, 1));
+    EXPECT_TRUE(slotHeaders[1].empty());
+    EXPECT_EQ(saves->lastSaved, 0);
+    EXPECT_TRUE(platform::directoryExists("Save\\Save002.dat\\kept"));
+    EXPECT_EQ(std::memcmp(&slotHeaders[0], &before, sizeof before), 0);
+}
+
 TEST_F(SavesScreenTest, EmptyAndDamagedSlotsAreRefusedBeforeAnythingChanges) {
     EXPECT_FALSE(AskToLoad(game, 5));
     ASSERT_TRUE(platform::makeDirectory("Save\\"));
