@@ -97,7 +97,7 @@ void BM_LoadSlotToItsFirstFrame(benchmark::State& state) {
         return state.SkipWithError("the demo game did not start or save");
     for (auto _ : state) {
         if (!ReadSlotForLoad(demo.game(), 0)) return state.SkipWithError("the save did not read");
-        ApplyLoadedGame(demo.game());
+        if (!ApplyLoadedGame(demo.game())) return state.SkipWithError("nothing to load");
         demo.Frames(1);
     }
 }

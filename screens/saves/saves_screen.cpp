@@ -73,8 +73,13 @@ void StepLoading(Game& game) {
     SavesScreen& saves = *FindSavesScreen(game);
     if (!NoFade(game) || (saves.answers.messageWindowShown && saves.answers.messageWindowShown()))
         return;
-    ApplyLoadedGame(game);
-    game.mode = mode::LoadDone;
+    if (ApplyLoadedGame(game)) {
+        game.mode = mode::LoadDone;
+        return;
+    }
+    // Nothing to take in: the scene has gone, the play starts again from the title.
+    game.mode = game.previousMode = mode::Normal;
+    game.modes.Open(game, mode::ReturningToTitle);
 }
 
 void StepLoadDone(Game& game) {

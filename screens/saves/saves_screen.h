@@ -72,7 +72,8 @@ bool SaveSlot(Game& game, int slot);
 [[nodiscard]] bool ReadSlotForLoad(Game& game, int slot);
 // Takes in the block ReadSlotForLoad kept and rebuilds the scene from it (the game's state
 // reset first), then loads the saved script at its entry and seeks the saved scene.
-void ApplyLoadedGame(Game& game);
+// False, with nothing changed, when no block was kept.
+[[nodiscard]] bool ApplyLoadedGame(Game& game);
 // Moves the automatic saves one place down and saves into slot 99.
 void AutoSave(Game& game);
 

@@ -136,9 +136,9 @@ bool ReadSlotForLoad(Game& game, int slot) {
     return true;
 }
 
-void ApplyLoadedGame(Game& game) {
+bool ApplyLoadedGame(Game& game) {
     SavesScreen* saves = FindSavesScreen(game);
-    if (!saves || !saves->loaded) return;
+    if (!saves || !saves->loaded) return false;
     const std::unique_ptr<GameState> block = std::move(saves->loaded);
     game.ResetGameState();
     std::memcpy(&game.state, block.get(), sizeof(GameState));
@@ -155,6 +155,7 @@ void ApplyLoadedGame(Game& game) {
     const std::string name(state.scriptName, ::strnlen(state.scriptName, sizeof state.scriptName));
     game.LoadScript(name, state.entry);
     if (game.script) (void)game.script->SeekScene(resume.scene);
+    return true;
 }
 
 } // namespace tavolle
