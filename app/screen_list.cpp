@@ -8,10 +8,13 @@
 #include "game/play.h"
 #include "game/script_pictures.h"
 #include "screens/bars/bars_screen.h"
+#include "screens/day/day_screen.h"
+#include "screens/ending/ending_screen.h"
 #include "screens/message/message_screen.h"
 #include "screens/movie/movie_screen.h"
 #include "screens/saves/saves_screen.h"
 #include "screens/scene/scene_screen.h"
+#include "screens/title/title_screen.h"
 
 namespace tavolle {
 
@@ -27,8 +30,11 @@ void RegisterScreens(Game& game) {
     RegisterMessageScreen(game);
     RegisterSceneScreen(game);
     RegisterMovieScreen(game);
+    RegisterDayScreen(game);
+    RegisterEndingScreen(game);
     RegisterSavesScreen(game);
     RegisterControls(game);
+    RegisterTitleScreen(game);
     ConnectSaves(game);
 }
 

@@ -50,6 +50,7 @@ class SavesPlay : public test::ScratchDir {
         driver->Steps(2);
         driver->MoveMouse(-100, -100); // the game's pointer out of the frames
         driver->Steps(1);
+        driver->DismissTitle();
         scene = FindScenery(game());
         ASSERT_NE(scene, nullptr);
         saves = FindSavesScreen(game());
