@@ -157,8 +157,9 @@ TEST_F(SavesPlay, ALoadBringsBackTheSceneAsItWasSaved) {
     EXPECT_EQ(platform::loadI32(&block[68548 + 4 * kRight]), kXingyaoNormal);
     EXPECT_EQ(platform::loadI32(&block[70408]), music);
 
-    // The thumbnail is the scene reduced without the windows over it: above the name window
-    // (y 350) it is the frame reduced; over the message window it is not.
+    // The thumbnail is the scene reduced without the windows over it: below the date window
+    // (y 60) and above the name window (y 350) it is the frame reduced; over the message
+    // window it is not.
     std::array<std::uint32_t, kThumbnailWidth * kThumbnailHeight> expected{};
     ReduceThumbnail(*backBuffer, expected);
     int above = 0, over = 0;
@@ -166,7 +167,7 @@ TEST_F(SavesPlay, ALoadBringsBackTheSceneAsItWasSaved) {
         for (int i = 0; i < kThumbnailWidth; ++i) {
             const std::size_t at = static_cast<std::size_t>(j) * kThumbnailWidth + i;
             const bool same = (expected[at] & 0xFFFFFF) == slotHeaders[0].thumbnail[at];
-            if (6 * j + 6 <= 350) above += !same;
+            if (6 * j >= 60 && 6 * j + 6 <= 350) above += !same;
             if (j >= 75 && j < 95 && i >= 30 && i < 100) over += !same;
         }
     EXPECT_EQ(above, 0);

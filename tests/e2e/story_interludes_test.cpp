@@ -53,6 +53,7 @@ class StoryInterludes : public test::ScratchDir {
     Game& game() { return driver->game().game(); }
     // The story reaches a scene: its script from the start.
     void Begin(std::string_view script) {
+        driver->DismissTitle(); // the start-up script has opened the title screen
         game().LoadScript(script, 0);
         waitState = wait::Run;
     }
