@@ -1,9 +1,9 @@
 // Saving and loading on the demo game the build made, played to a scene of the prologue
-// (the shop, both heroines standing): saving a slot (the thumbnail, the block's encoding, the
-// file written through its temporary file), and loading one to its first frame (the file
-// read and checked, the block taken in, the scene rebuilt, the script loaded at its scene and
-// one frame updated and drawn; the fade-out before it is time, not work, and is left out).
-// Goal: each within 20 ms.
+// (the shop, both heroines standing, the stranger's line in the message window): saving a slot (the
+// thumbnail, the block's encoding, the file written through its temporary file), and loading one to
+// its first frame (the file read and checked, the block taken in, the scene rebuilt, the script
+// loaded at its scene and one frame updated and drawn; the fade-out before it is time, not work,
+// and is left out). Goal: each within 20 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +15,8 @@
 #include "platform/fakes/fake_services.h"
 #include "platform/gbk.h"
 #include "screens/saves/saves_screen.h"
+#include "screens/title/title_screen.h"
+#include "screens/title/title_screen_task.h"
 
 #include <filesystem>
 #include <memory>
@@ -49,14 +51,20 @@ class DemoGame {
         host_.input.mouse()->press(platform::PointerButton::Left);
         host_.input.mouse()->release(platform::PointerButton::Left);
         Frames(3);
+        if (TitleScreen* title = FindTitleScreen(game())) title->Remove();
+        Frames(1);
+        gameMode = mode::Normal;
         controller_->LoadScript(platform::gbk("僾儘儘乕僌.bin"), 0);
         waitState = wait::Run;
-        // Until the second heroine has come in on the right.
-        for (int frame = 0; frame < 1500 && gameState.standingPictures[2] < 0; ++frame)
+        // Read on until the second heroine has come in on the right, and her line shows.
+        for (int frame = 0; frame < 3000 && gameState.standingPictures[2] < 0; ++frame) {
+            if (waitState == wait::Message && frame % 2 == 0) {
+                host_.input.mouse()->press(platform::PointerButton::Left);
+                host_.input.mouse()->release(platform::PointerButton::Left);
+            }
             Frames(1);
-        Frames(60);
-        waitState = wait::Message;
-        Frames(2);
+        }
+        Frames(200);
     }
     ~DemoGame() {
         app_.reset();
