@@ -149,7 +149,7 @@ TEST_F(FrameTest, SystemVariablesAreKeptInTheConfiguration) {
 }
 
 TEST_F(FrameTest, TheExecutorIgnoresTheCommandsItDoesNotCarryOutYet) {
-    // The map selection is not carried out yet: the script runs past it.
+    // The map is not carried out yet: the script runs past it.
     StartWith("mapSelect()\nremoveVisual()\nsetVar(1, 2)");
     EXPECT_FALSE(controller().game().commands.Handles(12));
     EXPECT_TRUE(controller().game().commands.Handles(81));
