@@ -27,6 +27,7 @@
 #include "screens/choice/map_select.h"
 #include "screens/config/config_screen.h"
 #include "screens/message/message_screen.h"
+#include "screens/saves/saves_screen.h"
 #include "sound/channels/sound_channels.h"
 #include "tasks/task_manager.h"
 #include "text/backlog_history.h"
@@ -366,14 +367,6 @@ void BarActions::ResetAutoCounter() {
 void BarActions::TogglePin(Bar bar) {
     ToggleBarPin(controls_.game(), BarKindOf(bar));
 }
-bool BarActions::Confirm(Confirmation what, int) {
-    // The slot a save or load confirmation asks about is the save menu's to remember.
-    return OpenConfirmation(controls_.game(), what == Confirmation::Save   ? ConfirmKind::Save
-                                              : what == Confirmation::Load ? ConfirmKind::Load
-                                              : what == Confirmation::Exit
-                                                  ? ConfirmKind::Exit
-                                                  : ConfirmKind::ReturnToTitle);
-}
 bool BarActions::ChoiceOpen() const {
     return controls_.ChoiceOpen();
 }
@@ -412,6 +405,23 @@ bool BarActions::BacklogShown() const {
 }
 int BarActions::SaveListPosition() const {
     return controls_.SaveListPosition();
+}
+// Saves and loads ask through the saves screen, which reads a slot to be loaded first; the
+// return to the title and the end of the game have no window yet.
+// A save or load is the saves screen's (it asks its yes/no window and remembers the slot); the
+// return to the title and the exit ask the bars screen's windows.
+bool BarActions::Confirm(Confirmation what, int slot) {
+    Game& game = controls_.game();
+    switch (what) {
+    case Confirmation::Save:
+        return AskToSave(game, slot);
+    case Confirmation::Load:
+        return AskToLoad(game, slot);
+    case Confirmation::Exit:
+        return OpenConfirmation(game, ConfirmKind::Exit);
+    default:
+        return OpenConfirmation(game, ConfirmKind::ReturnToTitle);
+    }
 }
 
 // The mouse pointer of the configured type, on the top layer.

@@ -4,6 +4,7 @@
 #include "app/screen_list.h"
 
 #include "app/game_controls.h"
+#include "app/save_participants.h"
 #include "game/play.h"
 #include "game/script_pictures.h"
 #include "screens/bars/bars_screen.h"
@@ -13,6 +14,7 @@
 #include "screens/ending/ending_screen.h"
 #include "screens/message/message_screen.h"
 #include "screens/movie/movie_screen.h"
+#include "screens/saves/saves_screen.h"
 #include "screens/scene/scene_screen.h"
 #include "screens/title/title_screen.h"
 
@@ -34,8 +36,10 @@ void RegisterScreens(Game& game) {
     RegisterEndingScreen(game);
     RegisterChoiceScreen(game);
     RegisterConfigScreen(game);
+    RegisterSavesScreen(game);
     RegisterControls(game);
     RegisterTitleScreen(game);
+    ConnectSaves(game);
 }
 
 } // namespace tavolle

@@ -37,6 +37,14 @@ enum class HookPoint : std::size_t {
     // ended and the standing pictures composed: a choice menu's or the map's text goes when
     // no story text shows.
     TransitionStarts,
+    // A game is being saved: each screen writes what it shows into the game-state block
+    // (the message and its speaker, the backlog) before the block is stored.
+    GameSaving,
+    // A saved game's block has been taken in (the music, the effect channels and the screen
+    // effects restarted, the wait state set): each screen shows again what the block says (the
+    // visual and the standing pictures, the message window and its message, the date, the
+    // choice menu or the map), before the script is loaded at its place.
+    GameLoaded,
     // The automatic save the script asked for (Game::autoSavePending), made by the text
     // advance once the story text waits for the player.
     AutoSave,

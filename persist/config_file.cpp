@@ -1,5 +1,7 @@
 #include "persist/config_file.h"
 
+#include "persist/whole_stream.h"
+
 #include "platform/bytes.h"
 #include "platform/files.h"
 #include "resources/huffman_codec.h"
@@ -13,26 +15,6 @@ namespace tavolle {
 namespace {
 
 constexpr std::size_t kHeaderSize = 8;
-// Enough zero bytes after a stream to hold a whole code tree (at most 320 bytes) and one more
-// code (at most 255 bits).
-constexpr std::size_t kProbePadding = 512;
-
-// Decodes `out.size()` bytes and tells whether the stream holds them all. The decoder reads
-// past its input as 0xFF bytes and never reports running short, so the stream is decoded a
-// second time with zero bytes behind it: where a code ran past the end, the two decodings go
-// opposite ways down the tree and differ. A tree the decoder refuses decodes as 0xFF bytes
-// only, which a sound stream gives only from a tree of that single leaf.
-bool decodeWhole(std::span<std::uint8_t> out, std::span<const std::uint8_t> stream) {
-    HuffmanCodec::decode(out, stream);
-    std::vector<std::uint8_t> padded(stream.begin(), stream.end());
-    padded.resize(stream.size() + kProbePadding, 0);
-    std::vector<std::uint8_t> probe(out.size());
-    HuffmanCodec::decode(probe, padded);
-    if (!std::equal(out.begin(), out.end(), probe.begin())) return false;
-    const bool allFF =
-        std::all_of(out.begin(), out.end(), [](std::uint8_t b) { return b == 0xFF; });
-    return !allFF || HuffmanCodec::isSingleLeaf(stream);
-}
 
 } // namespace
 
@@ -52,7 +34,7 @@ ConfigImageRead decodeConfigImage(std::span<const std::uint8_t> file, ConfigImag
     if (!reader.ok() || format != kConfigFormat || size != kConfigSize)
         return ConfigImageRead::Foreign;
     ConfigImage decoded;
-    if (!decodeWhole(decoded, file.subspan(kHeaderSize))) return ConfigImageRead::Damaged;
+    if (!DecodeWholeStream(decoded, file.subspan(kHeaderSize))) return ConfigImageRead::Damaged;
     image = decoded;
     return ConfigImageRead::Read;
 }

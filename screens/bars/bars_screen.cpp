@@ -97,8 +97,8 @@ void RegisterBarsScreen(Game& game) {
         if (auto* board = g.Find<controls::ControlBoard>(); board && board->dispatch)
             board->dispatch->ClearHover();
     });
-    // Back at the title the bars are off until the script switches them on again.
-    game.hooks.Attach(HookPoint::NewPlay, [&bars](Game&) { bars.enabled = false; });
+    // A new play leaves the switch as the script set it: the title's entry switches the bars
+    // off itself, and a load (which starts a new play) keeps the bars of the play it replaces.
 }
 
 bool BarsEnabled(const Game& game) {

@@ -117,6 +117,10 @@ void RegisterDayScreen(Game& game) {
         RemoveDate(screen);
     });
     game.hooks.Attach(HookPoint::NewPlay, [&screen](Game&) { RemoveDate(screen); });
+    // A loaded game shows its date again when it was shown at saving.
+    game.hooks.Attach(HookPoint::GameLoaded, [&screen](Game& g) {
+        if (g.state.dateShown != 0) ShowDate(g, screen);
+    });
     game.commands.Register(kStartDayChange, [&screen](Game& g, const CommandCall&) {
         StartDayChange(g, screen);
         return 0;

@@ -124,6 +124,22 @@ void registerStandCommands(Game& game, SceneScreen& screen) {
 // The effect mode under which the message window shows no face.
 constexpr int kFaceHidingEffect = 3;
 
+// A loaded game's scene: its visual as it was shown, at its brightness, and its standing
+// pictures in their slots at once.
+void restoreScene(Game& game, Scenery& scene) {
+    const GameState& state = game.state;
+    const std::int32_t brightness = state.brightness;
+    if (IsVisualNumber(state.visual))
+        scene.ShowVisual({state.visual, state.visualShow[0], state.visualShow[1],
+                          state.visualShow[2], state.visualShow[3]});
+    else
+        scene.RemoveVisual();
+    for (int slot = 0; slot < kStandingSlots; ++slot)
+        if (state.standingPictures[slot] >= 0)
+            scene.RestoreStand(state.standingPictures[slot], slot);
+    if (brightness != kFullBrightness) scene.SetBrightness(brightness);
+}
+
 } // namespace
 
 void RegisterSceneScreen(Game& game) {
@@ -145,6 +161,7 @@ void RegisterSceneScreen(Game& game) {
         return visual && visual->effect().mode == kFaceHidingEffect;
     };
     game.hooks.Attach(HookPoint::SceneEnd, [&scene](Game&) { scene.ClearStandingPictures(); });
+    game.hooks.Attach(HookPoint::GameLoaded, [&scene](Game& g) { restoreScene(g, scene); });
 }
 
 Scenery* FindScenery(const Game& game) {

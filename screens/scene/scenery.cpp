@@ -47,6 +47,12 @@ void Scenery::showAtOnce(int record, int slot) {
     AddNewTask<StandingPicture>(0, *this, slot, record, 0, 0);
 }
 
+void Scenery::RestoreStand(int record, int slot) {
+    if (!IsStandingSlot(slot) || !IsStandRecord(record)) return;
+    recordStand(slot, record);
+    showAtOnce(record, slot);
+}
+
 bool Scenery::ShowStand(int record, int slot, int direction, int duration, bool noWait) {
     if (!IsStandingSlot(slot) || !IsStandRecord(record)) return false;
     endTransition();

@@ -59,6 +59,8 @@ class Scenery {
     void RecomposeStandingPictures();
     // Kills every standing picture.
     void ClearStandingPictures();
+    // A saved game's standing picture, shown in its slot at once.
+    void RestoreStand(int record, int slot);
     // The message window's change of a speaker's expression: every standing picture of the
     // record's character that shows another record cross-fades to it.
     void SwitchExpression(int record);

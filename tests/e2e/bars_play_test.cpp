@@ -167,7 +167,7 @@ TEST_F(BarsPlay, EachConfirmationAsItShows) {
         driver->Steps(8);
         EXPECT_FALSE(ConfirmationOpen(game()));
         EXPECT_FALSE(ConfirmationAnswer(game()));
-        EXPECT_EQ(gameMode, c.asking == mode::QuickConfirm ? c.asking : mode::Normal);
+        EXPECT_EQ(gameMode, mode::Normal); // "no" goes back to the play
         gameMode = mode::Normal;
     }
 }
