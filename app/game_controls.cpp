@@ -8,8 +8,10 @@
 #include "controls/pending_screen_task.h"
 #include "controls/pointer_task.h"
 #include "controls/scroll_bar.h"
+#include "game/backlog.h"
 #include "game/command_table.h"
 #include "game/game.h"
+#include "game/info_line.h"
 #include "game/modes.h"
 #include "game/system_animations.h"
 #include "graphics/animation.h"
@@ -20,6 +22,7 @@
 #include "persist/slot_headers.h"
 #include "resources/archive_plan.h"
 #include "screens/bars/bars_screen.h"
+#include "screens/message/message_screen.h"
 #include "sound/channels/sound_channels.h"
 #include "tasks/task_manager.h"
 #include "text/backlog_history.h"
@@ -226,11 +229,19 @@ class GameControls final : public DispatchHost {
         if (ScrollBar* bar = OpenScrollBar()) bar->SetPosition(game_.config.saveListPosition);
     }
     void ScrollPageTo(int) override { NotYet(OpenList()); }
-    void WheelList(int) override { NotYet(OpenList()); }
-    void PageList(int) override { NotYet(OpenList()); }
+    void WheelList(int direction) override {
+        if (board_.list.wheel) return board_.list.wheel(direction);
+        NotYet(OpenList());
+    }
+    void PageList(int direction) override {
+        if (board_.list.page) return board_.list.page(direction);
+        NotYet(OpenList());
+    }
     void DragList(int position) override {
         if (game_.mode == mode::SaveMenu || (game_.wait & wait::TitleSaveMenu))
             ScrollSaveList(position);
+        else if (board_.list.drag)
+            board_.list.drag(position);
         else
             NotYet(OpenList());
     }
@@ -345,9 +356,15 @@ bool BarActions::MapOpen() const {
 bool BarActions::SkipRefused() const {
     return controls_.game().config.skipReadOnly && !controls_.game().IsCurrentSceneRead();
 }
+// The windows and the information line go, and the backlog opens over the scene; its cancel
+// brings the windows back and returns to the play it was opened from.
 bool BarActions::OpenBacklog() {
     if (!controls_.BacklogHasEntries()) return false;
-    NotYet("backlog");
+    Game& game = controls_.game();
+    HideMessageWindows(game);
+    CloseInfo();
+    if (game.mode & mode::kStoryModes) game.previousMode = game.mode;
+    game.modes.Open(game, mode::Backlog);
     return true;
 }
 bool BarActions::ScrollList(int direction) {
@@ -403,7 +420,7 @@ void CreatePermanentTasks(PermanentTasks& p) {
 void RegisterControls(Game& game) {
     ControlBoard& board = game.Keep<ControlBoard>();
     GameControls& controls = game.Keep<GameControls>(game, board);
-    controls.history = &game.Keep<BacklogHistory>();
+    controls.history = &BacklogOf(game);
     controls.pointer = CreatePointer(game);
     CreatePermanentTasks(controls.permanent);
     // The script shows and hides the pointer.

@@ -6,6 +6,7 @@
 #include "app/game_controls.h"
 #include "game/play.h"
 #include "game/script_pictures.h"
+#include "screens/backlog/backlog_screen.h"
 #include "screens/bars/bars_screen.h"
 #include "screens/message/message_screen.h"
 #include "screens/movie/movie_screen.h"
@@ -25,6 +26,7 @@ void RegisterScreens(Game& game) {
     RegisterMessageScreen(game);
     RegisterSceneScreen(game);
     RegisterMovieScreen(game);
+    RegisterBacklogScreen(game);
     RegisterControls(game);
 }
 
