@@ -145,8 +145,7 @@ void BacklogBox::Draw() {
         target.FrameRect(kFaceFrameLeft, faceTop - 1, kFaceFrameRight,
                          faceTop - 1 + kFaceFrameHeight, kFaceFrameColour,
                          opacity >= kFull ? ModeCopy : ModeOpacity, opacity);
-        face_.BlitAll(target, kFaceX, faceTop, opacity >= kFull ? ModeCopy : ModeOpacity,
-                      opacity);
+        face_.BlitAll(target, kFaceX, faceTop, opacity >= kFull ? ModeCopy : ModeOpacity, opacity);
     }
     if (hasVoice_ && sheet_)
         sheet_->DrawAlpha(target, kVoiceMarkX, y + height_ / 2, kVoiceMotion, markTick_,

@@ -21,8 +21,8 @@ inline constexpr int kBoxLayer = 3;
 
 struct BacklogBoxRecord {
     Game* game = nullptr;
-    int index = 0;                  // 0 the newest
-    int bottom = 0;                 // the box ends here (its top follows from its height)
+    int index = 0;  // 0 the newest
+    int bottom = 0; // the box ends here (its top follows from its height)
     const BacklogEntry* entry = nullptr;
     const Surface* panel = nullptr; // the darkened scene the boxes are cut from
     const Animation* sheet = nullptr;

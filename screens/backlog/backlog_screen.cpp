@@ -62,6 +62,8 @@ void BacklogScreen::Create(TaskParam param) {
     game_ = recordOf<Game>(param);
     Game& game = *game_;
     voiceAtOpen_ = game.channels && game.channels->voicePlaying();
+    mouseX_ = game.input.mouseX;
+    mouseY_ = game.input.mouseY;
     BuildPanel();
     BuildBoxes();
     position_ = lastPosition();
@@ -188,7 +190,12 @@ void BacklogScreen::StepLive() {
     if (in.triggered & InputUp) return Select(OlderBox(keyIndex_, count));
     if (in.triggered & InputDown) return Select(NewerBox(keyIndex_, count));
 
-    if (game.frame.pointerMoved && !overControl) {
+    // The pointer highlights the box it comes onto; a list that moves under a still pointer
+    // keeps the box the keys chose.
+    const bool pointerMoved = in.mouseX != mouseX_ || in.mouseY != mouseY_;
+    mouseX_ = in.mouseX;
+    mouseY_ = in.mouseY;
+    if (pointerMoved && !overControl) {
         int under = -1;
         for (int i = 0; i < count; ++i)
             if (boxes_[static_cast<std::size_t>(i)]->Contains(in.mouseX, in.mouseY)) under = i;
@@ -197,10 +204,10 @@ void BacklogScreen::StepLive() {
             if (under >= 0) PlaySound(game, kCursorSound);
         }
     }
-    const bool clicked = ((in.left & MousePressed) && selected_ >= 0 &&
-                          boxes_[static_cast<std::size_t>(selected_)]->Contains(in.mouseX,
-                                                                                in.mouseY)) ||
-                         (in.triggered & InputFunctionA);
+    const bool clicked =
+        ((in.left & MousePressed) && selected_ >= 0 &&
+         boxes_[static_cast<std::size_t>(selected_)]->Contains(in.mouseX, in.mouseY)) ||
+        (in.triggered & InputFunctionA);
     if (clicked && !game.input.flushRequest) ClickSelected();
 }
 
@@ -236,7 +243,8 @@ void BacklogScreen::Kill() {
         if (auto* state = game_->Find<BacklogScreenState>(); state && state->screen == this)
             state->screen = nullptr;
         if (auto* board = Board(*game_)) {
-            if (board->at(controls::id::ScrollBar) == bar_) board->Put(controls::id::ScrollBar, nullptr);
+            if (board->at(controls::id::ScrollBar) == bar_)
+                board->Put(controls::id::ScrollBar, nullptr);
             board->list = {};
         }
     }

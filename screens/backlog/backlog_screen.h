@@ -55,9 +55,10 @@ class BacklogScreen final : public Task {
     Task* bar_ = nullptr;
     int oldestTop_ = 0;
     int position_ = 0;
-    int selected_ = -1;      // the highlighted box, -1 none
-    int keyIndex_ = 0;       // where the keys go on from
+    int selected_ = -1; // the highlighted box, -1 none
+    int keyIndex_ = 0;  // where the keys go on from
     bool voiceAtOpen_ = false;
+    int mouseX_ = 0, mouseY_ = 0; // where the pointer was last frame
     int closing_ = 0;
 };
 

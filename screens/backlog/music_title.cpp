@@ -62,9 +62,8 @@ void MusicTitle::MakeTexts() {
     made_ = true;
     const int track = game_->state.musicTrackA;
     if (track < 0 || track >= kMusicTrackCount) return;
-    const std::size_t row =
-        static_cast<std::size_t>(game_->config.originalMusic == 0 ? track + kArrangedMusicRow
-                                                                  : track);
+    const std::size_t row = static_cast<std::size_t>(
+        game_->config.originalMusic == 0 ? track + kArrangedMusicRow : track);
     if (row >= game_->tables.music.size()) return;
     const std::string& title = game_->tables.music[row].title;
     if (title.empty()) return;
@@ -94,7 +93,8 @@ void MusicTitle::Update() {
     if (stepsLeft_ > 0) {
         progress_ += stepsLeft_;
         --stepsLeft_;
-        if (title_) title_->SetPosition(baseX_ + kTitleOffset + progress_ * kSlide / kDivisor, kTitleY);
+        if (title_)
+            title_->SetPosition(baseX_ + kTitleOffset + progress_ * kSlide / kDivisor, kTitleY);
     }
     const int h = frames_ / 2;
     if (BobsDown(h)) ++symbolY_;
