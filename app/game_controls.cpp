@@ -229,6 +229,12 @@ class GameControls final : public DispatchHost {
         if (ScrollBar* bar = OpenScrollBar()) bar->SetPosition(game_.config.saveListPosition);
     }
     void ScrollPageTo(int) override { NotYet(OpenList()); }
+    // The list arrows move an open screen's list as the wheel does; false without one.
+    bool WheelOpenList(int direction) {
+        if (!board_.list.wheel) return false;
+        board_.list.wheel(direction);
+        return true;
+    }
     void WheelList(int direction) override {
         if (board_.list.wheel) return board_.list.wheel(direction);
         NotYet(OpenList());
@@ -369,6 +375,7 @@ bool BarActions::OpenBacklog() {
 }
 bool BarActions::ScrollList(int direction) {
     Game& game = controls_.game();
+    if (controls_.WheelOpenList(direction)) return true;
     if ((game.mode & (mode::kStoryModes | mode::SaveMenu)) == 0) {
         NotYet("list");
         return true;
