@@ -83,7 +83,10 @@ void GameController::WindowActivated(bool active) {
     if (soundDevice_) soundDevice_->setWindowActive(active);
 }
 
+// While the title screen exists (a scene of the replay list plays over it) every scene
+// counts as read.
 bool GameController::IsCurrentSceneRead() const {
+    if (game_.title.present && game_.title.present()) return true;
     return script_ && script_->IsCurrentSceneRead();
 }
 

@@ -66,6 +66,7 @@ bool GameController::Start() {
     game_.sounds = soundCache_.get();
     game_.tasks = tasks_.get();
     game_.window = window_->native();
+    game_.clock = &services_.clock;
     currentTarget = screen_.get();
 
     window_->Show(true);

@@ -8,9 +8,12 @@
 #include "game/script_pictures.h"
 #include "screens/backlog/backlog_screen.h"
 #include "screens/bars/bars_screen.h"
+#include "screens/day/day_screen.h"
+#include "screens/ending/ending_screen.h"
 #include "screens/message/message_screen.h"
 #include "screens/movie/movie_screen.h"
 #include "screens/scene/scene_screen.h"
+#include "screens/title/title_screen.h"
 
 namespace tavolle {
 
@@ -26,8 +29,11 @@ void RegisterScreens(Game& game) {
     RegisterMessageScreen(game);
     RegisterSceneScreen(game);
     RegisterMovieScreen(game);
+    RegisterDayScreen(game);
+    RegisterEndingScreen(game);
     RegisterBacklogScreen(game);
     RegisterControls(game);
+    RegisterTitleScreen(game);
 }
 
 } // namespace tavolle

@@ -4,6 +4,7 @@
 // "Config.dat.bad" with the defaults loaded.
 
 #include "persist/config_file.h"
+#include "fuzz/support/scratch_game.h"
 #include "platform/files.h"
 
 #include <cstdint>
@@ -15,42 +16,10 @@
 #include <unistd.h>
 
 using namespace tavolle;
+using fuzzing::InScratch;
+using fuzzing::ScratchGame;
 
 namespace {
-
-// A scratch folder with a Save folder, made the current directory, removed at exit.
-// A scratch folder with a Save folder, removed at exit. The game's paths are relative, so each
-// run works in it (InScratch) and then goes back: the fuzzer's own paths may be relative too.
-struct ScratchGame {
-    ScratchGame() {
-        char pattern[] = "/tmp/fuzz-config-XXXXXX";
-        if (!::mkdtemp(pattern)) std::abort();
-        folder = pattern;
-        std::filesystem::create_directory(folder / "Save");
-    }
-    ~ScratchGame() {
-        std::error_code error;
-        std::filesystem::remove_all(folder, error);
-    }
-    std::filesystem::path folder;
-};
-
-class InScratch {
-  public:
-    explicit InScratch(const ScratchGame& scratch)
-        : previous_(::open(".", O_RDONLY | O_DIRECTORY)) {
-        if (previous_ < 0 || ::chdir(scratch.folder.c_str()) != 0) std::abort();
-    }
-    ~InScratch() {
-        if (::fchdir(previous_) != 0) std::abort();
-        ::close(previous_);
-    }
-    InScratch(const InScratch&) = delete;
-    InScratch& operator=(const InScratch&) = delete;
-
-  private:
-    int previous_;
-};
 
 void checkRanges(const ConfigRecord& record) {
     for (std::uint8_t button : record.buttonMap)
@@ -75,7 +44,7 @@ void checkRanges(const ConfigRecord& record) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const ScratchGame scratch;
+    static const ScratchGame scratch("config");
     const InScratch inScratch(scratch);
     if (FILE* file = std::fopen("Save/Config.dat", "wb")) {
         std::fwrite(data, 1, size, file);

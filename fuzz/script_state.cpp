@@ -3,6 +3,7 @@
 // and stored again, gives a file that holds exactly the records kept, with a damaged or
 // shortened original kept as "Script.dat.bad".
 
+#include "fuzz/support/scratch_game.h"
 #include "script/opcodes.h"
 #include "script/read_flags.h"
 #include "script/script_image.h"
@@ -19,41 +20,10 @@
 #include <unistd.h>
 
 using namespace tavolle;
+using fuzzing::InScratch;
+using fuzzing::ScratchGame;
 
 namespace {
-
-// A scratch folder with a Save folder, removed at exit. The game's paths are relative, so each
-// run works in it (InScratch) and then goes back: the fuzzer's own paths may be relative too.
-struct ScratchGame {
-    ScratchGame() {
-        char pattern[] = "/tmp/fuzz-script-state-XXXXXX";
-        if (!::mkdtemp(pattern)) std::abort();
-        folder = pattern;
-        std::filesystem::create_directory(folder / "Save");
-    }
-    ~ScratchGame() {
-        std::error_code error;
-        std::filesystem::remove_all(folder, error);
-    }
-    std::filesystem::path folder;
-};
-
-class InScratch {
-  public:
-    explicit InScratch(const ScratchGame& scratch)
-        : previous_(::open(".", O_RDONLY | O_DIRECTORY)) {
-        if (previous_ < 0 || ::chdir(scratch.folder.c_str()) != 0) std::abort();
-    }
-    ~InScratch() {
-        if (::fchdir(previous_) != 0) std::abort();
-        ::close(previous_);
-    }
-    InScratch(const InScratch&) = delete;
-    InScratch& operator=(const InScratch&) = delete;
-
-  private:
-    int previous_;
-};
 
 class QuietVM : public ScriptVM {
   public:
@@ -84,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto again = parseReadFlagFile(serializeReadFlagFile(records));
     if (again != records) std::abort();
 
-    static const ScratchGame scratch;
+    static const ScratchGame scratch("script-state");
     const InScratch inScratch(scratch);
     std::filesystem::remove("Save/Script.dat.bad");
     if (FILE* file = std::fopen("Save/Script.dat", "wb")) {

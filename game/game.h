@@ -27,6 +27,10 @@
 #include <typeinfo>
 #include <utility>
 
+namespace tavolle::platform {
+class Clock;
+}
+
 namespace tavolle {
 
 struct ArchiveSets;
@@ -98,6 +102,15 @@ struct SceneAnswers {
     std::function<bool()> faceHidden;
 };
 
+// What the title screen and the screens it opens (the load menu, the configuration, the
+// extra mode) tell each other. The title screen sets its answers at registration; unset,
+// there is no title screen.
+struct TitleLinks {
+    std::function<bool()> present; // the title screen exists
+    std::function<void()> reshow;  // back from a screen the title screen opened
+    int chosenReplayScene = -1;    // the scene the extra mode's replay list chose, -1 none
+};
+
 class Game {
   public:
     explicit Game(GameOperations& operations);
@@ -115,6 +128,7 @@ class Game {
 
     // The subsystems, set by start-up once they exist (null before, and in tests that do not
     // need them).
+    platform::Clock* clock = nullptr; // the host's time, its local time too
     const ArchiveSets* archives = nullptr;
     TaskManager* tasks = nullptr;
     SoundChannels* channels = nullptr;
@@ -131,6 +145,7 @@ class Game {
     // HookPoint::AutoSave steps) and forgotten by a new play.
     bool autoSavePending = false;
     SceneAnswers scene;
+    TitleLinks title;
 
     // Where screens plug in.
     ModeTable modes;

@@ -1,6 +1,7 @@
 #include "platform/clock.h"
 
 #include <chrono>
+#include <ctime>
 #include <thread>
 
 namespace tavolle::platform {
@@ -18,6 +19,13 @@ void SystemClock::sleep(std::uint32_t milliseconds) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     else
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+LocalTime Clock::localTime() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (!localtime_r(&now, &local)) return {};
+    return {local.tm_hour, local.tm_min, local.tm_mday};
 }
 
 } // namespace tavolle::platform

@@ -6,6 +6,14 @@
 
 namespace tavolle::platform {
 
+// The wall-clock time of the player's time zone, as far as the game looks at it: the title
+// screen's picture follows the hour, its snow the day of the month.
+struct LocalTime {
+    int hour = 12;      // 0..23
+    int minute = 0;     // 0..59
+    int dayOfMonth = 1; // 1..31
+};
+
 class Clock {
   public:
     virtual ~Clock() = default;
@@ -14,6 +22,8 @@ class Clock {
     virtual std::uint32_t now() = 0;
     // Gives up the processor for about `milliseconds` ms (0: only briefly).
     virtual void sleep(std::uint32_t milliseconds) = 0;
+    // The local time now: the host's, unless a clock keeps a time of its own (a test's).
+    virtual LocalTime localTime();
 };
 
 // The host's monotonic clock.

@@ -1,6 +1,7 @@
 #pragma once
 // A clock that moves only when told to, or when someone sleeps on it. Its time may be read
-// from any thread (a streaming sound reads it on its refill thread).
+// from any thread (a streaming sound reads it on its refill thread). Its local time is noon
+// on the first of the month until a test sets another.
 
 #include "platform/clock.h"
 
@@ -21,11 +22,15 @@ class FakeClock final : public Clock {
     void advance(std::uint32_t milliseconds) { now_ += milliseconds; } // wraps like the real one
     void set(std::uint32_t now) { now_ = now; }
 
+    LocalTime localTime() override { return local_; }
+    void setLocalTime(LocalTime local) { local_ = local; }
+
     const std::vector<std::uint32_t>& sleeps() const { return sleeps_; }
     void clearSleeps() { sleeps_.clear(); }
 
   private:
     std::atomic<std::uint32_t> now_;
+    LocalTime local_;
     std::vector<std::uint32_t> sleeps_;
 };
 

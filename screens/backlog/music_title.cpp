@@ -1,7 +1,6 @@
 #include "screens/backlog/music_title.h"
 
 #include "game/game.h"
-#include "game/modes.h"
 #include "persist/config.h"
 #include "persist/game_state.h"
 #include "platform/gbk.h"
@@ -138,7 +137,8 @@ void RegisterMusicTitle(Game& game) {
     MusicTitleState& state = game.Keep<MusicTitleState>();
     game.scene.musicStarted = [&game, &state] {
         CloseMusicTitle(game);
-        if (!game.config.musicTitleDisplay || (game.mode & mode::Title) || !taskManager) return;
+        const bool titleScreen = game.title.present && game.title.present();
+        if (!game.config.musicTitleDisplay || titleScreen || !taskManager) return;
         state.shown = AddNewTask<MusicTitle>(paramOf(&game));
     };
 }

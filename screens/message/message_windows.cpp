@@ -29,6 +29,30 @@ bool skipping() {
     return glyphHost && glyphHost->SkipMode();
 }
 
+// One frame of a fade by a fixed step up to `full` or down to nothing: an opening ends shown,
+// a closing kills the task, a hiding ends hidden. A step marks the text's surface changed.
+void StepLinearFade(Task& task, int& state, int& level, int full, int step) {
+    switch (state) {
+    case window_state::Opening:
+        level = std::min(full, level + step);
+        if (level >= full) state = window_state::Shown;
+        break;
+    case window_state::Closing:
+    case window_state::Hiding:
+        level = std::max(0, level - step);
+        if (level > 0) break;
+        if (state == window_state::Closing) {
+            task.Kill();
+            return;
+        }
+        state = window_state::Hidden;
+        break;
+    default:
+        return;
+    }
+    if (glyphHost) glyphHost->MarkChanged(1);
+}
+
 } // namespace
 
 void EasedWindow::Create(TaskParam param) {
@@ -134,25 +158,7 @@ void FacePortrait::Destroy() {
 }
 
 void FacePortrait::Update() {
-    switch (state) {
-    case window_state::Opening:
-        level = std::min(kFull, level + kFaceStep);
-        if (level >= kFull) state = window_state::Shown;
-        break;
-    case window_state::Closing:
-    case window_state::Hiding:
-        level = std::max(0, level - kFaceStep);
-        if (level > 0) break;
-        if (state == window_state::Closing) {
-            Kill();
-            return;
-        }
-        state = window_state::Hidden;
-        break;
-    default:
-        return;
-    }
-    if (glyphHost) glyphHost->MarkChanged(1);
+    StepLinearFade(*this, state, level, kFull, kFaceStep);
 }
 
 void FacePortrait::Draw() {
@@ -192,25 +198,7 @@ void LineRule::Create(TaskParam param) {
 }
 
 void LineRule::Update() {
-    switch (state) {
-    case window_state::Opening:
-        level = std::min(kRuleLevel, level + kRuleStep);
-        if (level >= kRuleLevel) state = window_state::Shown;
-        break;
-    case window_state::Closing:
-    case window_state::Hiding:
-        level = std::max(0, level - kRuleStep);
-        if (level > 0) break;
-        if (state == window_state::Closing) {
-            Kill();
-            return;
-        }
-        state = window_state::Hidden;
-        break;
-    default:
-        return;
-    }
-    if (glyphHost) glyphHost->MarkChanged(1);
+    StepLinearFade(*this, state, level, kRuleLevel, kRuleStep);
 }
 
 void LineRule::Draw() {

@@ -149,9 +149,9 @@ TEST_F(FrameTest, SystemVariablesAreKeptInTheConfiguration) {
 }
 
 TEST_F(FrameTest, TheExecutorIgnoresTheCommandsItDoesNotCarryOutYet) {
-    // The title screen and the visual do not exist yet: the script runs past them.
-    StartWith("titleScreen()\nremoveVisual()\nsetVar(1, 2)");
-    EXPECT_FALSE(controller().game().commands.Handles(0));
+    // The date display is not carried out yet: the script runs past it.
+    StartWith("showDate()\nremoveVisual()\nsetVar(1, 2)");
+    EXPECT_FALSE(controller().game().commands.Handles(23));
     EXPECT_TRUE(controller().game().commands.Handles(81));
     EXPECT_EQ(FramesUntil(2), 1);
 }

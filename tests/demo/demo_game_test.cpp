@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -158,7 +159,7 @@ TEST_F(DemoGame, PicturesOfStartUpAndOfThePermanentScreensLoad) {
         {"SaveMenu.bmp", 770, 48, true},     {"ConfigMenu.bmp", 770, 0, true},
         {"EventSheet.bmp", 770, 0, true},    {"CheckWindow1.bmp", 0, 0, true},
         {"CheckWindow4.bmp", 0, 0, true},    {"MessageBox.bmp", 0, 0, true},
-        {"TitleBG01.bmp", 1000, 600, false}, {"TitleBG02.bmp", 1000, 600, false},
+        {"TitleBG01.bmp", 1600, 600, false}, {"TitleBG02.bmp", 1600, 600, false},
         {"Fake.bmp", 800, 600, false},
     };
     for (const Picture& p : pictures) {
@@ -180,6 +181,50 @@ TEST_F(DemoGame, PicturesOfStartUpAndOfThePermanentScreensLoad) {
     EXPECT_TRUE(gaiji.Load(main()));
     for (const auto& map : gaiji.maps)
         EXPECT_GT(map.height, 0);
+}
+
+// What the day change and the ending load while they play: the pictures at their sizes (the
+// ending's drifting pictures larger than the screen), the animations with the motions and
+// cels they draw, and the masks the game merges into them.
+TEST_F(DemoGame, TheDayChangeAndTheEndingFindTheirPictures) {
+    for (int n = 1; n <= 17; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "DayEffectBG%02d.bmp", n);
+        EXPECT_EQ(pictureSize(main(), name), std::make_pair(800, 600)) << name;
+    }
+    for (int n = 1; n <= 6; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Ending%02d.bmp", n);
+        const auto [w, h] = pictureSize(main(), name);
+        EXPECT_GE(w, 900) << name;
+        EXPECT_GE(h, 700) << name;
+    }
+    EXPECT_EQ(pictureSize(main(), "Sefapiano.bmp"), std::make_pair(800, 600));
+
+    const struct {
+        std::string name;
+        std::vector<int> motionTicks; // at least this many ticks in each motion
+    } animations[] = {
+        {"DayEffectFrame.ani", {20}},   {"DayEffectName.ani", {2}},
+        {"DayEffectString.ani", {12}},  {"DayEffectStand01A.ani", {1}},
+        {"DayEffectStand01D.ani", {1}}, {"DayEffectStand02A.ani", {1}},
+        {"DayEffectStand02D.ani", {1}}, {"Cast.ani", {3, 3, 2, 2}},
+        {"Staff.ani", {4, 2}},          {"StaffTitle.ani", {1}},
+        {"StaffZern.ani", {1}},         {"Ending10.ani", {8}},
+    };
+    AnimationCache cache;
+    for (const auto& a : animations) {
+        SCOPED_TRACE(a.name);
+        const Animation* animation = cache.Get(main(), a.name, false);
+        ASSERT_NE(animation, nullptr);
+        ASSERT_GE(animation->motionCount(), int(a.motionTicks.size()));
+        for (std::size_t m = 0; m < a.motionTicks.size(); ++m)
+            EXPECT_GE(animation->tickCount(int(m)), a.motionTicks[m]) << "motion " << m;
+        const std::string mask = a.name.substr(0, a.name.size() - 4) + "-msk.fil";
+        EXPECT_EQ(bytesOf(main(), mask).size(),
+                  std::size_t(animation->sheet()->width()) * animation->sheet()->height());
+        cache.Release(animation);
+    }
 }
 
 TEST_F(DemoGame, SystemSoundsDecodeAndMusicLoopsInsideItsTracks) {

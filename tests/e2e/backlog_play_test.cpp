@@ -50,6 +50,7 @@ class BacklogPlay : public test::ScratchDir {
         Click();
         driver->Steps(2);
         ASSERT_FALSE(driver->game().IsMoviePlaying());
+        driver->DismissTitle();
         game().LoadScript(platform::gbk("僾儘儘乕僌.bin"), 0);
         game().wait = wait::Run;
     }

@@ -78,6 +78,8 @@ class ControlsPlay : public test::ScratchDir {
             driver->Tap(KeyEnter);
         }
         ASSERT_EQ(waitState, wait::Stopped);
+        // The bar is the story's: the title screen the script asked for goes.
+        driver->DismissTitle();
         board = game().Find<controls::ControlBoard>();
         ASSERT_NE(board, nullptr);
         ASSERT_NE(board->dispatch, nullptr);

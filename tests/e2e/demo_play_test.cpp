@@ -74,16 +74,18 @@ TEST_F(DemoPlay, ACleanStartWritesTheDefaultsShowsTheLoadingPictureAndThenTheGam
     driver->Steps(3);
     EXPECT_EQ(gameMode, mode::Normal);
     // The start-up script turned the bars off and plays the opening movie; a click ends it,
-    // and the script asks for the title screen, then halts.
+    // and the script asks for the title screen, then halts: the title is fading in.
     EXPECT_FALSE(BarsEnabled(driver->game().game()));
     EXPECT_EQ(waitState, wait::Movie);
     driver->Click(400, 300);
     driver->Steps(2);
     EXPECT_EQ(waitState, wait::Stopped);
-    // The mouse taken away again, the first frame is the one the movie runs out into.
+    EXPECT_EQ(gameMode, mode::Title);
+    // The mouse taken away again, the first frame is the one the movie runs out into: the
+    // title fading in.
     driver->MoveMouse(test::kMouseAway.x, test::kMouseAway.y);
     driver->Steps(1);
-    ExpectScreen("demo_first_frame");
+    ExpectScreen("demo_title_fading_in", {.channel = 40, .share = 0.004});
 }
 
 TEST_F(DemoPlay, AMissingSystemSoundIsNamedAndEndsTheStart) {
@@ -134,6 +136,8 @@ TEST_F(DemoPlay, F3SavesTheScreenAfterTheThreeThereAndSaysSo) {
 
 TEST_F(DemoPlay, F1TwiceCoversTheGameAndBringsItBackWithItsMusic) {
     ASSERT_TRUE(StartPastTheOpening());
+    // A still screen: the title's pan would move on in the frame the cover goes.
+    driver->DismissTitle();
     SoundChannels& channels = *driver->game().game().channels;
     channels.playMusic(MusicSlot::A, 0, 100, false);
     driver->Steps(2);

@@ -52,6 +52,8 @@ TEST_F(DemoScripts, RunThroughTheExecutorWithNoCommandLeftUndone) {
     driver->Steps(3);
     std::vector<std::string> unfinished;
     for (const std::string& script : scripts) {
+        // Each script alone: a title screen that an earlier one asked for goes first.
+        driver->DismissTitle();
         driver->game().LoadScript(script, 0);
         waitState = wait::Run;
         gameMode = mode::Normal;

@@ -351,6 +351,23 @@ class GameProgramTest : public ::testing::Test {
         return matches * 10 >= samples * 9;
     }
 
+    // Whether the window's picture shows the title screen: its background picture, panned left
+    // by at most `maxPan` pixels, in a band between the logo and the menu where the title draws
+    // nothing over it (nine in ten of a grid of pixels match).
+    static bool ShowsTitle(const Image& image, const tavolle::Surface& background, int maxPan) {
+        if (image.width < 800 || image.height < 600 || background.height() < 600) return false;
+        for (int pan = 0; pan <= std::min(maxPan, background.width() - 800); ++pan) {
+            int samples = 0, matches = 0;
+            for (int y = 225; y < 296; y += 10)
+                for (int x = 50; x < 750; x += 23) {
+                    ++samples;
+                    matches += Near(image.at(x, y), background.at(x + pan, y) & 0xFFFFFF);
+                }
+            if (matches * 10 >= samples * 9) return true;
+        }
+        return false;
+    }
+
     fs::path dir_;
     std::string displayName_;
     std::unique_ptr<Child> display_, windowManager_;
@@ -409,6 +426,8 @@ tavolle::Surface DemoPicture(std::string_view name) {
 TEST_F(GameProgramTest, StartsOnTheDemoGameShowsItsFramesAndEndsOnTheCloseQuestionsYes) {
     const tavolle::Surface loading = DemoPicture("Loading.bmp");
     const tavolle::Surface cover = DemoPicture("Fake.bmp");
+    const tavolle::Surface byDay = DemoPicture("TitleBG01.bmp");
+    const tavolle::Surface byNight = DemoPicture("TitleBG02.bmp");
     ASSERT_FALSE(loading.empty());
     ASSERT_EQ(cover.width(), 800);
     // The loading picture's busiest row: found on the screen, it is the loading picture.
@@ -430,7 +449,7 @@ TEST_F(GameProgramTest, StartsOnTheDemoGameShowsItsFramesAndEndsOnTheCloseQuesti
     ASSERT_TRUE(screen.valid()) << "the virtual display's screen cannot be read";
     std::unique_ptr<Child> game = StartGame("game.log");
     // The loading picture shows while the game loads; then the game's first frames: the opening
-    // movie, and after it the title screen (which is not there yet: a black screen).
+    // movie, and after it the title screen.
     std::optional<std::pair<int, int>> seen;
     const auto until = std::chrono::steady_clock::now() + 60s;
     while (!seen && game->running() && std::chrono::steady_clock::now() < until)
@@ -461,17 +480,16 @@ TEST_F(GameProgramTest, StartsOnTheDemoGameShowsItsFramesAndEndsOnTheCloseQuesti
     }
     ASSERT_TRUE(movie) << "the opening movie never showed; log: " << Log("game.log");
     ASSERT_TRUE(Tool({"xdotool", "mousemove", "--window", window, "400", "300", "click", "1"}));
-    // The title screen is not there yet: a black screen.
-    int lit = -1;
-    while (lit != 0 && std::chrono::steady_clock::now() < until) {
-        const Image now = Screenshot(window);
-        ASSERT_EQ(now.width, 800);
-        lit = 0;
-        for (int y = 600 - loading.height(); y < 600; ++y)
-            for (int x = 800 - loading.width(); x < 800; ++x)
-                lit += now.at(x, y) != 0;
-    }
-    EXPECT_EQ(lit, 0) << "the loading picture stayed";
+    // Then the title comes, by day or by night as the clock says, its picture panning one pixel
+    // every five frames: the band is matched wherever the pan has reached.
+    constexpr int kMaxPan = 1 << 16;
+    auto showsTitle = [&](const Image& image) {
+        return ShowsTitle(image, byDay, kMaxPan) || ShowsTitle(image, byNight, kMaxPan);
+    };
+    bool title = false;
+    while (!title && std::chrono::steady_clock::now() < until)
+        title = showsTitle(Screenshot(window));
+    EXPECT_TRUE(title) << "the title screen never showed; log: " << Log("game.log");
 
     // F1 covers the game, F4 takes the cover to full screen (1.6 times as large, between black
     // bars on the 1280 x 1024 screen), F4 and F1 again bring the game back in its window.
@@ -495,9 +513,7 @@ TEST_F(GameProgramTest, StartsOnTheDemoGameShowsItsFramesAndEndsOnTheCloseQuesti
     ASSERT_TRUE(Tool({"xdotool", "key", "F1"}));
     const Image back = Screenshot(window);
     ASSERT_EQ(back.width, 800);
-    // (The game draws its own pointer where the desktop's pointer rests, at the screen's
-    // centre: the window's centre.)
-    EXPECT_EQ(back.at(200, 300), 0u);
+    EXPECT_TRUE(showsTitle(back)) << "the title did not come back";
     EXPECT_FALSE(Shows(back, 0, 0, 1.0, cover));
 
     // A second copy ends at once, silently, with code 0, and opens no window.

@@ -38,6 +38,7 @@ class ScenePlay : public test::ScratchDir {
         driver->Steps(2); // and the script has stopped at the title screen
         TakeTheMouseAway();
         ASSERT_FALSE(driver->game().IsMoviePlaying());
+        driver->DismissTitle();
         scene = FindScenery(driver->game().game());
         ASSERT_NE(scene, nullptr);
     }

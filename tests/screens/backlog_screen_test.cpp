@@ -310,9 +310,9 @@ TEST_F(MusicTitleTest, NewMusicClosesTheTitleShowingEvenWithTitlesSwitchedOff) {
     EXPECT_TRUE(second->killed);
     // Nor does the title screen show one; a track without a title shows no text.
     config.musicTitleDisplay = 1;
-    gameMode = mode::Title;
+    game.title.present = [] { return true; };
     EXPECT_EQ(Start(3), nullptr);
-    gameMode = mode::Normal;
+    game.title.present = nullptr;
     MusicTitle* untitled = Start(7);
     ASSERT_NE(untitled, nullptr);
     Frame();

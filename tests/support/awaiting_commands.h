@@ -9,7 +9,6 @@ namespace tavolle::test {
 // The commands whose screens have not landed yet, by the screen they wait for. A number
 // leaves this list when its screen registers it.
 inline const std::set<int> kAwaitingTheirScreens = {
-    0,                      // title screen
     1,  23, 24, 25,         // day window, date display, day-change effect
     5,                      // movies
     8,  9,                  // the mouse pointer

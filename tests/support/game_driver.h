@@ -20,6 +20,8 @@
 #include "platform/audio_offline.h"
 #include "platform/fakes/fake_services.h"
 #include "platform/files.h"
+#include "screens/title/title_screen.h"
+#include "screens/title/title_screen_task.h"
 
 #include <memory>
 
@@ -62,6 +64,13 @@ class GameDriver {
         edit(record);
         ASSERT_TRUE(platform::makeDirectory("Save\\"));
         ASSERT_TRUE(SaveConfig(record));
+    }
+    // Takes the title screen away at once, as if it had never been asked for, and leaves the
+    // game in story play with the script stopped: for tests of what the story shows alone.
+    void DismissTitle() {
+        if (TitleScreen* title = FindTitleScreen(game().game())) title->Remove();
+        Steps(1);
+        gameMode = mode::Normal;
     }
     // Ends the game as the program does after its message loop.
     void Exit() { app->Exit(); }
