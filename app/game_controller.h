@@ -11,6 +11,7 @@
 // context's tables; the lower layers see the game through the small hosts of game_hosts.h.
 
 #include "app/actions.h"
+#include "app/author_session.h"
 #include "app/controller.h"
 #include "app/game_hosts.h"
 #include "app/main_window.h"
@@ -48,6 +49,10 @@ class GameController final : public Controller, private GameOperations {
                             AudioOpener openAudio = platform::openHostAudioOutput);
     // Shutdown: safe after a start that failed at any step.
     ~GameController() override;
+
+    // The options an author started the game with; before Start. Without them the game is
+    // as a player knows it.
+    void SetAuthorOptions(const AuthorOptions& options);
 
     // What the shell calls.
     bool Start() override;
@@ -100,6 +105,12 @@ class GameController final : public Controller, private GameOperations {
 
     void Quit() override;
 
+    // The author's session (app/game_controller_author.cpp): its start and its frame.
+    [[nodiscard]] bool BeginAuthorSession();
+    [[nodiscard]] bool AddAuthorOverlay();
+    void StartFirstScript();
+    void AuthorFrame();
+
     // Update's steps.
     void FunctionKeys();
     void ToggleBossScreen();
@@ -133,6 +144,7 @@ class GameController final : public Controller, private GameOperations {
     std::vector<std::string> fontFaces_;
     ReadFlagStore readFlags_;
     std::unique_ptr<GameScript> script_;
+    std::unique_ptr<AuthorSession> author_; // null: started without options
     bool started_ = false;
 
     // The frame's input state of the controller's own.

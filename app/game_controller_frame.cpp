@@ -37,6 +37,7 @@ constexpr int kSceneFade = 50;
 
 void GameController::Update() {
     if (!started_) return;
+    AuthorFrame();
     FunctionKeys();
     if (bossShown_) { // nothing of the game moves behind the cover
         blink_ = (blink_ + 1) % kBlinkPeriod;
@@ -50,7 +51,7 @@ void GameController::Update() {
     }
     ScriptedJumps();
 
-    inputState.wheel = input_->takeWheel();
+    inputState.wheel = author_ ? author_->Wheel(input_->takeWheel()) : input_->takeWheel();
     pointer_.Step(inputState, gameMode == mode::Auto);
     game_.frame.pointerMoved = pointer_.moved();
     modifiers_.Follow(inputState);

@@ -38,8 +38,9 @@ std::string StepFailure(std::string_view gbkWhat, std::string_view name) {
 } // namespace
 
 bool GameController::Start() {
-    // Shakes take their random offsets from the C library's generator.
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    // Shakes take their random offsets from the C library's generator (a replayed play
+    // seeds it as its record says).
+    if (!BeginAuthorSession()) return false;
     gameMode = previousMode = mode::Normal;
     (void)platform::makeDirectory("Save\\"); // a failure shows as its files fail to write
     // A missing or damaged configuration is replaced by the defaults at once, before the
@@ -49,6 +50,7 @@ bool GameController::Start() {
     if (!OpenWindow()) return false;
 
     archives_ = std::make_unique<ArchiveSets>();
+    if (!AddAuthorOverlay()) return false;
     if (const std::optional<LoadFailure> failure = loadArchiveSets(*archives_)) {
         Fail(failure->message, true, true);
         return false;
@@ -83,7 +85,7 @@ bool GameController::Start() {
     RegisterScreens(game_);
     script_ = std::make_unique<GameScript>(game_);
     game_.script = script_.get();
-    LoadScript(kSystemScript, kStartEntry); // without it the machine stays empty
+    StartFirstScript(); // without it the machine stays empty
     waitState = wait::Run;
     CollectFontFaces();
     started_ = true;

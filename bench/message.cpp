@@ -10,6 +10,7 @@
 #include "app/application.h"
 #include "app/game_controller.h"
 #include "app/main_window.h"
+#include "bench/support/demo_folder.h"
 #include "game/game.h"
 #include "game/modes.h"
 #include "graphics/surface.h"
@@ -74,32 +75,10 @@ void BM_DrawThreeLinesShown(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawThreeLinesShown)->Unit(benchmark::kMicrosecond);
 
-// A folder with the demo game's archives, the current directory while it lives.
-class DemoFolder {
-  public:
-    DemoFolder() : previous_(fs::current_path()) {
-        dir_ = fs::temp_directory_path() / ("tavolle-bench-message-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        const fs::path game = fs::path(TAVOLLE_BINARY_DIR) / "game";
-        for (const auto& file : fs::directory_iterator(game))
-            if (file.path().extension() == ".pac")
-                fs::create_symlink(file.path(), dir_ / file.path().filename());
-        fs::current_path(dir_);
-    }
-    ~DemoFolder() {
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
-    }
-    DemoFolder(const DemoFolder&) = delete;
-    DemoFolder& operator=(const DemoFolder&) = delete;
-
-  private:
-    fs::path previous_, dir_;
-};
+using bench::DemoFolder;
 
 void BM_DemoFrameWithTheMessageRevealing(benchmark::State& state) {
-    DemoFolder folder;
+    DemoFolder folder("message");
     windowActive = true; // the game runs as in the foreground
     platform::FakeServices host;
     Application app(host.services(), [](platform::Services services) {

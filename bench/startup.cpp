@@ -9,6 +9,7 @@
 
 #include "app/application.h"
 #include "app/game_controller.h"
+#include "bench/support/demo_folder.h"
 #include "platform/audio_offline.h"
 #include "platform/fakes/fake_services.h"
 
@@ -29,29 +30,7 @@ namespace {
 using namespace tavolle;
 namespace fs = std::filesystem;
 
-// A folder with the demo game's archives, the current directory while it lives.
-class DemoFolder {
-  public:
-    DemoFolder() : previous_(fs::current_path()) {
-        dir_ = fs::temp_directory_path() / ("tavolle-bench-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        const fs::path game = fs::path(TAVOLLE_BINARY_DIR) / "game";
-        for (const auto& file : fs::directory_iterator(game))
-            if (file.path().extension() == ".pac")
-                fs::create_symlink(file.path(), dir_ / file.path().filename());
-        fs::current_path(dir_);
-    }
-    ~DemoFolder() {
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
-    }
-    DemoFolder(const DemoFolder&) = delete;
-    DemoFolder& operator=(const DemoFolder&) = delete;
-
-  private:
-    fs::path previous_, dir_;
-};
+using bench::DemoFolder;
 
 std::unique_ptr<Controller> MakeGame(platform::Services services) {
     return std::make_unique<GameController>(
@@ -82,7 +61,7 @@ constexpr const char* kOneFreshStart = "--one-fresh-start";
 
 // The child's side: prints the time before the application was made and at its first frame.
 int RunOneFreshStart() {
-    DemoFolder folder;
+    DemoFolder folder("startup");
     const std::int64_t begin = nowNs();
     if (!StartOnce()) return 1;
     const std::int64_t firstFrame = nowNs();
@@ -141,7 +120,7 @@ BENCHMARK(BM_FirstStartInAFreshProcess)
     ->Iterations(10);
 
 void BM_StartUpToFirstFrame(benchmark::State& state) {
-    DemoFolder folder;
+    DemoFolder folder("startup");
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove_all("Save");
@@ -180,7 +159,7 @@ BENCHMARK(BM_StartUpToFirstFrame)
     ->Iterations(20);
 
 void BM_IdleUpdateAndDraw(benchmark::State& state) {
-    DemoFolder folder;
+    DemoFolder folder("startup");
     platform::FakeServices host;
     Application app(host.services(), MakeGame);
     if (!app.Run()) {

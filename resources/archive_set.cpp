@@ -121,6 +121,15 @@ bool ArchiveSet::addFile(std::string_view gamePath) {
     return true;
 }
 
+void ArchiveSet::refreshLooseFiles() {
+    for (ArchiveEntry& entry : entries_) {
+        // An archive's entries lie after its header; only a loose file starts at 0.
+        if (entry.offset != 0 || entry.compression != Compression::Stored) continue;
+        const auto file = platform::File::openReadHost(entry.path);
+        entry.size = entry.storedSize = file ? file->size() : 0;
+    }
+}
+
 bool ArchiveSet::addFolder(std::string_view gamePath) {
     if (!platform::directoryExists(gamePath)) return false;
     std::vector<ArchiveEntry> added;

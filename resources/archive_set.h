@@ -76,6 +76,10 @@ class ArchiveSet {
     [[nodiscard]] std::optional<std::vector<std::uint8_t>>
     decodeEntry(const ArchiveEntry& entry) const;
 
+    // Loose files are entered with the size they had when added: this takes their sizes
+    // again, for files changed since (a file gone reads as empty).
+    void refreshLooseFiles();
+
     void clear();
     // Every entry, in the order added.
     const std::deque<ArchiveEntry>& entries() const { return entries_; }

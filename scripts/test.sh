@@ -33,6 +33,11 @@ skipped=0
 for kind in release debug tsan; do
   phase "$kind build"
   "$root/scripts/build.sh" "$kind" -j "$jobs"
+  if [[ $kind == release ]]; then
+    phase "demo game check"
+    "$root/build/release/tavolle-kit" check "$root/build/release/game" \
+      --sources "$root/demo/scripts" -I "$root/demo/scripts/include" || status=1
+  fi
   phase "$kind tests"
   log="$root/build/$kind/ctest.log"
   (cd "$root/build/$kind" && ctest --output-on-failure -j "$jobs") 2>&1 | tee "$log" || status=1

@@ -149,9 +149,9 @@ TEST_F(FrameTest, SystemVariablesAreKeptInTheConfiguration) {
 }
 
 TEST_F(FrameTest, TheExecutorIgnoresTheCommandsItDoesNotCarryOutYet) {
-    // The date display is not carried out yet: the script runs past it.
-    StartWith("showDate()\nremoveVisual()\nsetVar(1, 2)");
-    EXPECT_FALSE(controller().game().commands.Handles(23));
+    // The map is not carried out yet: the script runs past it.
+    StartWith("mapSelect()\nremoveVisual()\nsetVar(1, 2)");
+    EXPECT_FALSE(controller().game().commands.Handles(12));
     EXPECT_TRUE(controller().game().commands.Handles(81));
     EXPECT_EQ(FramesUntil(2), 1);
 }

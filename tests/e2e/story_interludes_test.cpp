@@ -43,6 +43,7 @@ class StoryInterludes : public test::ScratchDir {
         driver->Click(400, 300);
         driver->Steps(2); // and the script has stopped at the title screen
         ASSERT_FALSE(driver->game().IsMoviePlaying());
+        driver->DismissTitle(); // the story's scenes are started straight away
         TakeTheMouseAway();
         SeedDayChange(game(), 7);
     }
@@ -127,6 +128,7 @@ TEST_F(StoryInterludes, EachEndingShowsItsPictureRollsTheStaffAndReturnsToTheTit
                    {"ending_xingyao.bin", "ending_xingyao_first_picture", false}};
     for (const auto& ending : endings) {
         SCOPED_TRACE(ending.script);
+        driver->DismissTitle(); // the roll before came back to the title
         Begin(ending.script);
         ASSERT_TRUE(PlayUntil([&] { return CurrentScript() == "staffroll.bin"; }, 3000));
         ASSERT_TRUE(PlayUntil([&] { return ElementIn(0); }, 400));

@@ -42,15 +42,19 @@ class GameDriver {
     }
     ~GameDriver() { app.reset(); } // shuts the game down while the doubles still exist
 
-    // Creates the application and starts the game; false when the start failed.
-    bool Start() {
-        app = std::make_unique<Application>(host.services(), [this](platform::Services services) {
-            return std::make_unique<GameController>(services, [this] {
-                auto output = std::make_unique<platform::OfflineAudioOutput>();
-                audio = output.get();
-                return output;
+    // Creates the application and starts the game, with the options an author may give it;
+    // false when the start failed.
+    bool Start(const AuthorOptions& options = {}) {
+        app = std::make_unique<Application>(
+            host.services(), [this, options](platform::Services services) {
+                auto controller = std::make_unique<GameController>(services, [this] {
+                    auto output = std::make_unique<platform::OfflineAudioOutput>();
+                    audio = output.get();
+                    return output;
+                });
+                controller->SetAuthorOptions(options);
+                return controller;
             });
-        });
         if (!app->Run()) return false;
         // The player's mouse rests outside the game's window until a test moves it, so that
         // the game's own pointer shows only where a test put it.

@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "resources/archive_plan.h"
 #include "resources/file_stream.h"
+#include "tools/kit/game_folder.h"
 #include "tools/kit/subcommand.h"
 #include "tools/tables/table_check.h"
 #include "tools/tables/table_source.h"
@@ -37,20 +38,6 @@ std::optional<std::string> readText(const fs::path& path) {
     return std::string(bytes->begin(), bytes->end());
 }
 
-// Fills the sets from the game folder as the game does; nullopt, or what is wrong. The table
-// archive may be missing: it is what the tables are being built for.
-std::optional<std::string> loadGame(const fs::path& folder, ArchiveSets& sets) {
-    std::error_code error;
-    if (!fs::is_directory(folder, error)) return "no such game folder: " + inQuotes(folder);
-    const fs::path previous = fs::current_path(error);
-    fs::current_path(folder, error);
-    const auto failure = loadArchiveSets(sets); // the entries keep absolute paths
-    fs::current_path(previous, error);
-    if (failure && !namesEqual(failure->name, "Table.pac"))
-        return inQuotes(folder) + " lacks the archive " + failure->name;
-    return std::nullopt;
-}
-
 int build(Args args) {
     std::string error;
     const auto words = splitWords(args, {"-o", "--game"}, {}, error);
@@ -70,7 +57,7 @@ int build(Args args) {
             ": loop points read from the tracks' comments need --game, where the tracks are");
     if (source && game) {
         ArchiveSets sets;
-        if (auto problem = loadGame(*game, sets)) return fail(*problem);
+        if (auto problem = loadGameFolder(*game, sets, true)) return fail(*problem);
         for (const std::string& problem : tables::checkNames(*source, sets))
             problems.push_back(in.string() + ": " + problem);
     }

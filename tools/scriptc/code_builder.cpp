@@ -6,7 +6,16 @@ namespace tavolle::scriptc {
 
 int CodeBuilder::emit(std::int32_t opcode, std::int32_t operand) {
     code_.push_back({opcode, operand});
+    lines_.emplace_back(file_, line_);
     return size() - 1;
+}
+
+std::vector<SourceLine> CodeBuilder::lines() const {
+    std::vector<SourceLine> lines;
+    lines.reserve(lines_.size());
+    for (const auto& [file, line] : lines_)
+        lines.push_back({file ? *file : std::string(), line});
+    return lines;
 }
 
 std::int32_t CodeBuilder::string(const std::string& gbk) {

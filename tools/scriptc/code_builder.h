@@ -13,9 +13,23 @@
 
 namespace tavolle::scriptc {
 
+// The source line an instruction was compiled from.
+struct SourceLine {
+    std::string file;
+    int line = 0;
+    friend bool operator==(const SourceLine&, const SourceLine&) = default;
+};
+
 class CodeBuilder {
   public:
     int emit(std::int32_t opcode, std::int32_t operand = 0);
+    // The line the instructions emitted from now on come from.
+    void setLine(const std::string* file, int line) {
+        file_ = file;
+        line_ = line;
+    }
+    // One entry per instruction, in program order.
+    std::vector<SourceLine> lines() const;
     int size() const { return static_cast<int>(code_.size()); }
 
     // Index of `gbk` in the string table; equal texts share one entry.
@@ -62,6 +76,9 @@ class CodeBuilder {
     };
 
     std::vector<Instruction> code_;
+    std::vector<std::pair<const std::string*, int>> lines_; // beside code_
+    const std::string* file_ = nullptr;
+    int line_ = 0;
     std::vector<std::string> strings_;
     std::map<std::string, std::int32_t> stringIndex_;
     std::set<std::int32_t> entries_;

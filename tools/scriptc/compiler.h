@@ -3,11 +3,13 @@
 // The language is described in docs/script-language.md.
 
 #include "script/script_image.h"
+#include "tools/scriptc/code_builder.h"
 #include "tools/scriptc/diagnostics.h"
 
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +25,10 @@ struct CompileOptions {
 
 struct CompileResult {
     ScriptImage image;
+    // Where each instruction of the image comes from (the file of an include, too).
+    std::vector<SourceLine> lines;
+    // The keys of the labels the author placed by name (the compiler's own are not here).
+    std::set<std::int32_t> namedLabels;
     std::vector<Diagnostic> errors;
     int sceneCount = 0;
     bool ok() const { return errors.empty(); }

@@ -36,6 +36,9 @@ CompileResult Parser::compile(const std::filesystem::path& path, std::string_vie
     if (!code_.finish(result.image, error)) diagnostics_.error({keepName(path), 1, 1}, error);
     result.errors = diagnostics_.list();
     result.sceneCount = code_.sceneCount();
+    result.lines = code_.lines();
+    for (const auto& [name, label] : labels_)
+        if (label.placed) result.namedLabels.insert(label.key);
     return result;
 }
 

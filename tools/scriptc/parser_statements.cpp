@@ -103,6 +103,7 @@ void Parser::parseBlock() {
 
 void Parser::parseStatement() {
     const Token& token = peek();
+    code_.setLine(token.where.file, token.where.line);
     if (token.kind == TokenKind::String) {
         parseMessage(nullptr, token.where);
         endStatement();
