@@ -230,9 +230,13 @@ void BacklogScreen::Action1() {
     Game& game = *game_;
     if (!voiceAtOpen_ && game.channels && game.channels->voicePlaying())
         game.channels->fadeOutVoice(kVoiceFade);
+    // The boxes and the bar fade out and remove themselves: the screen lets them go.
     for (BacklogBox* box : boxes_)
         box->Action1();
     if (bar_) bar_->Action1();
+    boxes_.clear();
+    bar_ = nullptr;
+    selected_ = -1;
     if (auto* board = Board(game)) board->list = {};
     state = Closing;
     closing_ = 0;
@@ -242,11 +246,7 @@ void BacklogScreen::Kill() {
     if (game_) {
         if (auto* state = game_->Find<BacklogScreenState>(); state && state->screen == this)
             state->screen = nullptr;
-        if (auto* board = Board(*game_)) {
-            if (board->at(controls::id::ScrollBar) == bar_)
-                board->Put(controls::id::ScrollBar, nullptr);
-            board->list = {};
-        }
+        if (auto* board = Board(*game_); board && state != Closing) board->list = {};
     }
     for (BacklogBox* box : boxes_)
         if (!box->killed) box->Kill();

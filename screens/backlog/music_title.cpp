@@ -88,6 +88,7 @@ int MusicTitle::symbolX() const {
 }
 
 void MusicTitle::Update() {
+    if (killed) return; // closed before its first frame: it makes nothing
     if (!made_) MakeTexts();
     if (stepsLeft_ > 0) {
         progress_ += stepsLeft_;
