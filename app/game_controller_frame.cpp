@@ -5,6 +5,7 @@
 #include "app/game_controller.h"
 
 #include "app/screen_output.h"
+#include "controls/system_pointer.h"
 #include "game/command_table.h"
 #include "game/info_line.h"
 #include "game/modes.h"
@@ -109,8 +110,15 @@ void GameController::ToggleBossScreen() {
         game_.hooks.Run(HookPoint::CoverHidden, game_);
     }
     // The desktop's pointer over the cover, as over any other window; the game's own pointer
-    // takes over again in the next frame.
-    window_->native()->showSystemPointer(bossShown_);
+    // takes over again when the cover goes.
+    if (auto* desktop = game_.Find<controls::SystemPointer>()) {
+        if (bossShown_)
+            desktop->Show();
+        else
+            desktop->Hide();
+    } else {
+        window_->native()->showSystemPointer(bossShown_);
+    }
     game_.MarkWholeScreenChanged();
 }
 

@@ -8,6 +8,7 @@
 #include "controls/pending_screen_task.h"
 #include "controls/pointer_task.h"
 #include "controls/scroll_bar.h"
+#include "controls/system_pointer.h"
 #include "game/backlog.h"
 #include "game/command_table.h"
 #include "game/game.h"
@@ -22,6 +23,7 @@
 #include "persist/slot_headers.h"
 #include "resources/archive_plan.h"
 #include "screens/bars/bars_screen.h"
+#include "screens/bars/confirmation.h"
 #include "screens/message/message_screen.h"
 #include "sound/channels/sound_channels.h"
 #include "tasks/task_manager.h"
@@ -54,12 +56,6 @@ void NotYet(std::string_view what) {
 // Start-up's permanent screen tasks, in the order it creates them; each stands in hidden for
 // its screen until that screen is built.
 struct PermanentTasks {
-    PendingScreenTask* controlBar = nullptr;
-    PendingScreenTask* systemBar = nullptr;
-    PendingScreenTask* autoModeBar = nullptr;
-    PendingScreenTask* soundBar = nullptr;
-    PendingScreenTask* saveBar = nullptr;
-    PendingScreenTask* tabBar = nullptr;
     std::array<PendingScreenTask*, 10> saveRows{};
     PendingScreenTask* configMenu = nullptr;
     PendingScreenTask* eventSheet = nullptr;
@@ -71,6 +67,18 @@ PendingScreenTask* AddPending(std::string_view what, TaskParam param = 0) {
 }
 
 class GameControls;
+
+BarKind BarKindOf(Bar bar) {
+    switch (bar) {
+    case Bar::Top:
+        return BarKind::Control;
+    case Bar::Save:
+        return BarKind::Save;
+    case Bar::Auto:
+        return BarKind::AutoMode;
+    }
+    return BarKind::Control;
+}
 
 // What the bars' clicks do, through the game.
 class BarActions final : public BarActionHost {
@@ -87,7 +95,7 @@ class BarActions final : public BarActionHost {
     void RequestFlush() override;
     void HideWindows() override {} // no window of the story is shown yet
     void TogglePin(Bar bar) override;
-    void ResetAutoCounter() override {} // the message text's auto counter is still to come
+    void ResetAutoCounter() override;
     bool ChoiceOpen() const override;
     bool MapOpen() const override;
     bool ReplayRunning() const override { return false; }
@@ -114,10 +122,7 @@ class BarActions final : public BarActionHost {
     bool SlotEmpty(int slot) const override {
         return slot < 0 || slot >= kSlotCount || slotHeaders[slot].empty();
     }
-    bool Confirm(Confirmation, int) override {
-        NotYet("confirmation window");
-        return false;
-    }
+    bool Confirm(Confirmation what, int slot) override;
     void StartSliderDrag(int id, int how) override;
 
   private:
@@ -132,6 +137,8 @@ class GameControls final : public DispatchHost {
     }
 
     Game& game() { return game_; }
+    // Whichever menu is open closes (before the game returns to the title or ends).
+    void CloseMenu() { bars_.CloseMenu(); }
     ControlDispatch& dispatch() { return dispatch_; }
     PermanentTasks permanent;
     PointerTask* pointer = nullptr;
@@ -194,7 +201,7 @@ class GameControls final : public DispatchHost {
         board_.hoverAid = nullptr;
     }
 
-    bool ConfirmationOpen() const override { return false; } // no confirmation window yet
+    bool ConfirmationOpen() const override { return tavolle::ConfirmationOpen(game_); }
     bool BacklogOpen() const override { return game_.mode == mode::Backlog; }
     bool ChoiceOpen() const override { return (game_.wait & wait::Choice) != 0; }
     bool MapOpen() const override { return (game_.wait & wait::Map) != 0; }
@@ -284,17 +291,7 @@ class GameControls final : public DispatchHost {
     bool StepKeyCapture() override { return false; } // nor the config page's key buttons
 
   private:
-    Task* BarTask(Bar bar) const {
-        switch (bar) {
-        case Bar::Top:
-            return permanent.controlBar;
-        case Bar::Save:
-            return permanent.saveBar;
-        case Bar::Auto:
-            return permanent.autoModeBar;
-        }
-        return nullptr;
-    }
+    Task* BarTask(Bar bar) const { return tavolle::BarTask(game_, BarKindOf(bar)); }
     const char* OpenList() const {
         if (game_.mode & mode::Config) return "config page";
         if (game_.mode & mode::EventSheet) return "event sheet";
@@ -346,12 +343,19 @@ void BarActions::PlaySystemVoice(int number) {
 void BarActions::RequestFlush() {
     controls_.game().input.flushRequest = true;
 }
+void BarActions::ResetAutoCounter() {
+    if (MessageScreen* message = FindMessageScreen(controls_.game())) message->autoCounter = 0;
+}
 void BarActions::TogglePin(Bar bar) {
-    ConfigRecord& config = controls_.game().config;
-    std::int32_t& pin = bar == Bar::Top    ? config.topBarPinned
-                        : bar == Bar::Save ? config.saveBarPinned
-                                           : config.autoBarPinned;
-    pin = pin ? 0 : 1;
+    ToggleBarPin(controls_.game(), BarKindOf(bar));
+}
+bool BarActions::Confirm(Confirmation what, int) {
+    // The slot a save or load confirmation asks about is the save menu's to remember.
+    return OpenConfirmation(controls_.game(), what == Confirmation::Save   ? ConfirmKind::Save
+                                              : what == Confirmation::Load ? ConfirmKind::Load
+                                              : what == Confirmation::Exit
+                                                  ? ConfirmKind::Exit
+                                                  : ConfirmKind::ReturnToTitle);
 }
 bool BarActions::ChoiceOpen() const {
     return controls_.ChoiceOpen();
@@ -402,19 +406,13 @@ PointerTask* CreatePointer(Game& game) {
     Animation* pictures = game.animations && game.archives
                               ? game.animations->Get(game.archives->main, kPointerPictures, true)
                               : nullptr;
-    auto* pointer = new PointerTask(pictures, game.window);
+    auto* pointer = new PointerTask(pictures, &game.Keep<SystemPointer>(game.window));
     if (!AddTask(pointer, game.config.cursorType)) return nullptr;
     pointer->SetTag(game.config.cursorType);
     return pointer;
 }
 
 void CreatePermanentTasks(PermanentTasks& p) {
-    p.controlBar = AddPending("top bar");
-    p.systemBar = AddPending("menu bar");
-    p.autoModeBar = AddPending("auto bar");
-    p.soundBar = AddPending("music room's bar");
-    p.saveBar = AddPending("save bar");
-    p.tabBar = AddPending("tab bar");
     for (int row = 0; row < 10; ++row)
         p.saveRows[row] = AddPending("save menu", row);
     p.configMenu = AddPending("config menu");
@@ -430,6 +428,8 @@ void RegisterControls(Game& game) {
     controls.history = &BacklogOf(game);
     controls.pointer = CreatePointer(game);
     CreatePermanentTasks(controls.permanent);
+    if (BarsScreen* bars = game.Find<BarsScreen>())
+        bars->closeMenu = [&controls](Game&) { controls.CloseMenu(); };
     // The script shows and hides the pointer.
     game.commands.Register(kShowPointer, [&controls](Game&, const CommandCall&) {
         if (controls.pointer) controls.pointer->Action2();

@@ -1,11 +1,11 @@
 #include "controls/pointer_task.h"
 
+#include "controls/system_pointer.h"
 #include "graphics/animation.h"
 #include "graphics/animation_cache.h"
 #include "graphics/blend.h"
 #include "graphics/surface.h"
 #include "input/input_state.h"
-#include "platform/window_system.h"
 
 #include <algorithm>
 
@@ -39,7 +39,12 @@ void PointerTask::SetTag(int type) {
 }
 
 void PointerTask::ShowSystemPointer(bool shown) {
-    if (window_ && window_->systemPointerShown() != shown) window_->showSystemPointer(shown);
+    if (!desktop_ || hidingDesktop_ == !shown) return;
+    hidingDesktop_ = !shown;
+    if (shown)
+        desktop_->Show();
+    else
+        desktop_->Hide();
 }
 
 void PointerTask::Update() {

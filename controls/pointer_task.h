@@ -8,12 +8,11 @@
 
 namespace tavolle {
 class Animation;
-namespace platform {
-class NativeWindow;
-}
 } // namespace tavolle
 
 namespace tavolle::controls {
+
+class SystemPointer;
 
 // Pointer types, as the configuration holds them.
 inline constexpr int PointerArrow = 0;
@@ -25,10 +24,10 @@ inline constexpr int kPointerLayer = 0;
 class PointerTask : public Task {
   public:
     // `pointers`: the pointer pictures (motion 0, a frame per type), from the animation cache,
-    // which the task releases when it goes; `window`: whose desktop pointer to show and hide,
-    // not owned. Either may be null.
-    PointerTask(const Animation* pointers, platform::NativeWindow* window)
-        : pointers_(pointers), window_(window) {}
+    // which the task releases when it goes; `desktop`: the desktop's pointer, which the task
+    // hides while it draws its own, not owned. Either may be null.
+    PointerTask(const Animation* pointers, SystemPointer* desktop)
+        : pointers_(pointers), desktop_(desktop) {}
 
     void Create(TaskParam param) override;
     void Destroy() override;
@@ -47,10 +46,12 @@ class PointerTask : public Task {
     int opacity() const { return level; }
 
   private:
+    // Holds the desktop's pointer hidden (one Hide of its count) or lets it go.
     void ShowSystemPointer(bool shown);
 
     const Animation* pointers_;
-    platform::NativeWindow* window_;
+    SystemPointer* desktop_;
+    bool hidingDesktop_ = false;
     bool hideWhenIdle_ = false;
     bool hiddenByScript_ = false;
 };

@@ -40,8 +40,13 @@ void StepSkip(Game& game) {
         BackToNormalPlay(game);
 }
 
+// The message window has gone (or there is none to wait for).
+bool NoMessageWindow(Game& game) {
+    return !game.waits.Owns(wait::WindowGone) || game.waits.HasEnded(game, wait::WindowGone);
+}
+
 void StepReturningToTitle(Game& game) {
-    if (!NoFade(game)) return;
+    if (!NoFade(game) || !NoMessageWindow(game)) return;
     game.ResetGameState();
     game.LoadScript(kSystemScript, kTitleEntry);
     game.mode = mode::Normal;
@@ -49,7 +54,7 @@ void StepReturningToTitle(Game& game) {
 }
 
 void StepEnding(Game& game) {
-    if (NoFade(game)) game.mode = mode::Exiting;
+    if (NoFade(game) && NoMessageWindow(game)) game.mode = mode::Exiting;
 }
 
 void StepExiting(Game& game) {

@@ -466,6 +466,7 @@ void RegisterMessageScreen(Game& game) {
                                                  .step = StepWindowsReshowing});
     game.hooks.Attach(HookPoint::TextAdvance, [&screen](Game& g) { AdvanceText(g, screen); });
     game.hooks.Attach(HookPoint::SceneEnd, [&screen](Game&) {
+        screen.autoCounter = 0;
         RemoveText(screen);
         if (screen.window) screen.window->Action1();
     });

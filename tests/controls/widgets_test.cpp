@@ -4,6 +4,7 @@
 #include "controls/pending_screen_task.h"
 #include "controls/pointer_task.h"
 #include "controls/scroll_bar.h"
+#include "controls/system_pointer.h"
 
 #include "input/input_state.h"
 #include "persist/config.h"
@@ -153,7 +154,8 @@ class PointerTaskTest : public ::testing::Test {
   protected:
     platform::FakeWindowSystem windows;
     std::unique_ptr<platform::NativeWindow> window = windows.createWindow("", {800, 600});
-    PointerTask pointer{nullptr, window.get()};
+    SystemPointer desktop{window.get()};
+    PointerTask pointer{nullptr, &desktop};
     void SetUp() override { inputState = {}; }
 };
 
@@ -252,7 +254,8 @@ namespace {
 TEST(PointerTaskScript, HiddenByTheScriptUntilShownAgain) {
     platform::FakeWindowSystem windows;
     std::unique_ptr<platform::NativeWindow> window = windows.createWindow("", {800, 600});
-    PointerTask pointer{nullptr, window.get()};
+    SystemPointer desktop{window.get()};
+    PointerTask pointer{nullptr, &desktop};
     inputState = {};
     pointer.Create(PointerSystem);
     pointer.Update();

@@ -1,8 +1,7 @@
 // The controls of the demo game played through the real application on the platform doubles:
 // the top bar's buttons reached and used with the keyboard alone, with a joystick alone and
 // with the mouse, their help chips (compared with the expected picture in tests/golden), and
-// the close-window action. The top bar's own screen is still to come, so the test shows ten
-// plain buttons in its place, as that screen will, on the control board.
+// the close-window action, on the top bar's own buttons.
 
 #include "controls/control_board.h"
 #include "controls/dispatch.h"
@@ -11,6 +10,9 @@
 #include "game/game.h"
 #include "graphics/surface.h"
 #include "input/scan_codes.h"
+#include "screens/bars/bars.h"
+#include "screens/bars/bars_screen.h"
+#include "screens/bars/control_button.h"
 #include "support/demo_game.h"
 #include "support/game_driver.h"
 #include "support/golden.h"
@@ -25,33 +27,6 @@
 
 namespace tavolle {
 namespace {
-
-// A top-bar button: a grey plate that lights while hovered.
-class StandInButton : public Task {
-  public:
-    StandInButton(int left, int top, int width)
-        : left_(left), top_(top), plate_(width, 30, false), litPlate_(width, 30, false) {
-        plate_.Fill(nullptr, 0x404060);
-        plate_.FrameRect(0, 0, width, 30, 0xA0A0C0);
-        litPlate_.Fill(nullptr, 0x8080C0);
-        litPlate_.FrameRect(0, 0, width, 30, 0xFFFFFF);
-    }
-    void Create(TaskParam) override {
-        x = left_;
-        y = top_;
-        surface = &plate_;
-    }
-    void Draw() override {
-        if (currentTarget) (lit ? litPlate_ : plate_).BlitAll(*currentTarget, x, y);
-    }
-    void Action4() override { lit = true; }
-    void Action5() override { lit = false; }
-    bool lit = false;
-
-  private:
-    int left_, top_;
-    Surface plate_, litPlate_;
-};
 
 class ControlsPlay : public test::ScratchDir {
   protected:
@@ -83,14 +58,14 @@ class ControlsPlay : public test::ScratchDir {
         board = game().Find<controls::ControlBoard>();
         ASSERT_NE(board, nullptr);
         ASSERT_NE(board->dispatch, nullptr);
-        constexpr int kX[10] = {0, 32, 72, 112, 152, 192, 232, 312, 392, 472};
-        constexpr int kWidth[10] = {32, 40, 40, 40, 40, 40, 80, 80, 80, 80};
+        // The story switches the bars on; the title, where the script stopped, has them off.
+        game().Find<BarsScreen>()->enabled = true;
         for (int i = 0; i < 10; ++i) {
-            buttons[i] = new StandInButton(216 + kX[i], 570, kWidth[i]);
-            AddTask(buttons[i]);
-            board->Put(1 + i, buttons[i]);
+            buttons[i] = dynamic_cast<ControlButton*>(board->at(1 + i));
+            ASSERT_NE(buttons[i], nullptr) << 1 + i;
         }
-        driver->Steps(1);
+        driver->Steps(7); // the top bar, pinned as a new configuration has it, slides out
+        ASSERT_EQ(BarTask(game(), BarKind::Control)->GetY(), 570);
     }
     Game& game() { return driver->game().game(); }
     int hovered() const { return board->dispatch->hovered(); }
@@ -108,20 +83,32 @@ class ControlsPlay : public test::ScratchDir {
 
     std::unique_ptr<test::GameDriver> driver;
     controls::ControlBoard* board = nullptr;
-    StandInButton* buttons[10] = {};
+    ControlButton* buttons[10] = {};
 };
 
 TEST_F(ControlsPlay, StartUpMakesThePointerAndThePermanentTasksHidden) {
     ASSERT_NO_FATAL_FAILURE(Start(false));
+    // The six bars first, each before its buttons, hidden but for the pinned top bar; then
+    // the screens still to come.
+    std::vector<Task*> bars;
+    for (Task* task : game().tasks->Layer(kDefaultLayer))
+        if (dynamic_cast<EdgeBar*>(task) || dynamic_cast<MenuBar*>(task) ||
+            dynamic_cast<TabBar*>(task)) {
+            bars.push_back(task);
+            EXPECT_EQ(task->state, task == BarTask(game(), BarKind::Control) ? 1 : 0);
+        }
+    const std::vector<Task*> inOrder = {
+        BarTask(game(), BarKind::Control),  BarTask(game(), BarKind::System),
+        BarTask(game(), BarKind::AutoMode), BarTask(game(), BarKind::Sound),
+        BarTask(game(), BarKind::Save),     BarTask(game(), BarKind::Tab)};
+    EXPECT_EQ(bars, inOrder);
     std::vector<std::string> permanent;
     for (const Task* task : game().tasks->Layer(kDefaultLayer))
         if (auto* pending = dynamic_cast<const controls::PendingScreenTask*>(task)) {
             permanent.push_back(pending->what());
             EXPECT_EQ(pending->state, 0);
         }
-    std::vector<std::string> expected = {"top bar",          "menu bar", "auto bar",
-                                         "music room's bar", "save bar", "tab bar"};
-    expected.insert(expected.end(), 10, "save menu");
+    std::vector<std::string> expected(10, "save menu");
     expected.insert(expected.end(), {"config menu", "event sheet", "message icons"});
     EXPECT_EQ(permanent, expected);
 
@@ -142,11 +129,11 @@ TEST_F(ControlsPlay, TheTopBarByTheKeyboardAlone) {
     ::testing::internal::CaptureStderr();
     driver->Tap(KeyDown); // on to the bar's last hovered button
     EXPECT_EQ(hovered(), 2);
-    EXPECT_TRUE(buttons[1]->lit);
+    EXPECT_TRUE(buttons[1]->hovered());
     for (int i = 0; i < 3; ++i)
         driver->Tap(KeyRight);
     EXPECT_EQ(hovered(), 5);
-    EXPECT_FALSE(buttons[1]->lit);
+    EXPECT_FALSE(buttons[1]->hovered());
     driver->Steps(8); // the help chip fades in
     ASSERT_NE(backBuffer, nullptr);
     test::ExpectGolden("controls_top_bar_chip", kScreenWidth, kScreenHeight,
@@ -154,7 +141,7 @@ TEST_F(ControlsPlay, TheTopBarByTheKeyboardAlone) {
     driver->Tap(KeyF8); // the config button's key: its menu is still to come
     EXPECT_EQ(gameMode, mode::Normal);
     const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("the top bar is not there yet"), std::string::npos) << said;
+    EXPECT_EQ(said.find("the top bar is not there yet"), std::string::npos) << said;
     EXPECT_NE(said.find("the config menu is not there yet"), std::string::npos) << said;
 
     driver->Tap(KeyEnter); // the auto button

@@ -66,6 +66,21 @@ TEST_F(PlayTest, TheModesThatEndOnTheirOwnMoveOnWithNoFadeLeft) {
     }
 }
 
+TEST_F(PlayTest, TheReturnToTheTitleAndTheEndWaitForTheMessageWindowToGo) {
+    bool windowGone = false;
+    game.waits.Register(wait::WindowGone, [&windowGone](Game&) { return windowGone; });
+    for (const std::uint32_t m : {mode::ReturningToTitle, mode::Ending}) {
+        SCOPED_TRACE(m);
+        windowGone = false;
+        gameMode = m;
+        game.modes.Step(game);
+        EXPECT_EQ(gameMode, m); // the window still closing
+        windowGone = true;
+        game.modes.Step(game);
+        EXPECT_NE(gameMode, m);
+    }
+}
+
 TEST_F(PlayTest, SkipEndsOnUnreadTextUnderReadOnlySkipAndOnAChoice) {
     const struct {
         bool readOnly, sceneRead;
