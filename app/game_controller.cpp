@@ -6,6 +6,7 @@
 #include "game/command_table.h"
 #include "persist/config.h"
 #include "persist/config_file.h"
+#include "text/backlog_history.h"
 #include "text/gaiji.h"
 
 #include <cstdio>
@@ -34,6 +35,8 @@ void GameController::Shutdown() {
     if (configLoaded_ && !SaveConfig())
         std::fprintf(stderr, "tavolle: the configuration could not be saved\n");
     StoreReadFlags();
+    // The backlog's messages end with the play.
+    if (auto* history = game_.Find<BacklogHistory>()) history->Clear();
     if (window_) window_->DestroyWindow();
     gaijiGlyphs.maps = {};
     fontFaces_.clear();

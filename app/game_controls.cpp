@@ -9,8 +9,10 @@
 #include "controls/pointer_task.h"
 #include "controls/scroll_bar.h"
 #include "controls/system_pointer.h"
+#include "game/backlog.h"
 #include "game/command_table.h"
 #include "game/game.h"
+#include "game/info_line.h"
 #include "game/modes.h"
 #include "game/system_animations.h"
 #include "graphics/animation.h"
@@ -260,12 +262,24 @@ class GameControls final : public DispatchHost {
         if (board_.openPage) return board_.openPage->ScrollPageTo(id);
         NotYet(OpenList());
     }
+    // The list arrows move an open screen's list as the wheel does; false without one.
+    bool WheelOpenList(int direction) {
+        if (board_.openPage) {
+            board_.openPage->WheelList(direction);
+            return true;
+        }
+        if (!board_.list.wheel) return false;
+        board_.list.wheel(direction);
+        return true;
+    }
     void WheelList(int direction) override {
         if (board_.openPage) return board_.openPage->WheelList(direction);
+        if (board_.list.wheel) return board_.list.wheel(direction);
         NotYet(OpenList());
     }
     void PageList(int direction) override {
         if (board_.openPage) return board_.openPage->PageList(direction);
+        if (board_.list.page) return board_.list.page(direction);
         NotYet(OpenList());
     }
     void DragList(int position) override {
@@ -273,6 +287,8 @@ class GameControls final : public DispatchHost {
             ScrollSaveList(position);
         else if (board_.openPage)
             board_.openPage->DragList(position);
+        else if (board_.list.drag)
+            board_.list.drag(position);
         else
             NotYet(OpenList());
     }
@@ -376,13 +392,20 @@ bool BarActions::MapOpen() const {
 bool BarActions::SkipRefused() const {
     return controls_.game().config.skipReadOnly && !controls_.game().IsCurrentSceneRead();
 }
+// The windows and the information line go, and the backlog opens over the scene; its cancel
+// brings the windows back and returns to the play it was opened from.
 bool BarActions::OpenBacklog() {
     if (!controls_.BacklogHasEntries()) return false;
-    NotYet("backlog");
+    Game& game = controls_.game();
+    HideMessageWindows(game);
+    CloseInfo();
+    if (game.mode & mode::kStoryModes) game.previousMode = game.mode;
+    game.modes.Open(game, mode::Backlog);
     return true;
 }
 bool BarActions::ScrollList(int direction) {
     Game& game = controls_.game();
+    if (controls_.WheelOpenList(direction)) return true;
     if ((game.mode & (mode::kStoryModes | mode::SaveMenu)) == 0) {
         NotYet("list");
         return true;
@@ -448,7 +471,7 @@ void CreatePermanentTasks(Game& game, PermanentTasks& p) {
 void RegisterControls(Game& game) {
     ControlBoard& board = game.Keep<ControlBoard>();
     GameControls& controls = game.Keep<GameControls>(game, board);
-    controls.history = &game.Keep<BacklogHistory>();
+    controls.history = &BacklogOf(game);
     controls.pointer = CreatePointer(game);
     game.setPointerType = [&controls](int type) {
         if (controls.pointer) controls.pointer->SetTag(type);

@@ -7,6 +7,7 @@
 #include "app/save_participants.h"
 #include "game/play.h"
 #include "game/script_pictures.h"
+#include "screens/backlog/backlog_screen.h"
 #include "screens/bars/bars_screen.h"
 #include "screens/choice/choice_screen.h"
 #include "screens/config/config_screen.h"
@@ -37,6 +38,7 @@ void RegisterScreens(Game& game) {
     RegisterChoiceScreen(game);
     RegisterConfigScreen(game);
     RegisterSavesScreen(game);
+    RegisterBacklogScreen(game);
     RegisterControls(game);
     RegisterTitleScreen(game);
     ConnectSaves(game);

@@ -49,6 +49,16 @@ struct ControlBoard {
     // The open page that takes scrolling, sliders and the key capture, or null.
     OpenPage* openPage = nullptr;
 
+    // The list of the screen open now (the backlog, ...), moved by a wheel notch (+1 down, -1
+    // up), a page key (+1 Page Down, -1 Page Up) or a drag of its scroll bar to a position.
+    // The screen sets these while its list shows and clears them when it closes.
+    struct OpenList {
+        std::function<void(int direction)> wheel;
+        std::function<void(int direction)> page;
+        std::function<void(int position)> drag;
+    };
+    OpenList list;
+
     Task* at(int id) const { return IsControlId(id) ? tasks[id] : nullptr; }
     void Put(int id, Task* task) {
         if (IsControlId(id)) tasks[id] = task;

@@ -427,6 +427,23 @@ void TextBlock::RebuildSurface() {
     render_ = std::move(rebuilt);
 }
 
+void TextBlock::SetOnScreen(bool shown) {
+    if (shown == onScreen()) return;
+    if (shown) {
+        RebuildSurface();
+        for (auto& glyph : glyphs_) {
+            glyph->Destroy(); // a picture made while there was no surface holds nothing
+            if (glyph->state != 0) glyph->Render();
+        }
+        return;
+    }
+    for (auto& glyph : glyphs_) {
+        glyph->Destroy();
+        glyph->Rehome(nullptr); // nothing renders until the surface is built again
+    }
+    render_->Free();
+}
+
 void TextBlock::StartVoice() {
     if (!flow_.channels || voiceName_.empty()) return;
     flow_.channels->stopVoice();

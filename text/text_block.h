@@ -91,6 +91,11 @@ class TextBlock final : public Task {
     void SetColour(Pixel colour);
     // Starts the block's voice again; false when it has none.
     bool ReplayVoice();
+    // A backlog text holds its render surface and its glyphs' pictures only while its box is
+    // on screen: true builds them (the characters already shown are rendered at once), false
+    // releases them.
+    void SetOnScreen(bool onScreen);
+    bool onScreen() const { return !render_->empty(); }
 
     // What the layout has made, for the message window, the backlog and tests.
     int kind() const { return kind_; }

@@ -1,5 +1,6 @@
 #include "screens/message/message_screen.h"
 
+#include "game/backlog.h"
 #include "game/game.h"
 #include "game/modes.h"
 #include "game/script_pictures.h"
@@ -247,16 +248,16 @@ void ShowMessage(Game& game, MessageScreen& screen, int speaker, int face, std::
     screen.last.text = BoundedText(text, LastMessage::kTextSize);
 }
 
-void AddBacklogEntry(MessageScreen& screen, std::string_view name, std::string_view text) {
-    static bool reported = false;
-    if (!screen.addToBacklog) return ReportOnce(reported, "the backlog");
-    if (name.empty()) return screen.addToBacklog(text);
+// The backlog keeps the message with its speaker's name on a line of its own.
+void AddBacklogEntry(Game& game, int speaker, int face, std::string_view name,
+                     std::string_view text) {
+    if (name.empty()) return AddToBacklog(game, SlotOf(speaker), face, text);
     std::string entry = platform::gbk("【");
     entry += name;
     entry += platform::gbk("】");
     entry += "@n";
     entry += text;
-    screen.addToBacklog(entry);
+    AddToBacklog(game, SlotOf(speaker), face, entry);
 }
 
 // Rules under every line of the story text that has started to show.
@@ -436,13 +437,13 @@ void RegisterMessageScreen(Game& game) {
         g.wait = wait::Message;
         screen.autoCounter = 0;
         ShowMessage(g, screen, c[0], c[1], c.Text(2), c.Text(3));
-        AddBacklogEntry(screen, c.Text(2), c.Text(3));
+        AddBacklogEntry(g, c[0], c[1], c.Text(2), c.Text(3));
         return 0;
     });
     game.commands.Register(kAppendText, [&screen](Game& g, const CommandCall& c) {
         g.wait = wait::Message;
         if (TextBlock* story = screen.Story()) story->Append(c.Text(0));
-        if (screen.appendToBacklog) screen.appendToBacklog(c.Text(0));
+        BacklogOf(g).AppendToNewest(c.Text(0));
         screen.autoCounter = 0;
         return 0;
     });
@@ -463,7 +464,9 @@ void RegisterMessageScreen(Game& game) {
     // Opened by the controls (the close-window action or its button): the windows go.
     game.modes.Register(mode::WindowsHidden, {.open = [](Game& g) { HideMessageWindows(g); },
                                               .step = StepWindowsHidden});
-    game.modes.Register(mode::WindowsReshowing, {.step = StepWindowsReshowing});
+    // Opened by a screen that closes (the backlog, the menus): the windows come back.
+    game.modes.Register(mode::WindowsReshowing, {.open = [](Game& g) { ShowMessageWindows(g); },
+                                                 .step = StepWindowsReshowing});
     game.hooks.Attach(HookPoint::TextAdvance, [&screen](Game& g) { AdvanceText(g, screen); });
     game.hooks.Attach(HookPoint::SceneEnd, [&screen](Game&) {
         screen.autoCounter = 0;

@@ -59,10 +59,6 @@ struct MessageScreen {
     LastMessage last;
     TextFlow flow;
 
-    // The backlog takes each message and each appended text (set by the backlog's screen).
-    std::function<void(std::string_view entry)> addToBacklog;
-    std::function<void(std::string_view text)> appendToBacklog;
-
     TextBlock* Story() const { return static_cast<TextBlock*>(story); }
 };
 

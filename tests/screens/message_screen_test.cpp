@@ -4,6 +4,7 @@
 
 #include "screens/message/message_screen.h"
 
+#include "game/backlog.h"
 #include "game/game.h"
 #include "game/modes.h"
 #include "input/input_state.h"
@@ -338,6 +339,23 @@ TEST(BoundedText, CutsNeitherACharacterNorAnEscape) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(BoundedText(c.text, c.size), c.kept) << c.text << " " << c.size;
+}
+
+TEST_F(MessageScreenTest, EachMessageAndAppendedTextGoesToTheBacklog) {
+    OpenWindow();
+    Say(3, G("小满"), G("早上好"), 2);
+    Say(11, "", G("风很轻"));
+    Command(78, {}, {G("……")});
+    Say(40, "", "x"); // a slot outside the colour table is other text
+    const auto& entries = BacklogOf(game).entries();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].speaker, 3);
+    EXPECT_EQ(entries[0].face, 2);
+    EXPECT_EQ(entries[0].text, G("【小满】") + "@n" + G("早上好"));
+    EXPECT_EQ(entries[1].speaker, 11);
+    EXPECT_EQ(entries[1].face, -1);
+    EXPECT_EQ(entries[1].text, G("风很轻……"));
+    EXPECT_EQ(entries[2].speaker, 11);
 }
 
 } // namespace
