@@ -46,11 +46,7 @@ class BacklogPlay : public test::ScratchDir {
         driver = std::make_unique<test::GameDriver>();
         driver->host.input.withJoystick = withJoystick;
         ASSERT_TRUE(driver->Start());
-        driver->Steps(1); // the start-up script plays the opening movie; a click ends it
-        Click();
-        driver->Steps(2);
-        ASSERT_FALSE(driver->game().IsMoviePlaying());
-        driver->DismissTitle();
+        ASSERT_TRUE(driver->PassTheOpening());
         game().LoadScript(platform::gbk("僾儘儘乕僌.bin"), 0);
         game().wait = wait::Run;
     }

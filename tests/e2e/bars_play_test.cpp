@@ -41,10 +41,7 @@ class BarsPlay : public test::ScratchDir {
         ASSERT_NO_FATAL_FAILURE(test::linkDemoGame(dir()));
         driver = std::make_unique<test::GameDriver>();
         ASSERT_TRUE(driver->Start());
-        driver->Steps(1); // the opening movie; a click ends it
-        driver->Click(400, 300);
-        driver->Steps(2);
-        driver->DismissTitle(); // as the title's start does before the story
+        ASSERT_TRUE(driver->PassTheOpening()); // as the title's start does before the story
         driver->MoveMouse(400, 200);
     }
     void TearDown() override {

@@ -33,12 +33,8 @@ class ScenePlay : public test::ScratchDir {
         ASSERT_NO_FATAL_FAILURE(test::linkDemoGame(dir()));
         driver = std::make_unique<test::GameDriver>();
         ASSERT_TRUE(driver->Start());
-        driver->Steps(1); // the start-up script plays the opening movie; a click ends it
-        driver->Click(400, 300);
-        driver->Steps(2); // and the script has stopped at the title screen
+        ASSERT_TRUE(driver->PassTheOpening());
         TakeTheMouseAway();
-        ASSERT_FALSE(driver->game().IsMoviePlaying());
-        driver->DismissTitle();
         scene = FindScenery(driver->game().game());
         ASSERT_NE(scene, nullptr);
     }

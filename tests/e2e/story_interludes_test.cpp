@@ -39,11 +39,7 @@ class StoryInterludes : public test::ScratchDir {
         ASSERT_NO_FATAL_FAILURE(test::linkDemoGame(dir()));
         driver = std::make_unique<test::GameDriver>();
         ASSERT_TRUE(driver->Start());
-        driver->Steps(1); // the start-up script plays the opening movie; a click ends it
-        driver->Click(400, 300);
-        driver->Steps(2); // and the script has stopped at the title screen
-        ASSERT_FALSE(driver->game().IsMoviePlaying());
-        driver->DismissTitle(); // the story's scenes are started straight away
+        ASSERT_TRUE(driver->PassTheOpening()); // the story's scenes are started straight away
         TakeTheMouseAway();
         SeedDayChange(game(), 7);
     }

@@ -76,6 +76,16 @@ class GameDriver {
         Steps(1);
         gameMode = mode::Normal;
     }
+    // Past the demo's opening: the start-up script's movie ended by a click, then the title
+    // taken away. False while a movie still plays.
+    [[nodiscard]] bool PassTheOpening() {
+        Steps(1);
+        Click(400, 300);
+        Steps(2);
+        if (game().IsMoviePlaying()) return false;
+        DismissTitle();
+        return true;
+    }
     // Ends the game as the program does after its message loop.
     void Exit() { app->Exit(); }
 
