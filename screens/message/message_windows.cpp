@@ -29,20 +29,20 @@ bool skipping() {
     return glyphHost && glyphHost->SkipMode();
 }
 
-// One frame of a fade by a fixed step up to `full` or down to nothing: an opening ends shown,
-// a closing kills the task, a hiding ends hidden. A step marks the text's surface changed.
-void StepLinearFade(Task& task, int& state, int& level, int full, int step) {
+} // namespace
+
+void LinearFadeTask::Update() {
     switch (state) {
     case window_state::Opening:
-        level = std::min(full, level + step);
-        if (level >= full) state = window_state::Shown;
+        level = std::min(full_, level + step_);
+        if (level >= full_) state = window_state::Shown;
         break;
     case window_state::Closing:
     case window_state::Hiding:
-        level = std::max(0, level - step);
+        level = std::max(0, level - step_);
         if (level > 0) break;
         if (state == window_state::Closing) {
-            task.Kill();
+            Kill();
             return;
         }
         state = window_state::Hidden;
@@ -53,7 +53,14 @@ void StepLinearFade(Task& task, int& state, int& level, int full, int step) {
     if (glyphHost) glyphHost->MarkChanged(1);
 }
 
-} // namespace
+void LinearFadeTask::Action2() {
+    if (state == window_state::Hidden || state == window_state::Hiding)
+        state = window_state::Opening;
+}
+
+void LinearFadeTask::Action3() {
+    if (state != window_state::Closing) state = window_state::Hiding;
+}
 
 void EasedWindow::Create(TaskParam param) {
     const WindowRecord& r = *recordOf<WindowRecord>(param);
@@ -157,9 +164,7 @@ void FacePortrait::Destroy() {
     picture_.Free();
 }
 
-void FacePortrait::Update() {
-    StepLinearFade(*this, state, level, kFull, kFaceStep);
-}
+FacePortrait::FacePortrait() : LinearFadeTask(kFull, kFaceStep) {}
 
 void FacePortrait::Draw() {
     if (!currentTarget || picture_.empty() || state == window_state::Hidden) return;
@@ -181,15 +186,6 @@ void FacePortrait::Action1() {
     state = window_state::Closing;
 }
 
-void FacePortrait::Action2() {
-    if (state == window_state::Hidden || state == window_state::Hiding)
-        state = window_state::Opening;
-}
-
-void FacePortrait::Action3() {
-    if (state != window_state::Closing) state = window_state::Hiding;
-}
-
 void LineRule::Create(TaskParam param) {
     layer = kWindowLayer;
     y = static_cast<int>(param);
@@ -197,9 +193,7 @@ void LineRule::Create(TaskParam param) {
     level = 0;
 }
 
-void LineRule::Update() {
-    StepLinearFade(*this, state, level, kRuleLevel, kRuleStep);
-}
+LineRule::LineRule() : LinearFadeTask(kRuleLevel, kRuleStep) {}
 
 void LineRule::Draw() {
     if (!currentTarget || level <= 0) return;
@@ -216,15 +210,6 @@ void LineRule::Action1() {
         return;
     }
     state = window_state::Closing;
-}
-
-void LineRule::Action2() {
-    if (state == window_state::Hidden || state == window_state::Hiding)
-        state = window_state::Opening;
-}
-
-void LineRule::Action3() {
-    if (state != window_state::Closing) state = window_state::Hiding;
 }
 
 } // namespace tavolle

@@ -58,16 +58,27 @@ class EasedWindow final : public HeldTask {
     int opacity = 256;
 };
 
-// The face beside the message text, from the face archive; fades in and out by 64 a frame.
-class FacePortrait final : public HeldTask {
+// A held task that fades by a fixed step up to its full level and back: opening ends shown,
+// closing removes it, hiding ends hidden and showing again opens it.
+class LinearFadeTask : public HeldTask {
   public:
-    void Create(TaskParam param) override; // a Surface* taken over
-    void Destroy() override;
+    LinearFadeTask(int full, int step) : full_(full), step_(step) {}
     void Update() override;
-    void Draw() override;
-    void Action1() override; // fade out and go
     void Action2() override; // show again
     void Action3() override; // hide
+
+  private:
+    int full_, step_;
+};
+
+// The face beside the message text, from the face archive; fades in and out by 64 a frame.
+class FacePortrait final : public LinearFadeTask {
+  public:
+    FacePortrait();
+    void Create(TaskParam param) override; // a Surface* taken over
+    void Destroy() override;
+    void Draw() override;
+    void Action1() override; // fade out and go
 
     int record = -1; // the standing-picture record it shows
     // Whether the scene's visual hides the face (its effect mode 3); then closing is at once.
@@ -78,16 +89,14 @@ class FacePortrait final : public HeldTask {
 };
 
 // The rule under one line of the story text: fades in by 32 a frame to 192 and out again.
-class LineRule final : public HeldTask {
+class LineRule final : public LinearFadeTask {
   public:
     static constexpr int kLeft = 152;
     static constexpr int kRight = 720;
+    LineRule();
     void Create(TaskParam param) override; // the rule's y
-    void Update() override;
     void Draw() override;
     void Action1() override; // fade out and go
-    void Action2() override;
-    void Action3() override;
 };
 
 } // namespace tavolle
