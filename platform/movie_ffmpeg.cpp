@@ -9,6 +9,7 @@
 // ahead, so that a game that stops feeding the player (a message box, a stuck frame) hears
 // silence after the last sound, not the last second again and again.
 
+#include "platform/ffmpeg_handles.h"
 #include "platform/movie_ffmpeg_input.h"
 #include "platform/movie_player.h"
 
@@ -33,6 +34,8 @@ extern "C" {
 namespace tavolle::platform {
 namespace {
 
+using namespace ffmpeg;
+
 constexpr AVRational kUnits{1, 10000000}; // 100 ns
 constexpr std::int64_t kUnitsPerSecond = 10000000;
 constexpr int kOutRate = static_cast<int>(Mixer::kOutputRate);
@@ -56,24 +59,12 @@ constexpr std::chrono::seconds kCallLimit{5};
 struct FormatCloser {
     void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
 };
-struct CodecFreer {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct FrameFreer {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct PacketFreer {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
 struct IoFreer {
     void operator()(AVIOContext* io) const {
         if (!io) return;
         av_freep(&io->buffer);
         avio_context_free(&io);
     }
-};
-struct SwsFreer {
-    void operator()(SwsContext* s) const { sws_freeContext(s); }
 };
 struct SwrFreer {
     void operator()(SwrContext* s) const { swr_free(&s); }
@@ -85,12 +76,6 @@ void quietLibraries() {
     // The player says itself what went wrong; FFmpeg's own notes on damaged data would only
     // flood standard error.
     std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
-}
-
-std::string describe(int error) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(error, text, sizeof text);
-    return text;
 }
 
 struct Picture {

@@ -1,5 +1,7 @@
 #include "tools/movie_enc/movie_encoder.h"
 
+#include "platform/ffmpeg_handles.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -16,6 +18,8 @@ extern "C" {
 namespace tavolle::movie {
 namespace {
 
+using namespace platform::ffmpeg;
+
 constexpr int kSoundRate = 44100;
 
 struct FormatFreer {
@@ -24,24 +28,6 @@ struct FormatFreer {
         avformat_free_context(c);
     }
 };
-struct CodecFreer {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct FrameFreer {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct PacketFreer {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-struct SwsFreer {
-    void operator()(SwsContext* s) const { sws_freeContext(s); }
-};
-
-std::string describe(int error) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(error, text, sizeof text);
-    return text;
-}
 
 class WebmEncoder final : public MovieEncoder {
   public:
