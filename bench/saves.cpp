@@ -9,6 +9,7 @@
 
 #include "app/application.h"
 #include "app/game_controller.h"
+#include "bench/support/demo_folder.h"
 #include "game/modes.h"
 #include "persist/game_state.h"
 #include "platform/audio_offline.h"
@@ -18,26 +19,15 @@
 #include "screens/title/title_screen.h"
 #include "screens/title/title_screen_task.h"
 
-#include <filesystem>
 #include <memory>
-#include <string>
-#include <unistd.h>
 
 namespace {
 
 using namespace tavolle;
-namespace fs = std::filesystem;
 
 class DemoGame {
   public:
-    DemoGame() : previous_(fs::current_path()) {
-        dir_ = fs::temp_directory_path() / ("tavolle-bench-saves-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        for (const auto& file : fs::directory_iterator(fs::path(TAVOLLE_BINARY_DIR) / "game"))
-            if (file.path().extension() == ".pac")
-                fs::create_symlink(file.path(), dir_ / file.path().filename());
-        fs::current_path(dir_);
+    DemoGame() {
         app_ = std::make_unique<Application>(host_.services(), [this](platform::Services s) {
             auto controller = std::make_unique<GameController>(
                 s, [] { return std::make_unique<platform::OfflineAudioOutput>(); });
@@ -66,11 +56,7 @@ class DemoGame {
         }
         Frames(200);
     }
-    ~DemoGame() {
-        app_.reset();
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
-    }
+    ~DemoGame() { app_.reset(); }
     DemoGame(const DemoGame&) = delete;
     DemoGame& operator=(const DemoGame&) = delete;
 
@@ -84,7 +70,7 @@ class DemoGame {
     }
 
   private:
-    fs::path previous_, dir_;
+    bench::DemoFolder folder_{"saves"}; // first: the game runs in it and is gone before it
     platform::FakeServices host_;
     std::unique_ptr<Application> app_;
     GameController* controller_ = nullptr;
