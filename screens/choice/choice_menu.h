@@ -4,6 +4,7 @@
 
 #include "graphics/surface.h"
 #include "screens/choice/choice_layout.h"
+#include "screens/choice/decision_task.h"
 #include "tasks/task.h"
 
 #include <array>
@@ -52,14 +53,8 @@ class ChoiceItem : public Task {
     int pulse_ = 0, pulseStep_ = 0;
 };
 
-class ChoiceMenu : public Task {
+class ChoiceMenu : public DecisionTask {
   public:
-    enum State { Opening, Live, Hidden };
-    struct Record {
-        Game* game = nullptr;
-        ChoiceScreen* screen = nullptr;
-    };
-
     void Create(TaskParam param) override;
     void Update() override;
     void Kill() override;

@@ -3,6 +3,7 @@
 // met there, the name of the place under the pointer, and a map task (drawing nothing) that
 // decides.
 
+#include "screens/choice/decision_task.h"
 #include "screens/choice/map_rules.h"
 #include "tasks/task.h"
 
@@ -75,14 +76,8 @@ class NamePlate : public Task {
     void Action1() override;
 };
 
-class MapSelect : public Task {
+class MapSelect : public DecisionTask {
   public:
-    enum State { Opening, Live, Hidden };
-    struct Record {
-        Game* game = nullptr;
-        ChoiceScreen* screen = nullptr;
-    };
-
     void Create(TaskParam param) override;
     void Update() override;
     void Kill() override;
