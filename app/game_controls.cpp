@@ -98,7 +98,7 @@ class BarActions final : public BarActionHost {
     void PlaySystemSound(int number) override;
     void PlaySystemVoice(int number) override;
     void RequestFlush() override;
-    void HideWindows() override {} // no window of the story is shown yet
+    void HideWindows() override;
     void TogglePin(Bar bar) override;
     void ResetAutoCounter() override;
     bool ChoiceOpen() const override;
@@ -392,6 +392,10 @@ bool BarActions::MapOpen() const {
 bool BarActions::SkipRefused() const {
     return controls_.game().config.skipReadOnly && !controls_.game().IsCurrentSceneRead();
 }
+void BarActions::HideWindows() {
+    HideMessageWindows(controls_.game());
+}
+
 // The windows and the information line go, and the backlog opens over the scene; its cancel
 // brings the windows back and returns to the play it was opened from.
 bool BarActions::OpenBacklog() {
