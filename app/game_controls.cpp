@@ -103,7 +103,7 @@ class BarActions final : public BarActionHost {
     void ResetAutoCounter() override;
     bool ChoiceOpen() const override;
     bool MapOpen() const override;
-    bool ReplayRunning() const override { return false; }
+    bool ReplayRunning() const override;
     bool SkipRefused() const override;
     bool ReplayVoice() override { return false; } // no message has a voice yet
     bool OpenBacklog() override;
@@ -208,7 +208,7 @@ class GameControls final : public DispatchHost {
     bool ChoiceOpen() const override { return (game_.wait & wait::Choice) != 0; }
     bool MapOpen() const override { return (game_.wait & wait::Map) != 0; }
     bool BarsEnabled() const override { return tavolle::BarsEnabled(game_); }
-    bool ReplayRunning() const override { return false; } // no scene replay yet
+    bool ReplayRunning() const override { return game_.title.ReplayRunning(); }
     bool BacklogHasEntries() const override { return history && !history->empty(); }
 
     void RequestBar(Bar bar) override {
@@ -388,6 +388,9 @@ bool BarActions::ChoiceOpen() const {
 }
 bool BarActions::MapOpen() const {
     return controls_.MapOpen();
+}
+bool BarActions::ReplayRunning() const {
+    return controls_.game().title.ReplayRunning();
 }
 bool BarActions::SkipRefused() const {
     return controls_.game().config.skipReadOnly && !controls_.game().IsCurrentSceneRead();

@@ -13,6 +13,7 @@
 #include "screens/config/config_screen.h"
 #include "screens/day/day_screen.h"
 #include "screens/ending/ending_screen.h"
+#include "screens/extra/extra_screen.h"
 #include "screens/message/message_screen.h"
 #include "screens/movie/movie_screen.h"
 #include "screens/saves/saves_screen.h"
@@ -41,6 +42,7 @@ void RegisterScreens(Game& game) {
     RegisterBacklogScreen(game);
     RegisterControls(game);
     RegisterTitleScreen(game);
+    RegisterExtraScreen(game, ShowSoundBar);
     ConnectSaves(game);
 }
 
