@@ -20,8 +20,8 @@ constexpr int kNameX = 44, kNameY = 3;
 // A locked cell and an unheard track show dimly.
 constexpr int kLockedShare = 128;
 
-int StepGlow(int glow, bool lit) {
-    return lit ? std::min(glow + kGlowStep, kFullGlow) : std::max(glow - kGlowStep, 0);
+int StepGlow(int glow, bool lit, int full = kFullGlow) {
+    return lit ? std::min(glow + kGlowStep, full) : std::max(glow - kGlowStep, 0);
 }
 
 int GridSide(int count) {
@@ -77,16 +77,19 @@ void GridCell::Draw() {
     const int opacity = locked() ? motion_.opacity * kLockedShare / 256 : motion_.opacity;
     if (frame_) frame_->BlitAll(target, x, top, ModeOpacity, opacity);
     const int side = GridSide(static_cast<int>(loaded_.size()));
+    // Rows the grid does not fill leave the used ones in the middle of the window.
+    const int rows = (static_cast<int>(loaded_.size()) + side - 1) / side;
+    const int down = (side - rows) * kWindowHeight / side / 2;
     for (std::size_t k = 0; k < loaded_.size(); ++k) {
         const Surface* thumbnail = loaded_[k];
         if (!thumbnail || thumbnail->empty()) continue;
         const int column = static_cast<int>(k) % side, row = static_cast<int>(k) / side;
         const int left = x + kWindowX + column * kWindowWidth / side;
-        const int up = top + kWindowY + row * kWindowHeight / side;
+        const int up = top + down + kWindowY + row * kWindowHeight / side;
         // Neighbouring thumbnails keep a pixel between them.
         const int gap = side > 1 ? 1 : 0;
         const Rect into{left, up, x + kWindowX + (column + 1) * kWindowWidth / side - gap,
-                        top + kWindowY + (row + 1) * kWindowHeight / side - gap};
+                        top + down + kWindowY + (row + 1) * kWindowHeight / side - gap};
         thumbnail->StretchBlit(target, into, thumbnail->bounds(), ModeOpacity, motion_.opacity);
     }
     if (glow_ > 0 && frame_) frame_->BlitAll(target, x, top, ModeAdd, glow_ * motion_.opacity / 256);
@@ -101,7 +104,7 @@ void MusicItem::Show(int track, bool heard, bool playing) {
 }
 
 void MusicItem::Update() {
-    glow_ = StepGlow(glow_, lit_ || playing_);
+    glow_ = StepGlow(glow_, lit_ || playing_, kFullPlateGlow);
 }
 
 bool MusicItem::HitTestRect(int px, int py) {

@@ -22,8 +22,9 @@ struct PageMotion {
     int opacity = 256;
 };
 
-// The glow of the current cell: it rises by 32 a frame and falls back the same way.
-inline constexpr int kGlowStep = 32, kFullGlow = 96;
+// The glow of the current cell: it rises by 32 a frame and falls back the same way; a light
+// plate glows less than a dark frame.
+inline constexpr int kGlowStep = 32, kFullGlow = 96, kFullPlateGlow = 40;
 
 class GridCell final : public Task {
   public:

@@ -22,13 +22,14 @@
 #include "resources/archive_plan.h"
 #include "resources/data_tables.h"
 #include "screens/extra/extra_screen.h"
-#include "screens/extra/extra_title_bar.h"
+#include "controls/title_bar.h"
 #include "sound/channels/music_task.h"
 #include "sound/channels/sound_channels.h"
 #include "tasks/task_manager.h"
 #include "transitions/transitions.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tavolle::extra {
 
@@ -68,6 +69,7 @@ constexpr const char* kCellFrameName = "ExtraModeCGThumbnail.bmp";
 constexpr const char* kPlateName = "ExtraModeBGMThumbnail.bmp";
 constexpr const char* kPlateMask = "ExtraModeBGMThumbnail-msk.fil";
 constexpr const char* kNamesName = "ExtraModeBGMName.ani";
+constexpr const char* kNamesMask = "ExtraModeBGMName-msk.fil";
 constexpr const char* kButtonsName = "ExtraModeButton.ani";
 constexpr const char* kButtonsMask = "ExtraModeButton-msk.fil";
 
@@ -178,9 +180,12 @@ void ExtraMode::LoadPictures() {
     if (animationCache) {
         trackNames_ = animationCache->Get(set, kNamesName, true);
         buttons_ = animationCache->Get(set, kButtonsName, true);
-        if (buttons_ && buttons_->sheet())
-            (void)LoadMask(*const_cast<Surface*>(buttons_->sheet()), set, kButtonsMask, false,
-                           false, false);
+        // The sheets' soft edges are in their masks.
+        for (const auto& [sheet, mask] :
+             {std::pair{trackNames_, kNamesMask}, std::pair{buttons_, kButtonsMask}})
+            if (sheet && sheet->sheet())
+                (void)LoadMask(*const_cast<Surface*>(sheet->sheet()), set, mask, false, false,
+                               false);
     }
 }
 
