@@ -1,9 +1,9 @@
 #include "screens/extra/extra_cells.h"
 
 #include "graphics/animation.h"
+#include "graphics/animation_cache.h"
 #include "graphics/blend.h"
 #include "graphics/surface.h"
-#include "graphics/animation_cache.h"
 #include "graphics/surface_cache.h"
 #include "resources/archive_set.h"
 
@@ -92,7 +92,8 @@ void GridCell::Draw() {
                         top + down + kWindowY + (row + 1) * kWindowHeight / side - gap};
         thumbnail->StretchBlit(target, into, thumbnail->bounds(), ModeOpacity, motion_.opacity);
     }
-    if (glow_ > 0 && frame_) frame_->BlitAll(target, x, top, ModeAdd, glow_ * motion_.opacity / 256);
+    if (glow_ > 0 && frame_)
+        frame_->BlitAll(target, x, top, ModeAdd, glow_ * motion_.opacity / 256);
 }
 
 // ---- music-room items

@@ -15,7 +15,7 @@ struct DataTables;
 
 namespace extra {
 
-inline constexpr int kCellCount = 20;      // four rows of five on the album and the replay list
+inline constexpr int kCellCount = 20; // four rows of five on the album and the replay list
 inline constexpr int kCellsPerRow = 5;
 inline constexpr int kMusicItemCount = 24; // twelve rows of two in the music room
 inline constexpr int kItemsPerRow = 2;

@@ -5,6 +5,7 @@
 #include "controls/control_table.h"
 #include "controls/dispatch.h"
 #include "controls/scroll_bar.h"
+#include "controls/title_bar.h"
 #include "game/game.h"
 #include "game/modes.h"
 #include "game/system_animations.h"
@@ -22,7 +23,6 @@
 #include "resources/archive_plan.h"
 #include "resources/data_tables.h"
 #include "screens/extra/extra_screen.h"
-#include "controls/title_bar.h"
 #include "sound/channels/music_task.h"
 #include "sound/channels/sound_channels.h"
 #include "tasks/task_manager.h"
@@ -236,7 +236,7 @@ void ExtraMode::OpenPage(Page page) {
 
     ControlBoard* board = BoardOf(game_);
     titleBar_ = OpenTitleBar(game_, kFirstTitleBarFrame + static_cast<int>(page));
-    ScrollBarRecord record{kScrollLeft, kScrollTop, kScrollRight,       kScrollBottom,
+    ScrollBarRecord record{kScrollLeft, kScrollTop, kScrollRight,     kScrollBottom,
                            Position(),  visible,    std::max(rows, 1)};
     const Animation* barSheet = game_.systemAnimations.size() > system_animation::ScrollBar
                                     ? game_.systemAnimations[system_animation::ScrollBar]
@@ -268,7 +268,8 @@ void ExtraMode::OpenPage(Page page) {
         if (board) board->Put(id::FirstExtraTab + i, tab);
     }
     if (page == Page::Music)
-        if (ExtraRegistry* registry = game_.Find<ExtraRegistry>(); registry && registry->showSoundBar)
+        if (ExtraRegistry* registry = game_.Find<ExtraRegistry>();
+            registry && registry->showSoundBar)
             registry->showSoundBar(game_, true);
     if (board)
         board->list = {.wheel = [this](int direction) { Wheel(direction); },
@@ -301,7 +302,8 @@ void ExtraMode::ClosePage(bool animated) {
     controls::CloseTitleBar(titleBar_);
     titleBar_ = nullptr;
     if (page_ == Page::Music && pageState_ != PageState::Closed)
-        if (ExtraRegistry* registry = game_.Find<ExtraRegistry>(); registry && registry->showSoundBar)
+        if (ExtraRegistry* registry = game_.Find<ExtraRegistry>();
+            registry && registry->showSoundBar)
             registry->showSoundBar(game_, false);
     if (board) board->list = {};
     current_ = -1;
@@ -327,13 +329,13 @@ void ExtraMode::RefreshCells() {
         if (page_ == Page::Music) {
             const int track = TrackOfItem(position, i);
             const bool listed = track < MusicRoomTracks(game_.tables);
-            static_cast<MusicItem*>(cells_[i])
-                ->Show(listed ? track : -1, TrackHeard(game_.config, track),
-                       listed && track == CurrentTrack());
+            static_cast<MusicItem*>(cells_[i])->Show(listed ? track : -1,
+                                                     TrackHeard(game_.config, track),
+                                                     listed && track == CurrentTrack());
             continue;
         }
-        static_cast<GridCell*>(cells_[i])
-            ->Show(CellPictures(page_, game_.config, game_.tables, position, i));
+        static_cast<GridCell*>(cells_[i])->Show(
+            CellPictures(page_, game_.config, game_.tables, position, i));
     }
 }
 
@@ -413,7 +415,8 @@ void ExtraMode::StepLive() {
         lastMouseX_ = input.mouseX;
         lastMouseY_ = input.mouseY;
         for (int i = 0; i < static_cast<int>(cells_.size()); ++i) {
-            if (i == current_ || !CellExists(i) || !cells_[i]->HitTestRect(input.mouseX, input.mouseY))
+            if (i == current_ || !CellExists(i) ||
+                !cells_[i]->HitTestRect(input.mouseX, input.mouseY))
                 continue;
             Highlight(i);
             Effect(kCursorSound);
@@ -425,8 +428,8 @@ void ExtraMode::StepLive() {
         return Leave();
     }
     if (current_ >= 0) {
-        const bool clicked = Pressed(input.left) &&
-                             cells_[current_]->HitTestRect(input.mouseX, input.mouseY);
+        const bool clicked =
+            Pressed(input.left) && cells_[current_]->HitTestRect(input.mouseX, input.mouseY);
         const bool advanced = (input.triggered & InputFunctionA) && HoveredControl() < 0;
         if (clicked || advanced) return Decide(current_);
     }
@@ -579,7 +582,8 @@ void ExtraMode::ClickControl(int id) {
     if (id >= id::FirstExtraTab && id <= id::LastExtraTab) {
         const auto page = static_cast<Page>(id - id::FirstExtraTab);
         if (page == page_) return;
-        if (game_.channels) game_.channels->playSystemVoice(kFirstPageCue + static_cast<int>(page) - 1);
+        if (game_.channels)
+            game_.channels->playSystemVoice(kFirstPageCue + static_cast<int>(page) - 1);
         Effect(kSelectSound);
         ClosePage(false);
         OpenPage(page);
@@ -660,6 +664,8 @@ void ExtraMode::Leave() {
     ClosePage(true);
     StartFade(kFadeOut);
     if (game_.channels) game_.channels->fadeOutMusic(MusicSlot::A, kLeaveMusicFade);
+    // The pages' positions are kept for the next visit.
+    (void)game_.SaveConfiguration();
     state_ = kLeaving;
 }
 

@@ -27,8 +27,7 @@ void RegisterExtraScreen(Game& game, std::function<void(Game&, bool)> showSoundB
     ExtraRegistry& registry = game.Keep<ExtraRegistry>();
     registry.showSoundBar = std::move(showSoundBar);
     for (const Page page : {Page::Pictures, Page::Music, Page::Replay})
-        game.modes.Register(extra::ModeOf(page),
-                            {.open = [page](Game& g) { Open(g, page); }});
+        game.modes.Register(extra::ModeOf(page), {.open = [page](Game& g) { Open(g, page); }});
     // The viewer is the album's: its steps are the extra mode's own.
     game.modes.Register(mode::PictureViewer, {});
     controls::ControlBoard& board = game.Keep<controls::ControlBoard>();

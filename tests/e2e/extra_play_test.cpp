@@ -34,9 +34,7 @@ namespace {
 
 constexpr std::uint32_t kMessageWaits = wait::Message | 0x8 | 0x10 | 0x20 | 0x100000;
 // The title's album item, and the middle of a cell, an item and a tab.
-constexpr struct {
-    int x, y;
-} kAlbumItem{400, 320 + 34 * 3};
+constexpr struct { int x, y; } kAlbumItem{400, 320 + 34 * 3};
 
 platform::Point CellMiddle(int cell) {
     const extra::Place place = extra::CellPlace(cell);

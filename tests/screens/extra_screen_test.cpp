@@ -178,7 +178,8 @@ class ExtraRig : public ::testing::Test {
     ExtraMode* Open(std::uint32_t page) {
         game.modes.Open(game, page);
         tasks.FlushPending();
-        EXPECT_TRUE(FramesUntil([&] { return FindExtraMode(game) && FindExtraMode(game)->pageShown(); }));
+        EXPECT_TRUE(
+            FramesUntil([&] { return FindExtraMode(game) && FindExtraMode(game)->pageShown(); }));
         return FindExtraMode(game);
     }
 
@@ -191,7 +192,8 @@ class ExtraRig : public ::testing::Test {
 };
 
 TEST_F(ExtraRig, TheAlbumOpensAtItsKeptPositionAndTheViewerGoesThroughTheSeenPictures) {
-    dataTables.albums[41].visuals = {50, 51, 52, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    dataTables.albums[41].visuals = {50, 51, 52, -1, -1, -1, -1, -1,
+                                     -1, -1, -1, -1, -1, -1, -1, -1};
     config.visualSeen[50] = config.visualSeen[52] = 1;
     config.albumPosition = 8; // record 41 is cell 1
     ExtraMode* extra = Open(mode::ExtraPictures);
