@@ -209,11 +209,7 @@ void ExtraMode::Destroy() {
     Task::Destroy();
 }
 
-int ExtraMode::Position() const {
-    return const_cast<ExtraMode*>(this)->Position();
-}
-
-int& ExtraMode::Position() {
+int& ExtraMode::Position() const {
     switch (page_) {
     case Page::Music:
         return game_.config.musicRoomPosition;

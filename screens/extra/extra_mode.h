@@ -59,8 +59,7 @@ class ExtraMode final : public Task {
     int viewerIndex() const { return viewerIndex_; }
     bool pageShown() const { return pageState_ == PageState::Shown; }
     // The page's row position, kept in the configuration.
-    int& Position();
-    int Position() const;
+    int& Position() const;
 
     // The whole screen's states.
     static constexpr int kLive = 0, kToViewer = 1, kViewing = 2, kLeaving = 3;
