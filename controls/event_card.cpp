@@ -171,7 +171,6 @@ void EventCard::Create(TaskParam param) {
     Surface& picture = textPicture();
     picture.Create(kEventCardWidth, height, true);
     picture.Clear();
-    picture.HLine(kRuleInset, kEventCardWidth - kRuleInset, kRuleY, kRuleColour);
     LinePreview preview;
     preview.cellSize = kTextCell;
     preview.fontHeight = kTextCell;
@@ -180,10 +179,13 @@ void EventCard::Create(TaskParam param) {
         if (line.text.empty()) continue;
         preview.colour = line.colour ? line.colour : 0x010101; // black would be left out
         const Surface rendered = RenderLine(line.text, preview);
+        // Keyed, so that a line's empty margin leaves its neighbours alone.
+        Surface keyed(rendered.width(), rendered.height(), true);
+        rendered.BlitAll(keyed, 0, 0);
         const int width = static_cast<int>(line.text.size()) * kTextCell / 2;
-        rendered.Blit(picture, (kEventCardWidth - width) / 2 - kLineMargin, line.y - kLineMargin,
-                      rendered.bounds(), ModeCopy);
+        keyed.BlitAll(picture, (kEventCardWidth - width) / 2 - kLineMargin, line.y - kLineMargin);
     }
+    picture.HLine(kRuleInset, kEventCardWidth - kRuleInset, kRuleY, kRuleColour);
 }
 
 EventCard* ShowEventCard(Game& game, int x, int y, int event, bool onMap) {

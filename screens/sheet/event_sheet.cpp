@@ -108,7 +108,7 @@ void EventSheet::LoadPictures() {
         std::fprintf(stderr, "tavolle: %s does not load\n", kPagePicture.data());
     else if (!LoadMask(page_, main, kPageMask, false, false, false))
         std::fprintf(stderr, "tavolle: %s does not load\n", kPageMask.data());
-    if (game_.animations) buttons_ = game_.animations->Get(main, kButtons, false);
+    if (game_.animations) buttons_ = game_.animations->Get(main, kButtons, true);
     if (!buttons_) {
         std::fprintf(stderr, "tavolle: %s does not load\n", kButtons.data());
     } else if (buttons_->sheet() &&
@@ -139,8 +139,13 @@ void EventSheet::DrawCells() {
                                      game_.state.eventVisited[d] != 0, d);
         if (!look.drawn) continue;
         const EventRecord& record = game_.tables.events[d];
-        buttons_->DrawAlpha(working_, record.buttonX, record.buttonY, look.motion, look.frame,
-                            look.darkened ? ModeDarken : ModeCopy, kDarkened);
+        // The per-pixel-alpha copy leaves opaque pixels as they are in every mode, so a
+        // darkened cell is drawn colour-keyed.
+        if (look.darkened)
+            buttons_->Draw(working_, record.buttonX, record.buttonY, look.motion, look.frame,
+                           ModeDarken, kDarkened);
+        else
+            buttons_->DrawAlpha(working_, record.buttonX, record.buttonY, look.motion, look.frame);
     }
 }
 
