@@ -109,18 +109,17 @@ EventCardContent EventCardLines(std::span<const EventRecord> events, const Confi
     if (event < 0 || event >= static_cast<int>(events.size())) return card;
     const EventRecord& r = events[event];
     card.lines.push_back({r.title, kTitleColour, kTitleY});
-    const Pixel routeColour =
-        r.kind >= 0 && r.kind < static_cast<int>(kRouteColours.size()) ? kRouteColours[r.kind]
-                                                                        : kRouteColours[0];
+    const Pixel routeColour = r.kind >= 0 && r.kind < static_cast<int>(kRouteColours.size())
+                                  ? kRouteColours[r.kind]
+                                  : kRouteColours[0];
     card.lines.push_back({RouteLine(r), routeColour, kRouteY});
     int y = kFirstEndingY;
     for (const EndingSlot& ending : r.endings) {
         if (ending.kind < 0 || !RouteOpen(config, ending.character)) continue;
         const Pixel colour = static_cast<Pixel>(config.textColours[ending.character]) & 0xFFFFFF;
-        card.lines.push_back(
-            {platform::gbk(Name(ending.character) +
-                           (ending.kind == 0 ? "TRUE,NORMAL条件" : "TRUE条件")),
-             colour, y});
+        card.lines.push_back({platform::gbk(Name(ending.character) +
+                                            (ending.kind == 0 ? "TRUE,NORMAL条件" : "TRUE条件")),
+                              colour, y});
         y += kLineStep;
     }
     card.height = kBaseHeight + (y - kFirstEndingY);

@@ -50,7 +50,6 @@ int LevelMode(int level) {
     return level >= kFull ? ModeCopy : ModeOpacity;
 }
 
-
 } // namespace
 
 void Destination::Create(TaskParam param) {

@@ -85,9 +85,9 @@ void EventSheet::Create(TaskParam) {
     state = Hidden;
 }
 
+// The cells and the scroll bar are tasks of their own, which the manager deletes with it.
 void EventSheet::Destroy() {
-    RemoveControls();
-    if (buttons_ && game_.animations) game_.animations->Release(buttons_);
+    if (buttons_ && animationCache) animationCache->Release(buttons_);
     buttons_ = nullptr;
     Task::Destroy();
 }
@@ -111,9 +111,8 @@ void EventSheet::LoadPictures() {
     if (game_.animations) buttons_ = game_.animations->Get(main, kButtons, true);
     if (!buttons_) {
         std::fprintf(stderr, "tavolle: %s does not load\n", kButtons.data());
-    } else if (buttons_->sheet() &&
-               !LoadMask(*const_cast<Surface*>(buttons_->sheet()), main, kButtonsMask, false,
-                         false, false)) {
+    } else if (buttons_->sheet() && !LoadMask(*const_cast<Surface*>(buttons_->sheet()), main,
+                                              kButtonsMask, false, false, false)) {
         std::fprintf(stderr, "tavolle: %s does not load\n", kButtonsMask.data());
     }
 }
@@ -165,14 +164,14 @@ void EventSheet::Open() {
         if (board) board->Put(controls::id::FirstCell + d, cell);
     }
     if (game_.channels) game_.channels->playSystemEffect(kMenuSound);
-    controls::ScrollBarRecord record{kScrollBarLeft, kBandTop,    kScrollBarRight,
-                                     kBandTop + kBandHeight, position(), kBandHeight,
-                                     pageHeight()};
+    controls::ScrollBarRecord record{
+        kScrollBarLeft, kBandTop,    kScrollBarRight, kBandTop + kBandHeight,
+        position(),     kBandHeight, pageHeight()};
     const Animation* bar = game_.systemAnimations.size() > system_animation::ScrollBar
                                ? game_.systemAnimations[system_animation::ScrollBar]
                                : nullptr;
-    scrollBar_ = static_cast<controls::ScrollBar*>(
-        AddTask(new controls::ScrollBar(bar), paramOf(&record)));
+    scrollBar_ =
+        static_cast<controls::ScrollBar*>(AddTask(new controls::ScrollBar(bar), paramOf(&record)));
     if (board && scrollBar_) board->Put(controls::id::ScrollBar, scrollBar_);
     pulse_ = 0;
     pulseStep_ = kPulseStep;
@@ -183,16 +182,19 @@ void EventSheet::Open() {
 void EventSheet::RemoveControls() {
     controls::ControlBoard* board = game_.Find<controls::ControlBoard>();
     if (board && board->dispatch) board->dispatch->ClearHover();
-    for (SheetCell*& cell : cells_) {
+    // A task that went away has left the board: only what is still there is ended.
+    for (int d = 0; d < kDestinations; ++d) {
+        SheetCell*& cell = cells_[d];
         if (!cell) continue;
-        if (board) board->Put(controls::id::FirstCell + cell->destination(), nullptr);
-        cell->Kill();
+        const int id = controls::id::FirstCell + d;
+        if (!board || board->at(id) == cell) cell->Kill();
+        if (board && board->at(id) == cell) board->Put(id, nullptr);
         cell = nullptr;
     }
     if (scrollBar_) {
-        if (board && board->at(controls::id::ScrollBar) == scrollBar_)
-            board->Put(controls::id::ScrollBar, nullptr);
-        scrollBar_->Action1();
+        const bool present = !board || board->at(controls::id::ScrollBar) == scrollBar_;
+        if (present) scrollBar_->Action1();
+        if (board && present) board->Put(controls::id::ScrollBar, nullptr);
         scrollBar_ = nullptr;
     }
 }

@@ -15,7 +15,12 @@ inline constexpr int kBandTop = 35, kBandHeight = 500;
 inline constexpr int kWheelStep = 80;
 
 // What became of a destination (the configuration keeps it for every play).
-enum DestinationState : std::int32_t { kNeverOffered = 0, kOffered = 1, kVisited = 2, kReplaced = 3 };
+enum DestinationState : std::int32_t {
+    kNeverOffered = 0,
+    kOffered = 1,
+    kVisited = 2,
+    kReplaced = 3
+};
 
 struct CellLook {
     bool drawn = false; // never offered: no cell and nothing to hover

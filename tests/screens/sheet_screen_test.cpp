@@ -129,7 +129,8 @@ TEST_F(SheetScreenTest, OnlyOfferedAndVisitedDestinationsHaveAControlAndOnlyVisi
 
     EXPECT_EQ(ShowEventCellCard(game, FirstCell + 3, 400, 300), nullptr);
     EXPECT_EQ(ShowEventCellCard(game, FirstCell + 0, 400, 300), nullptr) << "only offered";
-    auto* card = dynamic_cast<controls::EventCard*>(ShowEventCellCard(game, FirstCell + 1, 400, 300));
+    auto* card =
+        dynamic_cast<controls::EventCard*>(ShowEventCellCard(game, FirstCell + 1, 400, 300));
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->event(), 1);
     EXPECT_EQ(board().hoverAid, card) << "the card holds the one popup slot";

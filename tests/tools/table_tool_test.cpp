@@ -113,7 +113,8 @@ TEST_F(TableToolTest, EachTableIsBuiltWithItsEmptyRecordsReadingAsEmpty) {
         {"events.toml", 5,
          "table = \"EventInfo.dat\"\n[[block]]\nnumber = 1\ndate = [10, 6]\n[[event]]\nnumber = "
          "6\ncharacters = [1, 2]\n"
-         "title = \"灯\"\nscript = \"ev.bin\"\nkind = \"true-route\"\nendings = [{ kind = 0, character = "
+         "title = \"灯\"\nscript = \"ev.bin\"\nkind = \"true-route\"\nendings = [{ kind = 0, "
+         "character = "
          "1 }]\n"
          "conditions = [{ type = 5, value = 9 }]\n",
          [](const DataTables& t) {

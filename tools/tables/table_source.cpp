@@ -261,8 +261,8 @@ void parseEvents(Fields& top, DataTables& t, Records& records) {
             if (auto known = eventKindNamed(*kind))
                 e.kind = *known;
             else
-                top.problems().at(*f.node("kind"), "an event's kind is one of " +
-                                                       std::string(kEventKindList));
+                top.problems().at(*f.node("kind"),
+                                  "an event's kind is one of " + std::string(kEventKindList));
         } else {
             e.kind = e.firstCharacter == 0 ? event_kind::Forced : event_kind::Ordinary;
         }
