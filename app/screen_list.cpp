@@ -18,6 +18,7 @@
 #include "screens/movie/movie_screen.h"
 #include "screens/saves/saves_screen.h"
 #include "screens/scene/scene_screen.h"
+#include "screens/sheet/sheet_screen.h"
 #include "screens/title/title_screen.h"
 
 namespace tavolle {
@@ -38,6 +39,7 @@ void RegisterScreens(Game& game) {
     RegisterEndingScreen(game);
     RegisterChoiceScreen(game);
     RegisterConfigScreen(game);
+    RegisterSheetScreen(game);
     RegisterSavesScreen(game);
     RegisterBacklogScreen(game);
     RegisterControls(game);

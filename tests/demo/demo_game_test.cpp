@@ -116,7 +116,7 @@ const SystemAnimation kSystemAnimations[] = {
     {"TitleSnow.ani", "TitleSnow-msk.fil", false, {1}},
     // Not in the table of start-up, but loaded by it (the pointer) and by the permanent bars.
     {"Mouse.ani", nullptr, true, {2}},
-    {"ControlBarButton.ani", nullptr, true, {3}},
+    {"ControlBarButton.ani", nullptr, true, {4}},
     {"SaveBarButton.ani", nullptr, true, {3}},
     {"TabBar.ani", "TabBar-msk.fil", true, {3}},
     {"EventSheetButton.ani", "EventSheetButton-msk.fil", true, {1, 4}},
