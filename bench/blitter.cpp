@@ -187,22 +187,30 @@ std::vector<ModeCase> modeCases() {
     return cases;
 }
 
+// Every benchmark in microseconds, with the best repetition as an aggregate of its own ("min"),
+// so that the summary has it when only aggregates are reported.
+benchmark::internal::Benchmark* measured(benchmark::internal::Benchmark* b) {
+    return b->Unit(benchmark::kMicrosecond)
+        ->ComputeStatistics("min", [](const std::vector<double>& v) {
+            return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+        });
+}
+
 void registerModes() {
     for (const ModeCase& c : modeCases()) {
         for (BlitPath path : {BlitPath::Reference, BlitPath::Sse2, BlitPath::Avx2}) {
             if (!blit::blitPathSupported(path)) continue;
-            benchmark::RegisterBenchmark((c.name + "/" + pathName(path)).c_str(),
-                                         [draw = c.draw, path](benchmark::State& state) {
-                                             blit::setBlitPath(path);
-                                             for (auto _ : state) {
-                                                 draw();
-                                                 benchmark::ClobberMemory();
-                                             }
-                                             state.SetItemsProcessed(state.iterations() * Width *
-                                                                     Height);
-                                             blit::setBlitPath(blit::defaultBlitPath());
-                                         })
-                ->Unit(benchmark::kMicrosecond);
+            measured(benchmark::RegisterBenchmark((c.name + "/" + pathName(path)).c_str(),
+                                                  [draw = c.draw, path](benchmark::State& state) {
+                                                      blit::setBlitPath(path);
+                                                      for (auto _ : state) {
+                                                          draw();
+                                                          benchmark::ClobberMemory();
+                                                      }
+                                                      state.SetItemsProcessed(state.iterations() *
+                                                                              Width * Height);
+                                                      blit::setBlitPath(blit::defaultBlitPath());
+                                                  }));
         }
     }
 }
@@ -450,8 +458,8 @@ void registerContents() {
                 if (!peerAvailable(peer)) continue;
                 const std::string name =
                     "Content/" + content.name + "/" + peerName(peer) + (cold ? "/cold" : "");
-                benchmark::RegisterBenchmark(name.c_str(), [&content, cold,
-                                                            peer](benchmark::State& state) {
+                measured(benchmark::RegisterBenchmark(name.c_str(), [&content, cold, peer](
+                                                                        benchmark::State& state) {
                     WorkingSet set(peer == Peer::Pixman ? content.theirs : content.ours, cold);
                     if (peer == Peer::Pixman) set.makePixmanImages();
                     blit::setBlitPath(peer == Peer::Sse2 ? BlitPath::Sse2 : BlitPath::Avx2);
@@ -465,35 +473,35 @@ void registerContents() {
                     state.SetItemsProcessed(state.iterations() * content.ours.width() *
                                             content.ours.height());
                     state.counters["pixels"] = double(content.ours.width()) * content.ours.height();
-                })->Unit(benchmark::kMicrosecond);
+                }));
             }
     }
     // The plain copy and memcpy of one frame from memory, the bounds of what the blitter can do.
     for (bool cold : {false, true}) {
         const std::string suffix = cold ? "/cold" : "";
-        benchmark::RegisterBenchmark(("Frame/memcpy" + suffix).c_str(), [cold](benchmark::State&
-                                                                                   state) {
-            WorkingSet set(buffers().source, cold);
-            std::size_t i = 0;
-            for (auto _ : state) {
-                std::memcpy(set.dests[i].pixels().data(), set.sources[i].pixels().data(),
-                            set.sources[i].pixels().size_bytes());
-                benchmark::ClobberMemory();
-                i = i + 1 == set.sources.size() ? 0 : i + 1;
-            }
-            state.SetItemsProcessed(state.iterations() * Width * Height);
-        })->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("Frame/copy" + suffix).c_str(), [cold](
-                                                                          benchmark::State& state) {
-            WorkingSet set(buffers().source, cold);
-            std::size_t i = 0;
-            for (auto _ : state) {
-                set.sources[i].BlitAll(set.dests[i], 0, 0, ModeCopy);
-                benchmark::ClobberMemory();
-                i = i + 1 == set.sources.size() ? 0 : i + 1;
-            }
-            state.SetItemsProcessed(state.iterations() * Width * Height);
-        })->Unit(benchmark::kMicrosecond);
+        measured(benchmark::RegisterBenchmark(
+            ("Frame/memcpy" + suffix).c_str(), [cold](benchmark::State& state) {
+                WorkingSet set(buffers().source, cold);
+                std::size_t i = 0;
+                for (auto _ : state) {
+                    std::memcpy(set.dests[i].pixels().data(), set.sources[i].pixels().data(),
+                                set.sources[i].pixels().size_bytes());
+                    benchmark::ClobberMemory();
+                    i = i + 1 == set.sources.size() ? 0 : i + 1;
+                }
+                state.SetItemsProcessed(state.iterations() * Width * Height);
+            }));
+        measured(benchmark::RegisterBenchmark(
+            ("Frame/copy" + suffix).c_str(), [cold](benchmark::State& state) {
+                WorkingSet set(buffers().source, cold);
+                std::size_t i = 0;
+                for (auto _ : state) {
+                    set.sources[i].BlitAll(set.dests[i], 0, 0, ModeCopy);
+                    benchmark::ClobberMemory();
+                    i = i + 1 == set.sources.size() ? 0 : i + 1;
+                }
+                state.SetItemsProcessed(state.iterations() * Width * Height);
+            }));
     }
 }
 
@@ -515,17 +523,21 @@ void checkPlainLoop() {
 #endif
 }
 
-// Collects the time per frame of every run for the summary; with repetitions, the best one,
-// which is the least disturbed by whatever else the machine runs.
+// Collects the time per frame of every run for the summary; with repetitions, the best one
+// (the "min" aggregate when only aggregates are reported), which is the least disturbed by
+// whatever else the machine runs.
 class Collector : public benchmark::ConsoleReporter {
   public:
     std::map<std::string, double> microseconds;
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            if (run.error_occurred) continue;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "min") continue;
+            // Processor time: on a shared machine the wall-clock time also counts the turns
+            // other programs take on the same core.
             const double us =
-                run.GetAdjustedRealTime() * (run.time_unit == benchmark::kMicrosecond ? 1.0 : 1e-3);
+                run.GetAdjustedCPUTime() * (run.time_unit == benchmark::kMicrosecond ? 1.0 : 1e-3);
             auto [it, fresh] = microseconds.emplace(run.run_name.str(), us);
             if (!fresh) it->second = std::min(it->second, us);
         }
@@ -625,13 +637,11 @@ int main(int argc, char** argv) {
     registerModes();
     checkPlainLoop();
     registerContents();
-    benchmark::RegisterBenchmark("pixman/OVER", pixmanComposite, PIXMAN_OP_OVER, false)
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("pixman/OVER/sprite", pixmanComposite, PIXMAN_OP_OVER, true)
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("pixman/ADD", pixmanComposite, PIXMAN_OP_ADD, false)
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("memcpy/frame", frameMemcpy)->Unit(benchmark::kMicrosecond);
+    measured(benchmark::RegisterBenchmark("pixman/OVER", pixmanComposite, PIXMAN_OP_OVER, false));
+    measured(
+        benchmark::RegisterBenchmark("pixman/OVER/sprite", pixmanComposite, PIXMAN_OP_OVER, true));
+    measured(benchmark::RegisterBenchmark("pixman/ADD", pixmanComposite, PIXMAN_OP_ADD, false));
+    measured(benchmark::RegisterBenchmark("memcpy/frame", frameMemcpy));
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
