@@ -4,6 +4,26 @@
 //
 //   bench_blitter [--benchmark_filter=<regex>] [--benchmark_min_time=<seconds>]
 //                 [--benchmark_repetitions=<n>] (the summary takes the best repetition)
+//
+// The alpha copy (mode 0) by content, Mpix/s, best of 5 repetitions of processor time, pinned
+// to one core (taskset) of a 15-core 2.0 GHz Xeon with AVX-512 that other programs shared; pixman
+// itself moved by up to 1.5 times between runs, so read the ratios to a tenth. "cold" blits a
+// working set of 96 MiB, beyond the last-level cache.
+//
+//   content            sse2   avx2  plainAvx2  pixman  sse2/pixman  avx2/pixman  avx2/plain
+//   random              524   1173       1002     652        0.80x        1.80x       1.17x
+//   random/cold         802   1001        669     534        1.50x        1.88x       1.50x
+//   mix                 598   1160        997     447        1.34x        2.59x       1.16x
+//   mix/cold            515    918        670     443        1.16x        2.07x       1.37x
+//   disc               1405   2408        920    1251        1.12x        1.93x       2.62x
+//   disc/cold          1050   1175        703     800        1.31x        1.47x       1.67x
+//   smallSprites       1013   1508        922     737        1.37x        2.05x       1.64x
+//   smallSprites/cold   838   1007        712     581        1.44x        1.73x       1.41x
+//   stand              1783   2591        830    1222        1.46x        2.12x       3.12x
+//   stand/cold         1125   1138        661     726        1.55x        1.57x       1.72x
+//
+// From memory, against memcpy of one frame (513 us): the copy 1.05 times its time, the alpha
+// copy of random alpha 0.93 times (it skips nothing there but streams ahead with prefetches).
 
 #include <algorithm>
 #include <cmath>
