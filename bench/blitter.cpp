@@ -7,8 +7,10 @@
 //
 // The alpha copy (mode 0) by content, Mpix/s, best of 5 repetitions of processor time, pinned
 // to one core (taskset) of a 15-core 2.0 GHz Xeon with AVX-512 that other programs shared; pixman
-// itself moved by up to 1.5 times between runs, so read the ratios to a tenth. "cold" blits a
-// working set of 96 MiB, beyond the last-level cache.
+// itself moved by up to 1.5 times between runs. "cold" blits a working set of 96 MiB, beyond the
+// last-level cache. A second run of the same build, minutes later, gave sse2/pixman 0.88-1.90x,
+// avx2/pixman 1.33-2.46x and avx2/plain 1.02-3.58x: on that machine the runs differ more than
+// the SSE2 rows and pixman do.
 //
 //   content            sse2   avx2  plainAvx2  pixman  sse2/pixman  avx2/pixman  avx2/plain
 //   random              524   1173       1002     652        0.80x        1.80x       1.17x
