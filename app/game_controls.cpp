@@ -61,7 +61,6 @@ void NotYet(std::string_view what) {
 // Start-up's permanent screen tasks, in the order it creates them; each stands in hidden for
 // its screen until that screen is built.
 struct PermanentTasks {
-    std::array<PendingScreenTask*, 10> saveRows{};
     Task* configMenu = nullptr;
     PendingScreenTask* eventSheet = nullptr;
     PendingScreenTask* messageIcons = nullptr;
@@ -107,20 +106,17 @@ class BarActions final : public BarActionHost {
     bool SkipRefused() const override;
     bool ReplayVoice() override { return false; } // no message has a voice yet
     bool OpenBacklog() override;
-    bool OpenSaveMenu(bool load) override {
-        NotYet(load ? "load menu" : "save menu");
-        return false;
-    }
+    bool OpenSaveMenu(bool load) override;
     bool OpenEventSheet() override {
         NotYet("event sheet");
         return false;
     }
     bool OpenConfigMenu() override;
-    void CloseMenu() override { NotYet("menu bar's close button"); }
+    void CloseMenu() override;
     bool ScrollList(int direction) override;
     bool BacklogShown() const override;
     int SaveListPosition() const override;
-    bool LoadMenuOpen() const override { return false; }
+    bool LoadMenuOpen() const override;
     bool SlotEmpty(int slot) const override {
         return slot < 0 || slot >= kSlotCount || slotHeaders[slot].empty();
     }
@@ -140,7 +136,10 @@ class GameControls final : public DispatchHost {
 
     Game& game() { return game_; }
     // Whichever menu is open closes (before the game returns to the title or ends).
-    void CloseMenu() { bars_.CloseMenu(); }
+    void CloseMenu() {
+        if (SaveMenuOpen(game_)) return CloseSaveMenu(game_);
+        bars_.CloseMenu();
+    }
     ControlDispatch& dispatch() { return dispatch_; }
     PermanentTasks permanent;
     PointerTask* pointer = nullptr;
@@ -188,7 +187,10 @@ class GameControls final : public DispatchHost {
 
     void ShowHoverAid(int id, const HoverAid& aid) override {
         CloseHoverAid();
-        if (aid.shows == HoverShows::SaveCard) return NotYet("save card");
+        if (aid.shows == HoverShows::SaveCard) {
+            board_.hoverAid = ShowSlotCard(game_, id, PointerMoved());
+            return;
+        }
         if (aid.shows == HoverShows::EventPopup) return NotYet("event popup");
         const Animation* frames = game_.systemAnimations.size() > system_animation::HelpChip
                                       ? game_.systemAnimations[system_animation::HelpChip]
@@ -424,6 +426,18 @@ void BarActions::StartSliderDrag(int id, int how) {
     controls_.dispatch().StartSliderDrag(id, how == 2 ? ControlDispatch::SliderDrag::Keys
                                                       : ControlDispatch::SliderDrag::Mouse);
 }
+bool BarActions::OpenSaveMenu(bool load) {
+    return PrepareSaveMenu(controls_.game(), load);
+}
+bool BarActions::LoadMenuOpen() const {
+    return tavolle::LoadMenuOpen(controls_.game());
+}
+// The menu bar's close button: the save menu closes as its cancel does; the config page and the
+// event sheet close by their own cancel.
+void BarActions::CloseMenu() {
+    if (SaveMenuOpen(controls_.game())) return LeaveSaveMenu(controls_.game());
+    NotYet("menu bar's close button outside the save menu");
+}
 bool BarActions::OpenConfigMenu() {
     return tavolle::OpenConfigMenu(controls_.game());
 }
@@ -463,8 +477,7 @@ PointerTask* CreatePointer(Game& game) {
 }
 
 void CreatePermanentTasks(Game& game, PermanentTasks& p) {
-    for (int row = 0; row < 10; ++row)
-        p.saveRows[row] = AddPending("save menu", row);
+    CreateSlotRows(game);
     p.configMenu = CreateConfigMenu(game);
     p.eventSheet = AddPending("event sheet");
     p.messageIcons = AddPending("message icons");
