@@ -45,8 +45,7 @@ void TitleBar::Draw() {
         return;
     }
     const int opacity = level * 256 / limit;
-    if (opacity > 0)
-        caption_->DrawAlpha(*currentTarget, 0, y, 0, frame, ModeOpacity, opacity);
+    if (opacity > 0) caption_->DrawAlpha(*currentTarget, 0, y, 0, frame, ModeOpacity, opacity);
 }
 
 void TitleBar::Action1() {

@@ -87,11 +87,10 @@ void SaveMenu::Open(bool load) {
     FollowList();
     for (SlotRow* row : rows_)
         if (row) row->Unfold(row->index(), fast);
-    ScrollBarRecord record{770, kRowTop, 800, kRowTop + kVisibleRows * kRowPitch,
+    ScrollBarRecord record{770,    kRowTop,      800,       kRowTop + kVisibleRows * kRowPitch,
                            shown_, kVisibleRows, kSlotCount};
-    scrollBar_ = static_cast<ScrollBar*>(
-        AddTask(new ScrollBar(SystemAnimation(game_, system_animation::ScrollBar)),
-                paramOf(&record)));
+    scrollBar_ = static_cast<ScrollBar*>(AddTask(
+        new ScrollBar(SystemAnimation(game_, system_animation::ScrollBar)), paramOf(&record)));
     ControlBoard* board = BoardOf(game_);
     if (board && scrollBar_) board->Put(id::ScrollBar, scrollBar_);
     titleBar_ = OpenTitleBar(game_, load ? kTitleBarLoad : kTitleBarSave);
@@ -190,9 +189,9 @@ Task* SaveMenu::ShowCard(int rowId, bool pointerMoved) {
                           .slot = shown_ + row,
                           .menuOpen = menu,
                           .pointerMoved = pointerMoved};
-    Task* card = AddTask(new SlotCard(game_, SystemAnimation(game_, system_animation::HelpChip),
-                                      noData_),
-                         paramOf(&record));
+    Task* card =
+        AddTask(new SlotCard(game_, SystemAnimation(game_, system_animation::HelpChip), noData_),
+                paramOf(&record));
     if (card) card->layer = kCardLayer;
     return card;
 }

@@ -101,9 +101,8 @@ void SlotCard::RenderTexts(const SlotCardRecord& r) {
             return;
         }
         DrawText(texts_, noData, 162, 55, caption, 0xFF6000);
-        const std::string hint = platform::gbk(r.pointerMoved
-                                                   ? "※单击鼠标左键存档@n　单击鼠标右键读档"
-                                                   : "※Ａ键存档@n　Ｂ键读档");
+        const std::string hint = platform::gbk(
+            r.pointerMoved ? "※单击鼠标左键存档@n　单击鼠标右键读档" : "※Ａ键存档@n　Ｂ键读档");
         const std::size_t brk = hint.find("@n");
         const int lineHeight = MetricsOf(text_kind::Caption).lineHeight;
         DrawText(texts_, hint.substr(0, brk), 166, 90, caption, 0x00FFFF);
@@ -114,7 +113,8 @@ void SlotCard::RenderTexts(const SlotCardRecord& r) {
     const ColouredText date = DateText(header, game_.config, true);
     DrawText(texts_, date.gbk, 8, 6, menu, date.colour);
     DrawText(texts_, EventTitle(header, game_.tables), 70, 6, menu, 0xFFFF00);
-    const std::string_view excerpt(header.excerpt, ::strnlen(header.excerpt, sizeof header.excerpt));
+    const std::string_view excerpt(header.excerpt,
+                                   ::strnlen(header.excerpt, sizeof header.excerpt));
     const TextMetrics metrics = MetricsOf(text_kind::MenuText);
     int lineY = kExcerptY;
     for (const std::string& line : Wrap(excerpt, kExcerptRight - kExcerptX, menu)) {

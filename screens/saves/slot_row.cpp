@@ -4,8 +4,8 @@
 #include "game/modes.h"
 #include "game/system_animations.h"
 #include "graphics/animation.h"
-#include "graphics/blend.h"
 #include "graphics/animation_cache.h"
+#include "graphics/blend.h"
 #include "graphics/surface_cache.h"
 #include "graphics/surface_load.h"
 #include "persist/config.h"
@@ -31,8 +31,8 @@ constexpr int kNewMarkLayer = 6;
 // event sheet, the backlog, the title and the extra mode) they keep out of the screen.
 constexpr std::uint32_t kRowsAtTheBar = mode::kStoryModes | mode::Skip | mode::WindowsHidden |
                                         mode::WindowsReshowing | mode::QuickConfirm |
-                                        mode::SaveMenuOpening | mode::SaveMenu |
-                                        mode::SaveConfirm | mode::Loading | mode::LoadDone;
+                                        mode::SaveMenuOpening | mode::SaveMenu | mode::SaveConfirm |
+                                        mode::Loading | mode::LoadDone;
 
 const Animation* SystemAnimation(const Game& game, std::size_t which) {
     return game.systemAnimations.size() > which ? game.systemAnimations[which] : nullptr;
@@ -50,7 +50,8 @@ void SlotRow::Create(TaskParam) {
     state = Folded;
     if (surfaceCache && game_.archives) {
         picture_ = surfaceCache->Get(game_.archives->main, kRowPicture, true);
-        if (picture_) (void)LoadMask(*picture_, game_.archives->main, kRowMask, false, false, false);
+        if (picture_)
+            (void)LoadMask(*picture_, game_.archives->main, kRowMask, false, false, false);
     }
     surface = picture_;
     const int width = picture_ ? picture_->width() : kFoldedX;

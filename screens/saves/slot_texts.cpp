@@ -20,7 +20,7 @@ constexpr int kLargeDigits = 0, kSmallDigits = 1, kAutoMark = 2;
 // RenderLine leaves this much room on every side of its text.
 constexpr int kLineMargin = 8;
 // The route names, by route number, as the rows and as the card show them.
-constexpr const char* kRowRouteNames[7] = {"　－", " Sefa", " Ollin", "Tamsi",
+constexpr const char* kRowRouteNames[7] = {"　－", " Sefa",  " Ollin", "Tamsi",
                                            "Vey",  " Noril", "Bettane"};
 constexpr const char* kCardRouteNames[7] = {"－",  "Sefa",  "Ollin",  "Tamsi",
                                             "Vey", "Noril", "Bettane"};
@@ -126,8 +126,7 @@ void RenderRowContent(Surface& content, const SlotHeader& header, const ConfigRe
         return;
     }
     const ColouredText date = DateText(header, config, false);
-    DrawText(content, date.gbk, 82 - 5 * static_cast<int>(date.gbk.size()), 10, large,
-             date.colour);
+    DrawText(content, date.gbk, 82 - 5 * static_cast<int>(date.gbk.size()), 10, large, date.colour);
     DrawText(content, Excerpt(header), 124, 10, large, ExcerptColour(header, config));
     DrawText(content, SavedAtText(header), 592, 15, MetricsOf(text_kind::MediumCaption).charWidth,
              0xFFFF00);
