@@ -87,8 +87,9 @@ std::string EventTitle(const SlotHeader& header, const DataTables& tables) {
 Rect CardBox(int x, int y) {
     Rect box{x - kCardWidth / 2, std::max(y - kCardHeight / 2, 8), x + kCardWidth / 2, 0};
     box.bottom = box.top + kCardHeight;
+    // As the help chip does, the card's box is pinned to the band 468..592 near the bottom.
     if (box.bottom > 592) {
-        box.top = 592 - kCardHeight;
+        box.top = 468;
         box.bottom = 592;
     }
     return box;

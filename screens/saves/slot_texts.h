@@ -43,7 +43,7 @@ Pixel ExcerptColour(const SlotHeader& header, const ConfigRecord& config);
 std::string EventTitle(const SlotHeader& header, const DataTables& tables);
 
 // The detail card's box for a row's point (x, y): 320 × 140 round the point, at least 8 from
-// the top and never below 592.
+// the top; one that would reach below 592 spans 468..592 instead.
 Rect CardBox(int x, int y);
 // The point the card of row `row` (0..9) is shown for: beside the open menu's row, below the
 // upper rows and above the lower ones; beside the folded row during play.

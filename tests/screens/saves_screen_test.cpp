@@ -6,6 +6,7 @@
 
 #include "game/game.h"
 #include "game/modes.h"
+#include "persist/config.h"
 #include "persist/save_file.h"
 #include "platform/files.h"
 #include "platform/gbk.h"
