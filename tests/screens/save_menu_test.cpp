@@ -39,10 +39,10 @@ TEST(SlotNumberStrip, ShowsManualSlotsInLargeDigitsAndTheAutomaticOnesUnderTheAu
         {0, {{0, 1, 17, 25}}},
         {8, {{0, 9, 17, 25}}},
         {9, {{0, 1, 12, 25}, {0, 0, 21, 25}}},
-        {98, {{0, 9, 12, 25}, {0, 9, 21, 25}}},                     // "99"
-        {99, {{2, 0, 17, 19}, {1, 1, 17, 33}}},                     // AUTO 1
-        {107, {{2, 0, 17, 19}, {1, 9, 17, 33}}},                    // AUTO 9
-        {108, {{2, 0, 17, 19}, {1, 1, 12, 33}, {1, 0, 21, 33}}},    // AUTO 10
+        {98, {{0, 9, 12, 25}, {0, 9, 21, 25}}},                  // "99"
+        {99, {{2, 0, 17, 19}, {1, 1, 17, 33}}},                  // AUTO 1
+        {107, {{2, 0, 17, 19}, {1, 9, 17, 33}}},                 // AUTO 9
+        {108, {{2, 0, 17, 19}, {1, 1, 12, 33}, {1, 0, 21, 33}}}, // AUTO 10
     };
     for (const auto& c : cases)
         EXPECT_EQ(NumberStripCels(c.slot), c.cels) << c.slot;
@@ -67,10 +67,10 @@ TEST_F(SlotTexts, TheDateOrElseTheRoutesHeroineInHerColour) {
         int entry;
     } cases[] = {
         {10, 5, 3, "10/5", "10月5日", 0},
-        {0, 0, 2, " Ollin", "Ollin", 2},  // a date-less route: the heroine's name
+        {0, 0, 2, " Ollin", "Ollin", 2}, // a date-less route: the heroine's name
         {0, 0, 6, "Bettane", "Bettane", 6},
         {0, 0, 0, "－", "－", 0},
-        {-1, 0, 9, "－", "－", 0},        // a route beyond the names: none
+        {-1, 0, 9, "－", "－", 0}, // a route beyond the names: none
     };
     for (const auto& c : cases) {
         header.month = c.month;
@@ -117,7 +117,7 @@ TEST(SlotCardPlace, BesideTheRowAndInsideTheScreen) {
     } boxes[] = {
         {604, 535, {444, 468, 764, 592}}, // near the bottom: moved up to span 468..592
         {604, 300, {444, 230, 764, 370}},
-        {604, 20, {444, 8, 764, 148}},    // near the top: 8 from it
+        {604, 20, {444, 8, 764, 148}}, // near the top: 8 from it
     };
     for (const auto& c : boxes) {
         const Rect box = CardBox(c.x, c.y);
@@ -250,8 +250,8 @@ TEST_F(SaveMenuTest, ASavedSlotsRowIsRenderedAgain) {
 // once it has moved, with the keys otherwise; the open menu's card says only that it is empty.
 TEST_F(SaveMenuTest, AnEmptySlotsCardDuringPlayShowsTheMouseOrTheKeyHint) {
     auto textOf = [&](bool pointerMoved) {
-        auto* card = dynamic_cast<SlotCard*>(ShowSlotCard(game, controls::id::FirstRow + 2,
-                                                          pointerMoved));
+        auto* card =
+            dynamic_cast<SlotCard*>(ShowSlotCard(game, controls::id::FirstRow + 2, pointerMoved));
         EXPECT_NE(card, nullptr);
         std::vector<Pixel> pixels;
         if (!card) return pixels;
@@ -270,8 +270,7 @@ TEST_F(SaveMenuTest, AnEmptySlotsCardDuringPlayShowsTheMouseOrTheKeyHint) {
     auto drawn = [](const std::vector<Pixel>& pixels) {
         return std::count_if(pixels.begin(), pixels.end(), [](Pixel p) { return p != 0; });
     };
-    EXPECT_LT(drawn(menuCard), drawn(keys))
-        << "the no-data line alone";
+    EXPECT_LT(drawn(menuCard), drawn(keys)) << "the no-data line alone";
 }
 
 } // namespace
