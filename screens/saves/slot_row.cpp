@@ -60,9 +60,14 @@ void SlotRow::Create(TaskParam) {
     strip_.Create(kStripWidth, height, false);
 }
 
-void SlotRow::Destroy() {
-    if (newMark_) newMark_->Kill();
+// The mark goes with its row (killed here, before any task is deleted).
+void SlotRow::Kill() {
+    if (newMark_ && !newMark_->killed) newMark_->Kill();
     newMark_ = nullptr;
+    Task::Kill();
+}
+
+void SlotRow::Destroy() {
     if (picture_ && surfaceCache) surfaceCache->Release(picture_);
     picture_ = surface = nullptr;
     Task::Destroy();

@@ -22,6 +22,7 @@ class SlotRow final : public Task {
 
     void Create(TaskParam param) override;
     void Destroy() override;
+    void Kill() override;
     void Update() override;
     void Draw() override;
     // Hovered and no longer hovered: the row glows.
