@@ -22,6 +22,7 @@
 #include "persist/config.h"
 #include "persist/slot_headers.h"
 #include "resources/archive_plan.h"
+#include "resources/data_tables.h"
 #include "screens/bars/bars_screen.h"
 #include "screens/bars/confirmation.h"
 #include "screens/choice/choice_menu.h"
@@ -30,6 +31,7 @@
 #include "screens/config/config_screen.h"
 #include "screens/message/message_screen.h"
 #include "screens/saves/saves_screen.h"
+#include "screens/sheet/sheet_screen.h"
 #include "sound/channels/sound_channels.h"
 #include "tasks/task_manager.h"
 #include "text/backlog_history.h"
@@ -62,7 +64,7 @@ void NotYet(std::string_view what) {
 // its screen until that screen is built.
 struct PermanentTasks {
     Task* configMenu = nullptr;
-    PendingScreenTask* eventSheet = nullptr;
+    Task* eventSheet = nullptr;
     PendingScreenTask* messageIcons = nullptr;
 };
 
@@ -102,15 +104,12 @@ class BarActions final : public BarActionHost {
     void ResetAutoCounter() override;
     bool ChoiceOpen() const override;
     bool MapOpen() const override;
-    bool ReplayRunning() const override { return false; }
+    bool ReplayRunning() const override;
     bool SkipRefused() const override;
     bool ReplayVoice() override { return false; } // no message has a voice yet
     bool OpenBacklog() override;
     bool OpenSaveMenu(bool load) override;
-    bool OpenEventSheet() override {
-        NotYet("event sheet");
-        return false;
-    }
+    bool OpenEventSheet() override;
     bool OpenConfigMenu() override;
     void CloseMenu() override;
     bool ScrollList(int direction) override;
@@ -138,7 +137,8 @@ class GameControls final : public DispatchHost {
     // Whichever menu is open closes (before the game returns to the title or ends).
     void CloseMenu() {
         if (SaveMenuOpen(game_)) return CloseSaveMenu(game_);
-        bars_.CloseMenu();
+        if (EventSheetOpen(game_)) return CloseEventSheet(game_);
+        NotYet("menu bar's close button");
     }
     ControlDispatch& dispatch() { return dispatch_; }
     PermanentTasks permanent;
@@ -161,6 +161,10 @@ class GameControls final : public DispatchHost {
 
     PagePoint PagePlace(int id) const override {
         if (id >= id::FirstConfig && id <= id::LastConfig) return {Control(id).x, Control(id).y};
+        if (id >= id::FirstCell && id <= id::LastCell) {
+            const EventRecord& cell = game_.tables.events[id - id::FirstCell];
+            return {cell.buttonX, cell.buttonY};
+        }
         Task* task = board_.at(id);
         return task ? PagePoint{task->GetX(), task->GetY()} : PagePoint{};
     }
@@ -191,7 +195,10 @@ class GameControls final : public DispatchHost {
             board_.hoverAid = ShowSlotCard(game_, id, PointerMoved());
             return;
         }
-        if (aid.shows == HoverShows::EventPopup) return NotYet("event popup");
+        if (aid.shows == HoverShows::EventPopup) {
+            board_.hoverAid = ShowEventCellCard(game_, id, aid.x, aid.y);
+            return;
+        }
         const Animation* frames = game_.systemAnimations.size() > system_animation::HelpChip
                                       ? game_.systemAnimations[system_animation::HelpChip]
                                       : nullptr;
@@ -210,7 +217,7 @@ class GameControls final : public DispatchHost {
     bool ChoiceOpen() const override { return (game_.wait & wait::Choice) != 0; }
     bool MapOpen() const override { return (game_.wait & wait::Map) != 0; }
     bool BarsEnabled() const override { return tavolle::BarsEnabled(game_); }
-    bool ReplayRunning() const override { return false; } // no scene replay yet
+    bool ReplayRunning() const override { return game_.title.ReplayRunning(); }
     bool BacklogHasEntries() const override { return history && !history->empty(); }
 
     void RequestBar(Bar bar) override {
@@ -391,6 +398,9 @@ bool BarActions::ChoiceOpen() const {
 bool BarActions::MapOpen() const {
     return controls_.MapOpen();
 }
+bool BarActions::ReplayRunning() const {
+    return controls_.game().title.ReplayRunning();
+}
 bool BarActions::SkipRefused() const {
     return controls_.game().config.skipReadOnly && !controls_.game().IsCurrentSceneRead();
 }
@@ -432,11 +442,16 @@ bool BarActions::OpenSaveMenu(bool load) {
 bool BarActions::LoadMenuOpen() const {
     return tavolle::LoadMenuOpen(controls_.game());
 }
-// The menu bar's close button: the save menu closes as its cancel does; the config page and the
-// event sheet close by their own cancel.
+bool BarActions::OpenEventSheet() {
+    return CanOpenEventSheet(controls_.game());
+}
+// The menu bar's close button: the open menu closes as a right click closes it.
 void BarActions::CloseMenu() {
-    if (SaveMenuOpen(controls_.game())) return LeaveSaveMenu(controls_.game());
-    NotYet("menu bar's close button outside the save menu");
+    Game& game = controls_.game();
+    if (SaveMenuOpen(game)) return LeaveSaveMenu(game);
+    if (game.mode != mode::EventSheet) return NotYet("menu bar's close button");
+    CloseEventSheet(game);
+    game.modes.Open(game, mode::WindowsReshowing);
 }
 bool BarActions::OpenConfigMenu() {
     return tavolle::OpenConfigMenu(controls_.game());
@@ -479,7 +494,7 @@ PointerTask* CreatePointer(Game& game) {
 void CreatePermanentTasks(Game& game, PermanentTasks& p) {
     CreateSlotRows(game);
     p.configMenu = CreateConfigMenu(game);
-    p.eventSheet = AddPending("event sheet");
+    p.eventSheet = CreateEventSheet(game);
     p.messageIcons = AddPending("message icons");
 }
 
@@ -494,6 +509,10 @@ void RegisterControls(Game& game) {
         if (controls.pointer) controls.pointer->SetTag(type);
     };
     CreatePermanentTasks(game, controls.permanent);
+    if (SheetBars* sheetBars = SheetBarsOf(game)) {
+        sheetBars->show = [](Game& g) { ShowMenuBars(g); };
+        sheetBars->hide = [](Game& g) { HideMenuBars(g); };
+    }
     if (BarsScreen* bars = game.Find<BarsScreen>())
         bars->closeMenu = [&controls](Game&) { controls.CloseMenu(); };
     // The script shows and hides the pointer.

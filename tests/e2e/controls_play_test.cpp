@@ -14,6 +14,7 @@
 #include "screens/bars/bars_screen.h"
 #include "screens/bars/control_button.h"
 #include "screens/saves/slot_row.h"
+#include "screens/sheet/sheet_screen.h"
 #include "support/demo_game.h"
 #include "support/game_driver.h"
 #include "support/golden.h"
@@ -118,7 +119,8 @@ TEST_F(ControlsPlay, StartUpMakesThePointerAndThePermanentTasksHidden) {
             permanent.push_back(pending->what());
             EXPECT_EQ(pending->state, 0);
         }
-    EXPECT_EQ(permanent, (std::vector<std::string>{"event sheet", "message icons"}));
+    EXPECT_EQ(permanent, (std::vector<std::string>{"message icons"}));
+    EXPECT_FALSE(EventSheetOpen(game())) << "the event sheet waits hidden";
 
     const CursorList<Task>& top = game().tasks->Layer(controls::kPointerLayer);
     ASSERT_EQ(top.Count(), 1);
