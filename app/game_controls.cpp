@@ -63,7 +63,6 @@ void NotYet(std::string_view what) {
 // Start-up's permanent screen tasks, in the order it creates them; each stands in hidden for
 // its screen until that screen is built.
 struct PermanentTasks {
-    std::array<PendingScreenTask*, 10> saveRows{};
     Task* configMenu = nullptr;
     Task* eventSheet = nullptr;
     PendingScreenTask* messageIcons = nullptr;
@@ -109,17 +108,14 @@ class BarActions final : public BarActionHost {
     bool SkipRefused() const override;
     bool ReplayVoice() override { return false; } // no message has a voice yet
     bool OpenBacklog() override;
-    bool OpenSaveMenu(bool load) override {
-        NotYet(load ? "load menu" : "save menu");
-        return false;
-    }
+    bool OpenSaveMenu(bool load) override;
     bool OpenEventSheet() override;
     bool OpenConfigMenu() override;
     void CloseMenu() override;
     bool ScrollList(int direction) override;
     bool BacklogShown() const override;
     int SaveListPosition() const override;
-    bool LoadMenuOpen() const override { return false; }
+    bool LoadMenuOpen() const override;
     bool SlotEmpty(int slot) const override {
         return slot < 0 || slot >= kSlotCount || slotHeaders[slot].empty();
     }
@@ -140,6 +136,7 @@ class GameControls final : public DispatchHost {
     Game& game() { return game_; }
     // Whichever menu is open closes (before the game returns to the title or ends).
     void CloseMenu() {
+        if (SaveMenuOpen(game_)) return CloseSaveMenu(game_);
         if (EventSheetOpen(game_)) return CloseEventSheet(game_);
         NotYet("menu bar's close button");
     }
@@ -194,7 +191,10 @@ class GameControls final : public DispatchHost {
 
     void ShowHoverAid(int id, const HoverAid& aid) override {
         CloseHoverAid();
-        if (aid.shows == HoverShows::SaveCard) return NotYet("save card");
+        if (aid.shows == HoverShows::SaveCard) {
+            board_.hoverAid = ShowSlotCard(game_, id, PointerMoved());
+            return;
+        }
         if (aid.shows == HoverShows::EventPopup) {
             board_.hoverAid = ShowEventCellCard(game_, id, aid.x, aid.y);
             return;
@@ -436,12 +436,19 @@ void BarActions::StartSliderDrag(int id, int how) {
     controls_.dispatch().StartSliderDrag(id, how == 2 ? ControlDispatch::SliderDrag::Keys
                                                       : ControlDispatch::SliderDrag::Mouse);
 }
+bool BarActions::OpenSaveMenu(bool load) {
+    return PrepareSaveMenu(controls_.game(), load);
+}
+bool BarActions::LoadMenuOpen() const {
+    return tavolle::LoadMenuOpen(controls_.game());
+}
 bool BarActions::OpenEventSheet() {
     return CanOpenEventSheet(controls_.game());
 }
 // The menu bar's close button: the open menu closes as a right click closes it.
 void BarActions::CloseMenu() {
     Game& game = controls_.game();
+    if (SaveMenuOpen(game)) return LeaveSaveMenu(game);
     if (game.mode != mode::EventSheet) return NotYet("menu bar's close button");
     CloseEventSheet(game);
     game.modes.Open(game, mode::WindowsReshowing);
@@ -485,8 +492,7 @@ PointerTask* CreatePointer(Game& game) {
 }
 
 void CreatePermanentTasks(Game& game, PermanentTasks& p) {
-    for (int row = 0; row < 10; ++row)
-        p.saveRows[row] = AddPending("save menu", row);
+    CreateSlotRows(game);
     p.configMenu = CreateConfigMenu(game);
     p.eventSheet = CreateEventSheet(game);
     p.messageIcons = AddPending("message icons");

@@ -3,9 +3,13 @@
 #include "game/game.h"
 #include "persist/game_state.h"
 #include "platform/gbk.h"
+#include "screens/bars/bars_screen.h"
 #include "screens/bars/confirmation.h"
 #include "screens/message/message_screen.h"
 #include "screens/saves/saves_screen.h"
+#include "screens/title/title_screen.h"
+#include "screens/title/title_screen_task.h"
+#include "tasks/task.h"
 #include "text/text_block.h"
 
 #include <algorithm>
@@ -53,6 +57,21 @@ void ConnectSaves(Game& game) {
     };
     saves->confirmations.isOpen = [](const Game& g) { return ConfirmationOpen(g); };
     saves->confirmations.answer = [](const Game& g) { return ConfirmationAnswer(g); };
+    // The folded rows hang at the save bar; the open menu shows the bottom bar and the tabs.
+    saves->answers.saveBarX = [&game] {
+        Task* bar = BarTask(game, BarKind::Save);
+        return bar ? bar->GetX() : 800;
+    };
+    saves->answers.menuBars = [&game](bool shown) {
+        if (shown)
+            ShowMenuBars(game);
+        else
+            HideMenuBars(game);
+    };
+    // A game loaded from the title's load menu leaves the title behind.
+    game.hooks.Attach(HookPoint::GameLoaded, [](Game& g) {
+        if (TitleScreen* title = FindTitleScreen(g)) title->Remove();
+    });
     MessageScreen* message = FindMessageScreen(game);
     if (!message) return;
     saves->answers.excerpt = [message] {

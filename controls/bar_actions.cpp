@@ -14,6 +14,8 @@ namespace {
 // What a click that acts plays: the cursor sound.
 constexpr int kSelectSound = 0;
 constexpr int kFailSound = 3;
+// A load's confirmation opens with the select sound.
+constexpr int kLoadSound = 1;
 // Slots from this one on are the automatic saves.
 constexpr int kFirstAutomaticSlot = 99;
 
@@ -73,11 +75,12 @@ void ClickRow(BarActionHost& host, int id) {
     if (host.LoadMenuOpen()) {
         if (host.SlotEmpty(slot)) return RefuseEmpty(host, slot);
         if (!host.Confirm(Confirmation::Load, slot)) return;
+        host.PlaySystemSound(kLoadSound);
     } else {
         if (IsAutomaticSlot(slot)) return Refuse(host, "自动存档专用");
         if (!host.Confirm(Confirmation::Save, slot)) return;
+        host.PlaySystemSound(kSelectSound);
     }
-    host.PlaySystemSound(kSelectSound);
     host.SetMode(mode::SaveConfirm);
 }
 
@@ -177,7 +180,7 @@ void QuickLoadRow(BarActionHost& host, int id) {
     const int slot = SlotOfRow(host.SaveListPosition(), id);
     if (host.SlotEmpty(slot)) return RefuseEmpty(host, slot);
     if (!host.Confirm(Confirmation::Load, slot)) return;
-    host.PlaySystemSound(kSelectSound);
+    host.PlaySystemSound(kLoadSound);
     host.SetPreviousMode(mode::Normal);
     host.SetMode(mode::QuickConfirm);
 }

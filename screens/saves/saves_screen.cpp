@@ -7,6 +7,7 @@
 #include "game/game.h"
 #include "game/modes.h"
 #include "platform/gbk.h"
+#include "screens/saves/save_menu.h"
 #include "tasks/task_manager.h"
 #include "transitions/transition.h"
 
@@ -56,6 +57,7 @@ void StepConfirmation(Game& game) {
     const bool inMenu = game.mode == mode::SaveConfirm;
     saves.askedUnconfirmed = false;
     if (yes && saves.pendingLoad && saves.loaded) {
+        if (inMenu) CloseSaveMenu(game);
         game.FadeOutAll(kLoadFade);
         game.mode = mode::Loading;
         game.wait = wait::Stopped;
@@ -98,7 +100,11 @@ void StepLoadDone(Game& game) {
 } // namespace
 
 void RegisterSavesScreen(Game& game) {
-    game.Keep<SavesScreen>();
+    SavesScreen& saves = game.Keep<SavesScreen>();
+    RegisterSaveMenu(game);
+    saves.answers.refreshRow = [&game](int slot) {
+        if (SaveMenu* menu = FindSaveMenu(game)) menu->RefreshSlot(slot);
+    };
     game.modes.Register(mode::QuickConfirm, {.step = StepConfirmation});
     game.modes.Register(mode::SaveConfirm, {.step = StepConfirmation});
     game.modes.Register(mode::Loading, {.step = StepLoading});
@@ -107,6 +113,50 @@ void RegisterSavesScreen(Game& game) {
 
 SavesScreen* FindSavesScreen(const Game& game) {
     return game.Find<SavesScreen>();
+}
+
+void CreateSlotRows(Game& game) {
+    if (SaveMenu* menu = FindSaveMenu(game)) menu->CreateRows();
+}
+
+bool PrepareSaveMenu(Game& game, bool load) {
+    SavesScreen* saves = FindSavesScreen(game);
+    const SaveMenu* menu = FindSaveMenu(game);
+    if (!saves || !menu || menu->open()) return false;
+    saves->loadMenuAsked = load;
+    return true;
+}
+
+bool SaveMenuOpen(const Game& game) {
+    const SaveMenu* menu = FindSaveMenu(game);
+    return menu && menu->open();
+}
+
+bool LoadMenuOpen(const Game& game) {
+    const SaveMenu* menu = FindSaveMenu(game);
+    return menu && menu->open() && menu->loadMenu();
+}
+
+void CloseSaveMenu(Game& game) {
+    if (SaveMenu* menu = FindSaveMenu(game)) menu->Close();
+}
+
+void LeaveSaveMenu(Game& game) {
+    SaveMenu* menu = FindSaveMenu(game);
+    if (!menu || !menu->open()) return;
+    const bool fromTitle = menu->fromTitle() || (game.wait & wait::TitleSaveMenu);
+    menu->Close();
+    if (fromTitle) {
+        game.mode = mode::Title;
+        if (game.title.reshow) game.title.reshow();
+        return;
+    }
+    game.modes.Open(game, mode::WindowsReshowing);
+}
+
+Task* ShowSlotCard(Game& game, int rowId, bool pointerMoved) {
+    SaveMenu* menu = FindSaveMenu(game);
+    return menu ? menu->ShowCard(rowId, pointerMoved) : nullptr;
 }
 
 bool AskToSave(Game& game, int slot) {

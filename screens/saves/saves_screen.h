@@ -21,6 +21,7 @@
 namespace tavolle {
 
 class Game;
+class Task;
 
 // The yes/no window asked before a save or a load. Unset: no window can be asked yet, which
 // is said once on standard error, and the save or load goes ahead as if answered yes (as it
@@ -42,6 +43,10 @@ struct SaveAnswers {
     std::function<void(int slot)> refreshRow;
     // The local time of saving: year, month, day, hour, minute, second; unset: the host's.
     std::function<std::array<std::int32_t, 6>()> localTime;
+    // Where the save bar stands now (the folded rows hang at it); unset: out of the screen.
+    std::function<int()> saveBarX;
+    // The menu's bars (the bottom bar and the save tabs) come up, or go; unset: none.
+    std::function<void(bool shown)> menuBars;
 };
 
 struct SavesScreen {
@@ -51,12 +56,28 @@ struct SavesScreen {
     bool pendingLoad = false;
     bool askedUnconfirmed = false;     // a confirmation was wanted but no window could be asked
     std::unique_ptr<GameState> loaded; // the block a confirmed load takes in
-    int lastSaved = -1;                // the slot of the newest save (the NEW mark)
+    bool loadMenuAsked = false;        // the menu about to open is the load menu
 };
 
 void RegisterSavesScreen(Game& game);
 // The saves screen's state, or null when it is not registered.
 SavesScreen* FindSavesScreen(const Game& game);
+
+// Start-up: the ten rows of the save list, folded at the save bar (the permanent tasks).
+void CreateSlotRows(Game& game);
+// The top bar's save (false) or load (true) button: the menu is ready to open in mode 32.
+// False when it cannot open (not registered, or open already).
+[[nodiscard]] bool PrepareSaveMenu(Game& game, bool load);
+// Whether the save menu is open, and whether it is the load menu.
+bool SaveMenuOpen(const Game& game);
+bool LoadMenuOpen(const Game& game);
+// Closes the open menu (its rows fold, its bars go); nothing when none is open.
+void CloseSaveMenu(Game& game);
+// The menu's close button: closes it and returns as a cancel does (to the title that opened
+// it, or to the play).
+void LeaveSaveMenu(Game& game);
+// The detail card of the save row control `rowId` (12..21), or null.
+Task* ShowSlotCard(Game& game, int rowId, bool pointerMoved);
 
 // Asks before saving into, resp. loading from, `slot`: the confirmation opens (or is answered
 // at once); the caller then sets the confirmation mode (8 from the bars, 128 in the menu),

@@ -8,6 +8,7 @@
 #include "graphics/screen_size.h"
 #include "graphics/surface.h"
 #include "graphics/target_scope.h"
+#include "persist/config.h"
 #include "persist/save_file.h"
 #include "platform/gbk.h"
 #include "script/script_vm.h"
@@ -109,7 +110,7 @@ bool SaveSlot(Game& game, int slot) {
     if (!saves) return false;
     const bool written = WriteSlot(game, *saves, slot);
     if (written) {
-        saves->lastSaved = slot;
+        game.config.lastSavedSlot = slot;
         Announce(game, "%d号存档储存完毕", slot + 1, false);
         if (game.channels) game.channels->playSystemEffect(kSaveSound);
         if (saves->answers.refreshRow) saves->answers.refreshRow(slot);

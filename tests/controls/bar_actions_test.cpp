@@ -171,6 +171,7 @@ TEST(BarActions, RowsConfirmTheSlotTheyShow) {
     EXPECT_EQ(menu.slot, 100);
     EXPECT_EQ(menu.confirmation, Confirmation::Load);
     EXPECT_EQ(menu.mode, 0x80u);
+    EXPECT_EQ(menu.sounds, std::vector<int>{1}) << "the select sound";
 
     // The right click during play loads after asking; an empty slot is refused.
     FakeBars quick;
@@ -182,6 +183,7 @@ TEST(BarActions, RowsConfirmTheSlotTheyShow) {
     EXPECT_EQ(quick.slot, 3);
     EXPECT_EQ(quick.previous, 0x1u);
     EXPECT_EQ(quick.mode, 0x8u);
+    EXPECT_EQ(quick.sounds, std::vector<int>{1});
     QuickLoadRow(quick, 13);
     EXPECT_EQ(quick.info, "5号存档上没有存档数据");
 }

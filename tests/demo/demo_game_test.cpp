@@ -160,7 +160,7 @@ TEST_F(DemoGame, PicturesOfStartUpAndOfThePermanentScreensLoad) {
         {"EventSheet.bmp", 770, 0, true},    {"CheckWindow1.bmp", 0, 0, true},
         {"CheckWindow4.bmp", 0, 0, true},    {"MessageBox.bmp", 0, 0, true},
         {"TitleBG01.bmp", 1600, 600, false}, {"TitleBG02.bmp", 1600, 600, false},
-        {"Fake.bmp", 800, 600, false},
+        {"Fake.bmp", 800, 600, false},       {"NoData.bmp", 133, 100, false},
     };
     for (const Picture& p : pictures) {
         SCOPED_TRACE(p.name);

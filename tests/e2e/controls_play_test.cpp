@@ -13,6 +13,7 @@
 #include "screens/bars/bars.h"
 #include "screens/bars/bars_screen.h"
 #include "screens/bars/control_button.h"
+#include "screens/saves/slot_row.h"
 #include "screens/sheet/sheet_screen.h"
 #include "support/demo_game.h"
 #include "support/game_driver.h"
@@ -103,15 +104,22 @@ TEST_F(ControlsPlay, StartUpMakesThePointerAndThePermanentTasksHidden) {
         BarTask(game(), BarKind::AutoMode), BarTask(game(), BarKind::Sound),
         BarTask(game(), BarKind::Save),     BarTask(game(), BarKind::Tab)};
     EXPECT_EQ(bars, inOrder);
+    // The ten save rows, folded at the save bar, in their order.
+    std::vector<int> rows;
+    for (const Task* task : game().tasks->Layer(kDefaultLayer))
+        if (auto* row = dynamic_cast<const SlotRow*>(task)) {
+            rows.push_back(row->index());
+            EXPECT_EQ(row->state, SlotRow::Folded);
+            EXPECT_EQ(board->at(controls::id::FirstRow + row->index()), row);
+        }
+    EXPECT_EQ(rows, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
     std::vector<std::string> permanent;
     for (const Task* task : game().tasks->Layer(kDefaultLayer))
         if (auto* pending = dynamic_cast<const controls::PendingScreenTask*>(task)) {
             permanent.push_back(pending->what());
             EXPECT_EQ(pending->state, 0);
         }
-    std::vector<std::string> expected(10, "save menu");
-    expected.insert(expected.end(), {"message icons"});
-    EXPECT_EQ(permanent, expected);
+    EXPECT_EQ(permanent, (std::vector<std::string>{"message icons"}));
     EXPECT_FALSE(EventSheetOpen(game())) << "the event sheet waits hidden";
 
     const CursorList<Task>& top = game().tasks->Layer(controls::kPointerLayer);

@@ -14,8 +14,11 @@
 #include "platform/files.h"
 #include "platform/gbk.h"
 #include "resources/huffman_codec.h"
+#include "screens/bars/bars_screen.h"
 #include "screens/bars/confirmation.h"
+#include "screens/saves/save_menu.h"
 #include "screens/saves/saves_screen.h"
+#include "screens/saves/slot_row.h"
 #include "screens/scene/scene_screen.h"
 #include "screens/scene/scenery.h"
 #include "support/demo_game.h"
@@ -78,6 +81,12 @@ class SavesPlay : public test::ScratchDir {
         }
         return done();
     }
+    // Frames until `done` holds, at most `limit`, with no clicks of its own.
+    bool Await(const std::function<bool()>& done, int limit) {
+        for (int frame = 0; frame < limit && !done(); ++frame)
+            if (!driver->Step()) break;
+        return done();
+    }
     static bool WaitsForMessage() {
         for (std::uint32_t w : {0x4u, 0x8u, 0x10u, 0x20u, 0x100000u})
             if (waitState == w) return true;
@@ -116,6 +125,7 @@ class SavesPlay : public test::ScratchDir {
         driver->Steps(8); // opened, yes under the pointer
         ASSERT_TRUE(ConfirmationOpen(game()));
         driver->Click(kYesX, kYesY);
+        driver->Steps(1); // the window takes the click
         for (int frame = 0; frame < 60 && gameMode == mode::QuickConfirm; ++frame)
             driver->Step();
         driver->MoveMouse(test::kMouseAway.x, test::kMouseAway.y);
@@ -204,6 +214,81 @@ TEST_F(SavesPlay, ALoadBringsBackTheSceneAsItWasSaved) {
     StepsPastTheInformationLine();
     test::ExpectGolden("saves_at_saving", kScreenWidth, kScreenHeight, OpaqueRgba(*backBuffer),
                        kTextTolerance);
+}
+
+// The save menu from the top bar in the prologue: two slots saved through its rows, the menu
+// and a row's card as the player sees them; then, after a new start, the title's load menu
+// loads the first of them, and the scene is the scene at saving.
+TEST_F(SavesPlay, TheMenuSavesIntoItsRowsAndTheTitlesLoadMenuLoadsThemBack) {
+    ASSERT_NO_FATAL_FAILURE(PlayToTheTwoHeroines());
+    test::ExpectGolden("saves_at_saving", kScreenWidth, kScreenHeight, OpaqueRgba(*backBuffer),
+                       kTextTolerance);
+    constexpr int kSaveButtonX = 216 + 232 + 16, kTopBarY = 585;
+    driver->MoveMouse(kSaveButtonX, kTopBarY);
+    driver->Steps(2);
+    driver->Click(kSaveButtonX, kTopBarY);
+    driver->Steps(1);
+    ASSERT_EQ(gameMode, mode::SaveMenuOpening);
+    ASSERT_TRUE(Await([] { return gameMode == mode::SaveMenu; }, 120));
+    SaveMenu* menu = FindSaveMenu(game());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->open());
+    EXPECT_FALSE(menu->loadMenu());
+    for (const int row : {0, 2}) {
+        const int y = 35 + 50 * row + 25;
+        driver->MoveMouse(300, y);
+        driver->Steps(2);
+        driver->Click(300, y);
+        driver->Steps(1);
+        ASSERT_EQ(gameMode, mode::SaveConfirm) << row;
+        ASSERT_NO_FATAL_FAILURE(AnswerYes());
+        ASSERT_TRUE(Await([] { return gameMode == mode::SaveMenu; }, 60)) << row;
+        EXPECT_FALSE(slotHeaders[row].empty()) << row;
+    }
+    EXPECT_EQ(config.lastSavedSlot, 2);
+    driver->Steps(200); // the information line gone, the NEW mark faded in
+    test::ExpectGolden("saves_menu_two_rows", kScreenWidth, kScreenHeight, OpaqueRgba(*backBuffer),
+                       kTextTolerance);
+    driver->MoveMouse(300, 35 + 25);
+    driver->Steps(12); // row 0 glows and its card has faded in
+    test::ExpectGolden("saves_menu_card", kScreenWidth, kScreenHeight, OpaqueRgba(*backBuffer),
+                       kTextTolerance);
+
+    // A new start: the title's load item opens the load menu over the title.
+    driver.reset();
+    driver = std::make_unique<test::GameDriver>();
+    ASSERT_TRUE(driver->Start());
+    driver->Steps(1);
+    driver->Click(400, 300); // the opening movie
+    driver->Steps(2);
+    driver->MoveMouse(-100, -100);
+    ASSERT_TRUE(Await([] { return waitState == wait::Title; }, 600));
+    saves = FindSavesScreen(game());
+    constexpr int kLoadItemX = 400, kLoadItemY = 320 + 34;
+    driver->MoveMouse(kLoadItemX, kLoadItemY);
+    driver->Steps(2);
+    driver->Click(kLoadItemX, kLoadItemY);
+    driver->Steps(1);
+    EXPECT_EQ(waitState, wait::TitleSaveMenu);
+    ASSERT_TRUE(Await([] { return gameMode == mode::SaveMenu; }, 120));
+    menu = FindSaveMenu(game());
+    ASSERT_TRUE(menu->loadMenu());
+    driver->MoveMouse(300, 35 + 25);
+    driver->Steps(2);
+    driver->Click(300, 35 + 25);
+    driver->Steps(1);
+    ASSERT_EQ(gameMode, mode::SaveConfirm);
+    ASSERT_NO_FATAL_FAILURE(AnswerYes());
+    ASSERT_TRUE(Await([] { return gameMode == mode::Normal; }, 600));
+    EXPECT_FALSE(menu->open());
+    EXPECT_EQ(waitState, wait::Message);
+    EXPECT_EQ(FindTitleScreen(game()), nullptr) << "the title stays behind";
+    StepsPastTheInformationLine();
+    // The scene at saving; the bars stay off as a start from the title leaves them, until the
+    // story's script switches them on.
+    EXPECT_FALSE(BarsEnabled(game()));
+    test::ExpectGolden("saves_loaded_from_title", kScreenWidth, kScreenHeight,
+                       OpaqueRgba(*backBuffer), kTextTolerance);
 }
 
 // The save bar's first row: the bar's own screen is still to come, so a plain plate stands in

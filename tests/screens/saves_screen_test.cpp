@@ -6,6 +6,7 @@
 
 #include "game/game.h"
 #include "game/modes.h"
+#include "persist/config.h"
 #include "persist/save_file.h"
 #include "platform/files.h"
 #include "platform/gbk.h"
@@ -94,7 +95,7 @@ TEST_F(SavesScreenTest, TheHeaderSaysWhatWasShownWhenSaving) {
         EXPECT_EQ(header.route, 4);
         EXPECT_EQ(header.savedAt[0], 2026);
         EXPECT_EQ(header.savedAt[5], 7);
-        EXPECT_EQ(saves->lastSaved, 7);
+        EXPECT_EQ(game.config.lastSavedSlot, 7);
         // What the file holds is what the table shows, and the wait it was saved in.
         auto block = std::make_unique<GameState>();
         SlotHeader read{};
@@ -185,7 +186,7 @@ TEST_F(SavesScreenTest, ASaveThatCannotBeWrittenKeepsTheOldHeaderAndFile) {
     gameState.month = 11;
     EXPECT_FALSE(SaveSlot(game, 1));
     EXPECT_TRUE(slotHeaders[1].empty());
-    EXPECT_EQ(saves->lastSaved, 0);
+    EXPECT_EQ(game.config.lastSavedSlot, 0);
     EXPECT_TRUE(platform::directoryExists("Save\\Save002.dat\\kept"));
     EXPECT_EQ(std::memcmp(&slotHeaders[0], &before, sizeof before), 0);
 }
