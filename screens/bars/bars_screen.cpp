@@ -98,7 +98,10 @@ void RegisterBarsScreen(Game& game) {
             board->dispatch->ClearHover();
     });
     // A new play leaves the switch as the script set it: the title's entry switches the bars
-    // off itself, and a load (which starts a new play) keeps the bars of the play it replaces.
+    // off itself. A loaded game is a story in play, saved through the bars or at one of its
+    // decisions: its bars come out, even when the load was made from the title, whose entry
+    // had switched them off.
+    game.hooks.Attach(HookPoint::GameLoaded, [&bars](Game&) { bars.enabled = true; });
 }
 
 bool BarsEnabled(const Game& game) {

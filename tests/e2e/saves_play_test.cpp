@@ -284,11 +284,10 @@ TEST_F(SavesPlay, TheMenuSavesIntoItsRowsAndTheTitlesLoadMenuLoadsThemBack) {
     EXPECT_EQ(waitState, wait::Message);
     EXPECT_EQ(FindTitleScreen(game()), nullptr) << "the title stays behind";
     StepsPastTheInformationLine();
-    // The scene at saving; the bars stay off as a start from the title leaves them, until the
-    // story's script switches them on.
-    EXPECT_FALSE(BarsEnabled(game()));
-    test::ExpectGolden("saves_loaded_from_title", kScreenWidth, kScreenHeight,
-                       OpaqueRgba(*backBuffer), kTextTolerance);
+    // The scene at saving, its bars ready to come out although the title had put them away.
+    EXPECT_TRUE(BarsEnabled(game()));
+    test::ExpectGolden("saves_at_saving", kScreenWidth, kScreenHeight, OpaqueRgba(*backBuffer),
+                       kTextTolerance);
 }
 
 // The save bar's first row: the bar's own screen is still to come, so a plain plate stands in
