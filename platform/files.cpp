@@ -83,9 +83,37 @@ bool writeAll(int fd, std::span<const std::uint8_t> data) {
     return true;
 }
 
+fs::path& playerFolderValue() {
+    static fs::path folder;
+    return folder;
+}
+
+// Whether a game path lies in the "Save" folder of the game folder: relative, and "Save" (in
+// any case) its first component.
+bool inSaveFolder(std::string_view gamePath) {
+    constexpr std::string_view kSave = "Save";
+    if (gamePath.size() < kSave.size() || !equalsIgnoringAsciiCase(gamePath.substr(0, 4), kSave))
+        return false;
+    return gamePath.size() == kSave.size() || gamePath[4] == '\\' || gamePath[4] == '/';
+}
+
 } // namespace
 
+void setPlayerFolder(fs::path folder) {
+    playerFolderValue() = std::move(folder);
+}
+
+const fs::path& playerFolder() {
+    return playerFolderValue();
+}
+
+fs::path playerPath(std::string_view gamePath) {
+    return hostPath(gamePath, playerFolderValue());
+}
+
 fs::path hostPath(std::string_view gamePath) {
+    const fs::path& player = playerFolderValue();
+    if (!player.empty() && inSaveFolder(gamePath)) return hostPath(gamePath, player);
     return hostPath(gamePath, fs::path());
 }
 
