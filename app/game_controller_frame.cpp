@@ -20,8 +20,8 @@
 #include "platform/window_system.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 
 namespace tavolle {
 namespace {

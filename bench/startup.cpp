@@ -211,7 +211,8 @@ void BM_StartUpToTheTitlesFirstFrame(benchmark::State& state) {
         host.reset();
         state.ResumeTiming();
     }
-    if (state.iterations() > 0) state.counters["frames_after_click"] = movieFrames / double(state.iterations());
+    if (state.iterations() > 0)
+        state.counters["frames_after_click"] = movieFrames / double(state.iterations());
 }
 BENCHMARK(BM_StartUpToTheTitlesFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 

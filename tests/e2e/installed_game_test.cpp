@@ -37,7 +37,8 @@ class InstalledGameTest : public GameProgramTest {
     void TearDown() override {
         // Writable again, so that the folder can go.
         std::error_code error;
-        if (!game_.empty()) fs::permissions(game_, fs::perms::owner_write, fs::perm_options::add, error);
+        if (!game_.empty())
+            fs::permissions(game_, fs::perms::owner_write, fs::perm_options::add, error);
         if (!prefix_.empty())
             fs::permissions(prefix_ / "bin" / "tavolle", fs::perms::owner_write,
                             fs::perm_options::add, error);
@@ -94,11 +95,12 @@ TEST_F(InstalledGameTest, PlaysFromItsReadOnlyFolderAndKeepsThePlayersFilesInThe
         tavolle::test::readText(prefix_ / "share" / "applications" / "tavolle-demo.desktop");
     EXPECT_NE(entry.find("\nExec=tavolle-demo\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("\nIcon=tavolle-demo\n"), std::string::npos) << entry;
-    EXPECT_TRUE(fs::is_regular_file(prefix_ / "share" / "icons" / "hicolor" / "scalable" /
-                                    "apps" / "tavolle-demo.svg"));
+    EXPECT_TRUE(fs::is_regular_file(prefix_ / "share" / "icons" / "hicolor" / "scalable" / "apps" /
+                                    "tavolle-demo.svg"));
 
     // Installed for all users: neither the game folder nor the game program is the player's.
-    fs::permissions(game_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+    fs::permissions(game_,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     fs::permissions(prefix_ / "bin" / "tavolle",
                     fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
@@ -109,14 +111,13 @@ TEST_F(InstalledGameTest, PlaysFromItsReadOnlyFolderAndKeepsThePlayersFilesInThe
     // The desktop entry's command, found on the PATH: the launcher, which starts the game in
     // the demo folder. Its first frames come, then SIGTERM ends it as a close does.
     const std::string path = (prefix_ / "bin").string() + ":" + std::getenv("PATH");
-    auto game = std::make_unique<Child>(
-        AsPlayer({"tavolle-demo"}),
-        Environment({{"PATH", path},
-                     {"XDG_DATA_HOME", data.string()},
-                     {"XDG_CONFIG_HOME", config.string()},
-                     {"XDG_RUNTIME_DIR", run.string()},
-                     {"ASAN_OPTIONS", "detect_leaks=0"}}),
-        fs::path(), dir_ / "game.log");
+    auto game = std::make_unique<Child>(AsPlayer({"tavolle-demo"}),
+                                        Environment({{"PATH", path},
+                                                     {"XDG_DATA_HOME", data.string()},
+                                                     {"XDG_CONFIG_HOME", config.string()},
+                                                     {"XDG_RUNTIME_DIR", run.string()},
+                                                     {"ASAN_OPTIONS", "detect_leaks=0"}}),
+                                        fs::path(), dir_ / "game.log");
     const std::string window = FindWindow(game->pid());
     ASSERT_FALSE(window.empty()) << "no game window; log: " << Log("game.log");
     ASSERT_TRUE(WaitForSize(window, 800, 600));
@@ -133,8 +134,8 @@ TEST_F(InstalledGameTest, PlaysFromItsReadOnlyFolderAndKeepsThePlayersFilesInThe
     // The game said once where the player's files go, and they are there, not in the game
     // folder; the settings program finds the configuration through the folder recorded.
     const std::string said = "tavolle: the game folder " + game_.string() +
-                             " cannot be written: saves and screenshots go to " +
-                             perUser.string() + "\n";
+                             " cannot be written: saves and screenshots go to " + perUser.string() +
+                             "\n";
     const std::string log = Log("game.log");
     EXPECT_NE(log.find(said), std::string::npos) << log;
     EXPECT_EQ(log.find(said), log.rfind(said)) << "said more than once: " << log;
@@ -151,8 +152,9 @@ TEST_F(InstalledGameTest, PlaysFromItsReadOnlyFolderAndKeepsThePlayersFilesInThe
     // The font program cannot change the installed game program, and says so at once (here
     // without a display: on standard error).
     const std::string program = (prefix_ / "bin" / "tavolle").string();
-    const tavolle::test::CommandRun font = tavolle::test::runCommand(
-        "env -u DISPLAY -u WAYLAND_DISPLAY" + AsPlayerCommand({(prefix_ / "bin" / "font").string()}));
+    const tavolle::test::CommandRun font =
+        tavolle::test::runCommand("env -u DISPLAY -u WAYLAND_DISPLAY" +
+                                  AsPlayerCommand({(prefix_ / "bin" / "font").string()}));
     EXPECT_EQ(font.status, 1) << font.output;
     EXPECT_NE(font.output.find("无法修改游戏程序 " + program), std::string::npos) << font.output;
 }

@@ -23,8 +23,8 @@ TEST(PlayerFolderChoice, FollowsTheGameFoldersWritabilityAndTheDataFolder) {
         const char* folder;
     };
     const Case cases[] = {
-        {"a game folder the player can write is used as it is", "/home/p/games/demo", true,
-         "/data", "/home/p", Kind::GameFolder, "/home/p/games/demo"},
+        {"a game folder the player can write is used as it is", "/home/p/games/demo", true, "/data",
+         "/home/p", Kind::GameFolder, "/home/p/games/demo"},
         {"installed: below $XDG_DATA_HOME, named after the game folder", "/usr/share/tavolle/demo",
          false, "/data", "/home/p", Kind::PerUser, "/data/tavolle/demo"},
         {"without $XDG_DATA_HOME: ~/.local/share", "/usr/share/tavolle/demo", false, nullptr,
