@@ -23,6 +23,7 @@ namespace tavolle {
 namespace {
 
 enum Command : int {
+    kEndReplay = 1,
     kShowDate = 23,
     kHideDate = 24,
     kStartDayChange = 25,
@@ -127,6 +128,15 @@ void RegisterDayScreen(Game& game) {
     // A loaded game shows its date again when it was shown at saving.
     game.hooks.Attach(HookPoint::GameLoaded, [&screen](Game& g) {
         if (g.state.dateShown != 0) ShowDate(g, screen);
+    });
+    // The end of a scene replayed from the extra mode: the date goes, the script stops and the
+    // title screen takes the game back (it returns to the replay list).
+    game.commands.Register(kEndReplay, [&screen](Game& g, const CommandCall&) {
+        g.state.dateShown = 0;
+        RemoveDate(screen);
+        g.mode = mode::Title;
+        g.wait = wait::Stopped;
+        return 0;
     });
     game.commands.Register(kStartDayChange, [&screen](Game& g, const CommandCall&) {
         StartDayChange(g, screen);
