@@ -92,19 +92,17 @@ fs::path& playerFolderValue() {
 // any case) its first component.
 bool inSaveFolder(std::string_view gamePath) {
     constexpr std::string_view kSave = "Save";
-    if (gamePath.size() < kSave.size() || !equalsIgnoringAsciiCase(gamePath.substr(0, 4), kSave))
+    if (gamePath.size() < kSave.size() ||
+        !equalsIgnoringAsciiCase(gamePath.substr(0, kSave.size()), kSave))
         return false;
-    return gamePath.size() == kSave.size() || gamePath[4] == '\\' || gamePath[4] == '/';
+    return gamePath.size() == kSave.size() || gamePath[kSave.size()] == '\\' ||
+           gamePath[kSave.size()] == '/';
 }
 
 } // namespace
 
 void setPlayerFolder(fs::path folder) {
     playerFolderValue() = std::move(folder);
-}
-
-const fs::path& playerFolder() {
-    return playerFolderValue();
 }
 
 fs::path playerPath(std::string_view gamePath) {

@@ -28,7 +28,6 @@ std::filesystem::path hostPath(std::string_view gamePath, const std::filesystem:
 // still names the game folder's files. Empty (the default): the current folder. Set once at
 // start-up, before anything opens a file.
 void setPlayerFolder(std::filesystem::path folder);
-const std::filesystem::path& playerFolder();
 // The host path of one of the player's files outside "Save\" (a screenshot), named by a game
 // path relative to the player folder.
 std::filesystem::path playerPath(std::string_view gamePath);
