@@ -10,6 +10,7 @@
 #include "game/info_line.h"
 #include "game/modes.h"
 #include "game/play.h"
+#include "graphics/image_file.h"
 #include "graphics/surface_load.h"
 #include "input/scan_codes.h"
 #include "persist/config.h"
@@ -20,6 +21,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 namespace tavolle {
 namespace {
@@ -122,13 +124,20 @@ void GameController::ToggleBossScreen() {
     game_.MarkWholeScreenChanged();
 }
 
-// The screen as "Screen%03d.bmp", the first number not taken; nothing when all are.
+// The screen as "Screen%03d.bmp", the first number not taken; nothing when all are. The
+// screenshots are the player's files: beside the Save folder (platform::playerPath).
 void GameController::TakeScreenshot() {
     for (int n = 1; n <= kLastScreenshot; ++n) {
         char name[32];
         std::snprintf(name, sizeof name, "Screen%03d.bmp", n);
-        if (platform::fileExists(name)) continue;
-        if (SaveAsBitmap(*screen_, name)) ShowInfo(name + platform::gbk("保存完成"), false);
+        const std::filesystem::path file = platform::playerPath(name);
+        std::error_code error;
+        if (std::filesystem::symlink_status(file, error).type() !=
+            std::filesystem::file_type::not_found)
+            continue;
+        ImageFile image;
+        if (StoreAs24Bit(*screen_, image) && platform::writeFileAtomicHost(file, image.FileBytes()))
+            ShowInfo(name + platform::gbk("保存完成"), false);
         return;
     }
 }

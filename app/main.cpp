@@ -1,10 +1,12 @@
-// The game program: one copy at a time, the Save folder, the record of where the game is
-// installed, then the application on the host's services until the player ends it.
+// The game program: one copy at a time, the Save folder (in the game folder, or in a per-user
+// folder when the game folder cannot be written), the record of where that folder is, then the
+// application on the host's services until the player ends it.
 
 #include "app/application.h"
 #include "app/author_options.h"
 #include "app/game_controller.h"
 #include "persist/install_folder.h"
+#include "persist/player_folder.h"
 #include "platform/files.h"
 #include "platform/instance_guard.h"
 #include "platform/sdl_services.h"
@@ -30,12 +32,18 @@ int main(int argc, char** argv) {
     }
     platform::InstanceGuard guard(platform::InstanceGuard::defaultLockFile("tavolle"));
     if (guard.state() == platform::InstanceGuard::State::HeldElsewhere) return 0; // silently
-    (void)platform::makeDirectory("Save\\"); // a failure shows as its files fail to write
-    // The game's folder is the one it runs in; the settings utility finds the game through
-    // it. Playing does not depend on it, so a failure to record it is not reported.
+    // The game's folder is the one it runs in. A game installed for all users keeps the
+    // player's files in a per-user folder instead, and says so.
     std::error_code noFolder;
     const std::filesystem::path folder = std::filesystem::current_path(noFolder);
-    if (!noFolder) (void)recordInstallFolder(folder);
+    if (!noFolder) {
+        const PlayerFolder player = choosePlayerFolder(folder, folderWritable(folder));
+        std::cerr << usePlayerFolder(player, folder);
+        // The settings utility finds the configuration through the folder that holds Save/.
+        // Playing does not depend on it, so a failure to record it is not reported.
+        (void)recordInstallFolder(player.folder);
+    }
+    (void)platform::makeDirectory("Save\\"); // a failure shows as its files fail to write
 
     platform::SdlServices host;
     int status = 0;

@@ -9,9 +9,11 @@
 
 #include "app/application.h"
 #include "app/game_controller.h"
+#include "app/main_window.h"
 #include "bench/support/demo_folder.h"
 #include "platform/audio_offline.h"
 #include "platform/fakes/fake_services.h"
+#include "screens/title/title_screen.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -157,6 +159,62 @@ BENCHMARK(BM_StartUpToFirstFrame)
     ->Name("BM_RepeatedStart")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
+
+// Start-up to the title screen's first frame, as a player who clicks the opening movie away at
+// its first frame sees it (goal: 150 ms): the start to the first frame, the movie's first
+// frame, the click, and the frames until the title's first one is presented. The counter
+// frames_after_click says how many frames ran from the click to the title's first.
+void BM_StartUpToTheTitlesFirstFrame(benchmark::State& state) {
+    DemoFolder folder("startup");
+    windowActive = true;
+    double movieFrames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all("Save");
+        auto host = std::make_unique<platform::FakeServices>();
+        state.ResumeTiming();
+
+        auto app = std::make_unique<Application>(host->services(), MakeGame);
+        if (!app->Run()) {
+            state.SkipWithError("the demo game did not start");
+            break;
+        }
+        auto& game = dynamic_cast<GameController&>(*gameController).game();
+        platform::FakeWindow& window = *host->windows.window();
+        const auto frame = [&] {
+            app->DispatchMessages();
+            app->Frame();
+        };
+        while (window.presentCount() < 2) // the loading picture, then the movie's first frame
+            frame();
+        host->input.mouse()->press(platform::PointerButton::Left);
+        host->input.mouse()->release(platform::PointerButton::Left);
+        int frames = 0;
+        for (; gameController->IsMoviePlaying() && frames < 600; ++frames)
+            frame();
+        // The title's first frame is the first present once its screen exists.
+        while (!FindTitleScreen(game) && frames < 600) {
+            frame();
+            ++frames;
+        }
+        const int presented = window.presentCount();
+        while (window.presentCount() == presented)
+            frame();
+        movieFrames += frames;
+        if (!FindTitleScreen(game)) {
+            state.SkipWithError("the title screen never came");
+            break;
+        }
+
+        state.PauseTiming();
+        app.reset();
+        host.reset();
+        state.ResumeTiming();
+    }
+    if (state.iterations() > 0)
+        state.counters["frames_after_click"] = movieFrames / double(state.iterations());
+}
+BENCHMARK(BM_StartUpToTheTitlesFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_IdleUpdateAndDraw(benchmark::State& state) {
     DemoFolder folder("startup");

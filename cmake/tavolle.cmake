@@ -2,6 +2,10 @@
 
 set(TAVOLLE_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 
+# Where `cmake --install` puts the demo game's folder, below the prefix.
+include(GNUInstallDirs)
+set(TAVOLLE_DEMO_DESTINATION ${CMAKE_INSTALL_DATADIR}/tavolle/demo)
+
 if(TAVOLLE_SANITIZE OR TAVOLLE_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)

@@ -1,8 +1,10 @@
 #pragma once
-// Where the game is installed, as a per-user setting: a small file in the player's
-// configuration folder (platform/user_folders.h), "tavolle/directory", that holds the game's
-// folder as its only content (the path's bytes, no line end). The game records its own folder
-// at start-up; the settings utility reads it to find the game's configuration file.
+// Where the game keeps its Save folder, as a per-user setting: a small file in the player's
+// configuration folder (platform/user_folders.h), "tavolle/directory", that holds that folder
+// as its only content (the path's bytes, no line end). The game records it at start-up: its own
+// folder, or the per-user folder that stands in for a game folder the player cannot write
+// (persist/player_folder.h). The settings utility reads it to find the game's configuration
+// file, "<folder>/Save/Config.dat".
 
 #include <cstddef>
 #include <filesystem>

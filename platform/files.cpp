@@ -83,9 +83,35 @@ bool writeAll(int fd, std::span<const std::uint8_t> data) {
     return true;
 }
 
+fs::path& playerFolderValue() {
+    static fs::path folder;
+    return folder;
+}
+
+// Whether a game path lies in the "Save" folder of the game folder: relative, and "Save" (in
+// any case) its first component.
+bool inSaveFolder(std::string_view gamePath) {
+    constexpr std::string_view kSave = "Save";
+    if (gamePath.size() < kSave.size() ||
+        !equalsIgnoringAsciiCase(gamePath.substr(0, kSave.size()), kSave))
+        return false;
+    return gamePath.size() == kSave.size() || gamePath[kSave.size()] == '\\' ||
+           gamePath[kSave.size()] == '/';
+}
+
 } // namespace
 
+void setPlayerFolder(fs::path folder) {
+    playerFolderValue() = std::move(folder);
+}
+
+fs::path playerPath(std::string_view gamePath) {
+    return hostPath(gamePath, playerFolderValue());
+}
+
 fs::path hostPath(std::string_view gamePath) {
+    const fs::path& player = playerFolderValue();
+    if (!player.empty() && inSaveFolder(gamePath)) return hostPath(gamePath, player);
     return hostPath(gamePath, fs::path());
 }
 

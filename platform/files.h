@@ -21,6 +21,17 @@ std::filesystem::path hostPath(std::string_view gamePath);
 // taken as it is, the components of `gamePath` are matched inside it.
 std::filesystem::path hostPath(std::string_view gamePath, const std::filesystem::path& base);
 
+// The player's own files, the game's "Save\" folder and its screenshots, are kept in the game
+// folder, or, for a game installed where the player cannot write, in a per-user folder
+// (persist/player_folder.h chooses it). Once a player folder is set, relative game paths whose
+// first component is "Save" (ignoring ASCII case) resolve below it; every other game path
+// still names the game folder's files. Empty (the default): the current folder. Set once at
+// start-up, before anything opens a file.
+void setPlayerFolder(std::filesystem::path folder);
+// The host path of one of the player's files outside "Save\" (a screenshot), named by a game
+// path relative to the player folder.
+std::filesystem::path playerPath(std::string_view gamePath);
+
 // Whether `name` (UTF-8) names a file directly inside a folder: not empty, not "." or "..", no
 // separator of either kind. Tools check every name that comes from a file before writing it.
 bool isPlainFileName(std::string_view name);

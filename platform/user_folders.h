@@ -10,4 +10,8 @@ namespace tavolle::platform {
 // ~/.config ($HOME). Empty when neither is set.
 std::filesystem::path userConfigFolder();
 
+// The folder for per-user data files: $XDG_DATA_HOME when it is an absolute path, else
+// ~/.local/share ($HOME). Empty when neither is set.
+std::filesystem::path userDataFolder();
+
 } // namespace tavolle::platform

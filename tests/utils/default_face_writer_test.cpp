@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -132,6 +133,19 @@ TEST_F(DefaultFaceWriterTest, RefusesAnythingButTheGameUntouched) {
     }
     EXPECT_EQ(writeDefaultFace(dir() / "missing", "simhei"), WriteResult::OpenFailed);
     EXPECT_EQ(writeDefaultFace(dir(), "simhei"), WriteResult::OpenFailed) << "a folder";
+}
+
+// A game installed for all users: its program file is the administrator's. (The installed
+// game's test runs the font program itself on one, also when the tests run as root.)
+TEST_F(DefaultFaceWriterTest, AProgramThePlayerMayNotChangeIsToldApart) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may change any file";
+    ASSERT_TRUE(writeFile(program(), gameProgramBytes(kBuiltInField)));
+    fs::permissions(program(), fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_TRUE(existsButNotWritable(program()));
+    EXPECT_EQ(writeDefaultFace(program(), "simhei"), WriteResult::NotWritable);
+    EXPECT_EQ(field(), kBuiltInField);
+    EXPECT_FALSE(existsButNotWritable(dir() / "missing")) << "missing is not read-only";
+    EXPECT_NE(notWritableMessage(program()).find(program().string()), std::string::npos);
 }
 
 // The real game program, copied: the field is found in it, and a fresh configuration that the

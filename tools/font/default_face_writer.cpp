@@ -3,8 +3,11 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <optional>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -38,6 +41,7 @@ std::vector<std::string> offeredFaces(std::span<const platform::FontFamily> fami
 WriteResult writeDefaultFace(const fs::path& program, std::string_view face) {
     if (face.size() > kFieldSize || face.find('\0') != std::string_view::npos)
         return WriteResult::OpenFailed;
+    if (existsButNotWritable(program)) return WriteResult::NotWritable;
     std::optional<platform::File> file = platform::File::openUpdateHost(program);
     if (!file) return WriteResult::OpenFailed;
     std::string bytes(file->size(), '\0');
@@ -58,6 +62,17 @@ fs::path gameProgramBeside() {
     std::error_code error;
     const fs::path self = fs::read_symlink("/proc/self/exe", error);
     return (error ? fs::path() : self.parent_path()) / kGameProgramName;
+}
+
+bool existsButNotWritable(const fs::path& program) {
+    if (::faccessat(AT_FDCWD, program.c_str(), W_OK, AT_EACCESS) == 0) return false;
+    return errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY;
+}
+
+std::string notWritableMessage(const fs::path& program) {
+    return "无法修改游戏程序 " + program.string() +
+           "：该文件不可写。为所有用户安装的游戏只能由管理员修改其默认字体，"
+           "请以管理员身份运行本程序，或在游戏的设定画面中更换字体。";
 }
 
 } // namespace tavolle::font

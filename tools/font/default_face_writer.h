@@ -32,6 +32,9 @@ std::optional<std::size_t> findFaceField(std::string_view program);
 
 enum class WriteResult {
     Written,
+    // Nothing was written: the file is there but the player may not change it (a game
+    // installed for all users, or a read-only file system).
+    NotWritable,
     // Nothing was written: the file is missing, cannot be opened for writing (read-only, in
     // use), is not the game program (the marker is not there exactly once, or the field after
     // it is not a zero-padded name followed by a zero byte), or the name does not fit.
@@ -49,9 +52,16 @@ enum class WriteResult {
 // The game program beside the running program (both are installed in one folder).
 std::filesystem::path gameProgramBeside();
 
+// Whether the file at `program` is there and the player may not change it (as the effective
+// user; a read-only file system counts).
+bool existsButNotWritable(const std::filesystem::path& program);
+
 // The dialog's messages (UTF-8), shown with the program file's name as caption.
 inline constexpr std::string_view kGameProgramName = "tavolle";
 inline constexpr std::string_view kOpenFailedMessage = "打开文件出错";
 inline constexpr std::string_view kWriteFailedMessage = "写文件出错";
+// Said when the game program cannot be changed, with its path: at the start, before the player
+// chooses, and on standard error too.
+std::string notWritableMessage(const std::filesystem::path& program);
 
 } // namespace tavolle::font

@@ -8,6 +8,8 @@
 
 #include <gtk/gtk.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -136,6 +138,16 @@ void build(FontDialog& dialog) {
 } // namespace
 
 int main() {
+    // A game installed for all users cannot be changed by the player: said at once, before a
+    // face is chosen for nothing, on standard error and, with a display, in a box.
+    const std::filesystem::path program = font::gameProgramBeside();
+    if (font::existsButNotWritable(program)) {
+        const std::string message = font::notWritableMessage(program);
+        std::fprintf(stderr, "font: %s\n", message.c_str());
+        if (gtk_init_check(nullptr, nullptr))
+            gtk::showMessage(nullptr, message, std::string(font::kGameProgramName));
+        return 1;
+    }
     gtk_init(nullptr, nullptr);
     FontDialog dialog;
     build(dialog);
@@ -144,8 +156,12 @@ int main() {
 
     // The dialog is gone; the outcome is told in a box of its own, captioned with the file.
     const std::string caption(font::kGameProgramName);
-    switch (font::writeDefaultFace(font::gameProgramBeside(), dialog.selected)) {
+    switch (font::writeDefaultFace(program, dialog.selected)) {
     case font::WriteResult::Written:
+        break;
+    case font::WriteResult::NotWritable:
+        std::fprintf(stderr, "font: %s\n", font::notWritableMessage(program).c_str());
+        gtk::showMessage(nullptr, font::notWritableMessage(program), caption);
         break;
     case font::WriteResult::OpenFailed:
         gtk::showMessage(nullptr, font::kOpenFailedMessage, caption);
