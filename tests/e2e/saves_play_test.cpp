@@ -22,6 +22,7 @@
 #include "support/game_driver.h"
 #include "support/golden.h"
 #include "support/scratch_dir.h"
+#include "support/stand_in_row.h"
 #include "tasks/task_manager.h"
 #include "text/text_preview.h"
 
@@ -206,29 +207,11 @@ TEST_F(SavesPlay, ALoadBringsBackTheSceneAsItWasSaved) {
                        kTextTolerance);
 }
 
-// The save bar's first row: the bar's own screen is still to come, so a plain plate stands in
-// for the row at the right edge, on the control board.
-class StandInRow : public Task {
-  public:
-    StandInRow() : plate_(30, 50, false) { plate_.Fill(nullptr, 0x406080); }
-    void Create(TaskParam) override {
-        x = 770;
-        y = 35;
-        surface = &plate_;
-    }
-    void Draw() override {
-        if (currentTarget) plate_.BlitAll(*currentTarget, x, y);
-    }
-
-  private:
-    Surface plate_;
-};
-
 TEST_F(SavesPlay, TheSaveBarsRowSavesOnALeftClickAndLoadsOnARightClick) {
     ASSERT_NO_FATAL_FAILURE(PlayToTheTwoHeroines());
     controls::ControlBoard* board = game().Find<controls::ControlBoard>();
     ASSERT_NE(board, nullptr);
-    Task* row = AddTask(new StandInRow);
+    Task* row = AddTask(new test::StandInRow(0));
     board->Put(controls::id::FirstRow, row);
     driver->Steps(1);
     // The pointer comes to the row first: a control takes a click once it is hovered.
