@@ -117,6 +117,13 @@ void RegisterDayScreen(Game& game) {
         RemoveDate(screen);
     });
     game.hooks.Attach(HookPoint::NewPlay, [&screen](Game&) { RemoveDate(screen); });
+    // The close-window action hides the date with the message window until the next press.
+    game.hooks.Attach(HookPoint::WindowsHidden, [&screen](Game&) {
+        if (screen.date) screen.date->Action3();
+    });
+    game.hooks.Attach(HookPoint::WindowsShown, [&screen](Game&) {
+        if (screen.date) screen.date->Action2();
+    });
     // A loaded game shows its date again when it was shown at saving.
     game.hooks.Attach(HookPoint::GameLoaded, [&screen](Game& g) {
         if (g.state.dateShown != 0) ShowDate(g, screen);

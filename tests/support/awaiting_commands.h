@@ -9,10 +9,7 @@ namespace tavolle::test {
 // The commands whose screens have not landed yet, by the screen they wait for. A number
 // leaves this list when its screen registers it.
 inline const std::set<int> kAwaitingTheirScreens = {
-    1,  23, 24, 25,         // day window, date display, day-change effect
-    5,                      // movies
-    8,  9,                  // the mouse pointer
-    75, 76, 77, 78, 79, 80, // message window
+    1, // the end of a replay: back to the extra mode
 };
 
 } // namespace tavolle::test
