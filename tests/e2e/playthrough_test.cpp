@@ -3,8 +3,8 @@
 // the title, the config menu (the text made instant, which the next lines show), a new game,
 // the prologue with a save, the backlog and a load, the map and an event, the day change, the
 // festival night's choice (saved before) and the first heroine's ending with its staff roll,
-// back to the title; then a second play, the text read before skipped with the skip key held,
-// to the other heroine's ending. Every
+// back to the title; then a second play, the text read before skipped with the skip key held
+// to the map, where the save before the choice is loaded for the other heroine's ending. Every
 // screen on the way is compared with its expected picture in tests/golden; at the end the
 // configuration, the read flags and the saves the game wrote are read back.
 
@@ -92,15 +92,13 @@ class Playthrough : public test::ScratchDir {
     }
 
     // Frames until `done`, doing nothing but watching.
-    testing::AssertionResult Watch(const std::function<bool()>& done, int limit,
-                                   const char* what) {
+    testing::AssertionResult Watch(const std::function<bool()>& done, int limit, const char* what) {
         return test::PlayUntil(*driver, done, limit, {}, what);
     }
     // Frames until `done`, clicking on every message the story waits on, every fourth frame
     // so that each click is a new press, the pointer taken away again after it (the game
     // draws its own pointer, which the pictures are compared without).
-    testing::AssertionResult Read(const std::function<bool()>& done, int limit,
-                                  const char* what) {
+    testing::AssertionResult Read(const std::function<bool()>& done, int limit, const char* what) {
         return test::PlayUntil(
             *driver, done, limit,
             [&](int frame) {
@@ -116,8 +114,7 @@ class Playthrough : public test::ScratchDir {
     }
     // The same with the skip key (Ctrl) held: read text goes by without clicks, what was
     // not read is clicked on.
-    testing::AssertionResult Skip(const std::function<bool()>& done, int limit,
-                                  const char* what) {
+    testing::AssertionResult Skip(const std::function<bool()>& done, int limit, const char* what) {
         driver->Hold(KeyLeftCtrl);
         testing::AssertionResult result = Read(done, limit, what);
         driver->Release(KeyLeftCtrl);
@@ -147,9 +144,12 @@ class Playthrough : public test::ScratchDir {
     TitleScreen* Title() { return FindTitleScreen(game()); }
     // The title's menu ready for the player.
     testing::AssertionResult AtTheTitle() {
-        return Watch([&] { return waitState == wait::Title && Title() &&
-                                  Title()->state == TitleScreen::MenuLive; },
-                     900, "the title's menu");
+        return Watch(
+            [&] {
+                return waitState == wait::Title && Title() &&
+                       Title()->state == TitleScreen::MenuLive;
+            },
+            900, "the title's menu");
     }
     void PickTitleItem(int item) {
         const int y = kFirstTitleItemY + kTitleItemStep * item;
@@ -166,7 +166,7 @@ class Playthrough : public test::ScratchDir {
     // SAVE/LOAD MENU: once the save and load menu is there, its own rows replace the stand-in
     // rows of this test, and a save and a load through the menu join the play here.
     void UseRow(int row, bool load) {
-        ASSERT_TRUE(test::WaitsForMessage() || waitState == wait::Choice)
+        ASSERT_TRUE(test::WaitsForMessage() || waitState == wait::Choice || waitState == wait::Map)
             << "the rows take clicks while the story waits on the player: "
             << test::DescribePlay(*driver);
         ClickOn(test::StandInRow::CentreX(), test::StandInRow::CentreY(row),
@@ -244,7 +244,9 @@ TEST_F(Playthrough, TheWholeStoryToBothEndingsAndBackToTheTitle) {
     ASSERT_TRUE(driver->Start());
     ExpectScreen("playthrough_loading");
     if (SavesScreen* saves = FindSavesScreen(game()))
-        saves->answers.localTime = [] { return std::array<std::int32_t, 6>{2026, 10, 5, 9, 30, 0}; };
+        saves->answers.localTime = [] {
+            return std::array<std::int32_t, 6>{2026, 10, 5, 9, 30, 0};
+        };
     ASSERT_TRUE(Watch([] { return waitState == wait::Movie; }, 10, "the opening movie"));
     driver->Steps(90);
     ExpectScreen("playthrough_movie");
@@ -302,24 +304,30 @@ TEST_F(Playthrough, TheWholeStoryToBothEndingsAndBackToTheTitle) {
 
     // ---- a save in the shop, the backlog, and a load of the save.
     const std::string stranger = platform::gbk("一个菠萝包。");
-    ASSERT_TRUE(Read([&] { return Story() && Story()->source() == stranger && StoryLineComplete() &&
-                                  waitState == wait::Message; },
-                     3000, "the stranger's line"));
+    ASSERT_TRUE(Read(
+        [&] {
+            return Story() && Story()->source() == stranger && StoryLineComplete() &&
+                   waitState == wait::Message;
+        },
+        3000, "the stranger's line"));
     driver->Steps(30); // the standing pictures settled
     ExpectStill("playthrough_at_saving");
     ASSERT_NO_FATAL_FAILURE(UseRow(kPrologueSlot, false));
     ASSERT_FALSE(slotHeaders[kPrologueSlot].empty());
     EXPECT_EQ(std::string(slotHeaders[kPrologueSlot].excerpt), stranger);
 
-    ASSERT_TRUE(Read([&] { return BacklogOf(game()).size() >= 14 && StoryLineComplete() &&
-                                  waitState == wait::Message; },
-                     1200, "fourteen lines read"));
+    ASSERT_TRUE(Read(
+        [&] {
+            return BacklogOf(game()).size() >= 14 && StoryLineComplete() &&
+                   waitState == wait::Message;
+        },
+        1200, "fourteen lines read"));
     driver->TurnWheel(120);
     driver->Steps(1);
     backlog::BacklogScreen* backlog = OpenBacklogScreen(game());
     ASSERT_NE(backlog, nullptr);
-    ASSERT_TRUE(Watch([&] { return backlog->state == backlog::BacklogScreen::Live; }, 60,
-                      "the backlog"));
+    ASSERT_TRUE(
+        Watch([&] { return backlog->state == backlog::BacklogScreen::Live; }, 60, "the backlog"));
     driver->Steps(8);
     ExpectStill("playthrough_backlog");
     ClickOn(kReadX, kReadY, platform::PointerButton::Right);
@@ -346,9 +354,12 @@ TEST_F(Playthrough, TheWholeStoryToBothEndingsAndBackToTheTitle) {
     ExpectStill("playthrough_event");
 
     // ---- the night and the day change.
-    ASSERT_TRUE(Read([&] { return waitState == wait::DayChange && CurrentDayEffect(game()) &&
-                                  CurrentDayEffect(game())->state == DayEffect::kRippling; },
-                     6000, "the day change"));
+    ASSERT_TRUE(Read(
+        [&] {
+            return waitState == wait::DayChange && CurrentDayEffect(game()) &&
+                   CurrentDayEffect(game())->state == DayEffect::kRippling;
+        },
+        6000, "the day change"));
     ExpectStill("playthrough_day_change");
     driver->Click(kReadX, kReadY);
     driver->Steps(1);
@@ -368,26 +379,24 @@ TEST_F(Playthrough, TheWholeStoryToBothEndingsAndBackToTheTitle) {
     driver->Steps(8);
     ExpectScreen("playthrough_title_again");
 
-    // ---- a new game again, read text skipped with the skip key held, the other heroine's
-    // ending. (A load of the save before the choice would stand here: a game saved at the
-    // choice does not open it again when loaded yet.)
+    // ---- a new game again: the text read before skipped with the skip key held, to the map;
+    // there the save before the choice loaded, and the other heroine's ending.
     ASSERT_NO_FATAL_FAILURE(PickTitleItem(title_item::NewGame));
     ASSERT_TRUE(Watch([&] { return Title() == nullptr && gameMode == mode::Normal; }, 120,
                       "the title to go"));
-    ASSERT_TRUE(Skip([&] { return MapLive(); }, 3000, "the map, skipping"));
-    driver->MoveMouse(hall.x, hall.y);
-    driver->Steps(20);
-    driver->Click(hall.x, hall.y);
-    driver->Steps(1);
-    TakeTheMouseAway();
-    ASSERT_TRUE(Skip([&] { return waitState == wait::DayChange; }, 3000, "the day change, skipping"));
-    ASSERT_TRUE(Watch([&] { return CurrentDayEffect(game()) &&
-                                   CurrentDayEffect(game())->state == DayEffect::kRippling; },
-                      600, "the day change's picture"));
-    driver->Click(kReadX, kReadY);
-    driver->Steps(1);
-    TakeTheMouseAway();
-    ASSERT_TRUE(Skip([&] { return ChoiceLive(); }, 3000, "the choice, skipping"));
+    ASSERT_TRUE(test::PutStandInRows(game(), 2));
+    int skippedFrames = 0;
+    ASSERT_TRUE(Skip(
+        [&] {
+            skippedFrames += game().frame.skip;
+            return MapLive();
+        },
+        3000, "the map, skipping"));
+    EXPECT_GT(skippedFrames, 30) << "the prologue read before is skipped";
+    ASSERT_NO_FATAL_FAILURE(UseRow(kChoiceSlot, true));
+    ASSERT_TRUE(Watch([&] { return ChoiceLive(); }, 300, "the choice loaded"));
+    EXPECT_EQ(Script(), "day2.bin");
+    EXPECT_EQ(waitState, wait::Choice);
     ASSERT_NO_FATAL_FAILURE(Choose(1));
     ASSERT_NO_FATAL_FAILURE(PlayTheEnding("ending_xingyao.bin", "xingyao", true));
     ASSERT_TRUE(AtTheTitle());
@@ -409,8 +418,8 @@ TEST_F(Playthrough, TheWholeStoryToBothEndingsAndBackToTheTitle) {
         read[record.name] = std::move(record.flags);
     for (const std::string& script :
          {platform::gbk("僾儘儘乕僌.bin"), std::string("ev_fronthall.bin"),
-          std::string("day1_night.bin"), std::string("day2.bin"),
-          std::string("ending_xiaoman.bin"), std::string("ending_xingyao.bin")}) {
+          std::string("day1_night.bin"), std::string("day2.bin"), std::string("ending_xiaoman.bin"),
+          std::string("ending_xingyao.bin")}) {
         SCOPED_TRACE(platform::gbkToUtf8(script));
         ASSERT_TRUE(read.contains(script));
         EXPECT_TRUE(std::ranges::any_of(read[script], [](std::int32_t f) { return f != 0; }));

@@ -108,8 +108,8 @@ inline std::string DescribePlay(GameDriver& driver) {
         << "\"";
     if (driver.app && gameController)
         if (const ScriptVM* script = driver.game().game().script)
-            out << " at instruction " << script->pc() << " of " << script->codeCount()
-                << ", scene " << script->currentScene();
+            out << " at instruction " << script->pc() << " of " << script->codeCount() << ", scene "
+                << script->currentScene();
     return out.str();
 }
 
@@ -125,13 +125,12 @@ inline testing::AssertionResult PlayUntil(GameDriver& driver, const std::functio
         if (done()) return testing::AssertionSuccess();
         if (player) player(frame);
         if (!driver.Step())
-            return testing::AssertionFailure()
-                   << "the game ended while waiting for " << what << " (" << DescribePlay(driver)
-                   << ")";
+            return testing::AssertionFailure() << "the game ended while waiting for " << what
+                                               << " (" << DescribePlay(driver) << ")";
     }
     if (done()) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "no " << what << " after " << limit
-                                       << " frames: " << DescribePlay(driver);
+    return testing::AssertionFailure()
+           << "no " << what << " after " << limit << " frames: " << DescribePlay(driver);
 }
 
 // Whether the script waits for the player's click on a message.
