@@ -21,6 +21,7 @@
 #include "support/demo_game.h"
 #include "support/game_driver.h"
 #include "support/golden.h"
+#include "support/play_until.h"
 #include "support/scratch_dir.h"
 #include "support/stand_in_row.h"
 #include "tasks/task_manager.h"
@@ -69,15 +70,15 @@ class SavesPlay : public test::ScratchDir {
 
     // Frames until `done` holds, at most `limit`; a message the script waits on is clicked
     // away (every other frame: the first click completes the line, the next dismisses it).
-    bool StepUntil(const std::function<bool()>& done, int limit = 3000) {
-        for (int frame = 0; frame < limit; ++frame) {
-            if (done()) return true;
-            const bool click = WaitsForMessage() && frame % 2 == 0;
-            if (click) driver->Click(400, 300);
-            driver->Step();
-            if (click) driver->MoveMouse(test::kMouseAway.x, test::kMouseAway.y);
-        }
-        return done();
+    testing::AssertionResult StepUntil(const std::function<bool()>& done, int limit = 3000) {
+        bool clicked = false;
+        testing::AssertionResult result = test::PlayUntil(*driver, done, limit, [&](int frame) {
+            if (clicked) driver->MoveMouse(test::kMouseAway.x, test::kMouseAway.y);
+            clicked = WaitsForMessage() && frame % 2 == 0;
+            if (clicked) driver->Click(400, 300);
+        });
+        if (clicked) driver->MoveMouse(test::kMouseAway.x, test::kMouseAway.y);
+        return result;
     }
     static bool WaitsForMessage() {
         for (std::uint32_t w : {0x4u, 0x8u, 0x10u, 0x20u, 0x100000u})
