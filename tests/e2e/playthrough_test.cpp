@@ -182,7 +182,7 @@ class Playthrough : public test::ScratchDir {
             EXPECT_EQ(gameMode, mode::Loading);
             ASSERT_TRUE(Watch([] { return gameMode == mode::Normal; }, 600, "the loaded scene"));
         }
-        driver->Steps(160); // the information line ("… saved", "… loaded") come and gone
+        driver->Steps(160); // the information line ("… saved", "… loaded") comes and goes
     }
 
     // The festival night's choice: the menu live, the pointer on `option`, its click.
