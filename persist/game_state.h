@@ -28,6 +28,8 @@ inline constexpr int kScriptNameSize = 64;
 inline constexpr int kRouteVariable = 19;
 inline constexpr int kEndingJumpVariable = 21; // a click on read text jumps to entry 4
 inline constexpr int kTitleJumpVariable = 23;  // a click on read text jumps to entry 1
+// Set by the epilogue's map: the map and the day changes show their epilogue backgrounds.
+inline constexpr int kEpilogueVariable = 0;
 
 struct BacklogRecord {
     std::int32_t speaker;

@@ -173,6 +173,20 @@ bool ScriptVM::SeekScene(std::int32_t scene) {
     return seekMarker(Scene, scene);
 }
 
+bool ScriptVM::SkipPastCall(int command) {
+    const int start = pc_ < codeCount() && image_.code[pc_].opcode == Scene ? pc_ + 1 : pc_;
+    for (int at = start; at < codeCount(); ++at) {
+        const Instruction& instruction = image_.code[static_cast<std::size_t>(at)];
+        if (instruction.opcode == Scene || instruction.opcode == Entry) return false;
+        if (instruction.opcode != Call || callCommand(instruction.operand) != command) continue;
+        if (start != pc_) (void)Step(); // the scene's marker, entered as running it does
+        pc_ = at + 1;
+        argumentList_.clear(); // the arguments of the calls passed over
+        return true;
+    }
+    return false;
+}
+
 bool ScriptVM::IsStringArgument(int position) const {
     return position >= 0 && position < kMaxArguments &&
            argTags_[static_cast<std::size_t>(position)] == kStringTag;

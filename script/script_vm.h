@@ -53,6 +53,11 @@ class ScriptVM {
 
     bool SeekEntry(std::int32_t key);
     bool SeekScene(std::int32_t scene);
+    // From a scene's marker (SeekScene): enters the scene and moves on past the scene's first
+    // call of `command`, running nothing else. A loaded game that waits on what the command
+    // opened (the saved state holds all the scene did before it) goes on after it. False,
+    // and nothing changed, when the scene has no such call.
+    bool SkipPastCall(int command);
 
     // Whether argument `position` of the command being executed is a string-table index.
     bool IsStringArgument(int position) const;

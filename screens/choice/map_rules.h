@@ -3,6 +3,8 @@
 // which event each leads to, and what the map writes when one is chosen. The story's events
 // (their records, whether each was seen, what became of each) decide.
 
+#include "persist/game_state.h"
+
 #include <string>
 #include <string_view>
 
@@ -11,7 +13,6 @@ namespace tavolle {
 class Game;
 
 inline constexpr int kMapPlaces = 4;
-inline constexpr int kEpilogueVariable = 0; // non-zero: the epilogue's map
 
 struct PlacePosition {
     int x, y;

@@ -8,6 +8,8 @@
 // left in game variable 20 (kDayCharacterVariable; 0 shows the date instead). The background
 // and the character's look are chosen at random from a seeded source that tests can reseed.
 
+#include "persist/game_state.h"
+
 #include <cstdint>
 
 namespace tavolle {
@@ -17,8 +19,7 @@ class DayEffect;
 class Game;
 
 inline constexpr int kDayCharacterVariable = 20;
-// The epilogue's map sets game variable 0; its day changes use the last background.
-inline constexpr int kEpilogueVariable = 0;
+// In the epilogue (kEpilogueVariable) the day changes use the last background.
 inline constexpr int kBackgroundCount = 16;
 inline constexpr int kEpilogueBackground = 17;
 

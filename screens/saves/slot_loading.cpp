@@ -27,6 +27,8 @@ constexpr int kRestoreFade = 50;
 constexpr int kLastSpeakerSlot = 11;
 // A scene opened from the title's save menu goes on two scene numbers further.
 constexpr int kTitleMenuSceneStep = 2;
+// The script commands that open the map and the choice menu.
+constexpr int kOpenMapCommand = 12, kOpenChoiceCommand = 14;
 
 void ClampIndex(std::int32_t& value, std::size_t count, std::int32_t none = -1) {
     if (value < -1 || value >= static_cast<std::int64_t>(count)) value = none;
@@ -154,7 +156,14 @@ bool ApplyLoadedGame(Game& game) {
     // LoadScript rewrites the name and the entry it is given.
     const std::string name(state.scriptName, ::strnlen(state.scriptName, sizeof state.scriptName));
     game.LoadScript(name, state.entry);
-    if (game.script) (void)game.script->SeekScene(resume.scene);
+    if (game.script && game.script->SeekScene(resume.scene)) {
+        // The scene's marker comes before the command that opened the menu or the map the game
+        // was saved at, which the load has opened again: the script goes on after that command,
+        // as the saved one does once the player decides. (Run again, it would open them a
+        // second time, the choice from the texts the decision has cleared: the play would stop.)
+        if (resume.wait == wait::Choice) (void)game.script->SkipPastCall(kOpenChoiceCommand);
+        if (resume.wait == wait::Map) (void)game.script->SkipPastCall(kOpenMapCommand);
+    }
     return true;
 }
 

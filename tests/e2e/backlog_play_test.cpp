@@ -18,6 +18,7 @@
 #include "support/demo_game.h"
 #include "support/game_driver.h"
 #include "support/golden.h"
+#include "support/play_until.h"
 #include "support/scratch_dir.h"
 #include "text/text_preview.h"
 
@@ -52,16 +53,12 @@ class BacklogPlay : public test::ScratchDir {
     }
     Game& game() { return driver->game().game(); }
     const TextBlock* story() { return FindMessageScreen(game())->Story(); }
-    bool StepUntil(const std::function<bool()>& condition, int limit = 3000) {
-        for (int i = 0; i < limit; ++i) {
-            if (condition()) return true;
-            if (!driver->Step()) return false;
-        }
-        return condition();
+    testing::AssertionResult StepUntil(const std::function<bool()>& condition, int limit = 3000) {
+        return test::PlayUntil(*driver, condition, limit);
     }
     // Clicks on through the story until the history holds `count` messages and the last one
     // shows complete.
-    bool ReadLines(std::size_t count) {
+    testing::AssertionResult ReadLines(std::size_t count) {
         int frame = 0;
         return StepUntil([&] {
             if (BacklogOf(game()).size() >= count && story() && story()->HasStarted() &&

@@ -16,6 +16,7 @@
 #include "support/demo_game.h"
 #include "support/game_driver.h"
 #include "support/golden.h"
+#include "support/play_until.h"
 #include "support/scratch_dir.h"
 #include "text/text_preview.h"
 
@@ -54,13 +55,10 @@ class ChoicePlay : public test::ScratchDir {
     }
     // Frames until `done` holds, at most `limit`; a message the script waits on is clicked
     // away, a click every fourth frame as a reader does.
-    bool StepUntil(const std::function<bool()>& done, int limit = 20000) {
-        for (int frame = 0; frame < limit; ++frame) {
-            if (done()) return true;
+    testing::AssertionResult StepUntil(const std::function<bool()>& done, int limit = 20000) {
+        return test::PlayUntil(*driver, done, limit, [this](int frame) {
             if (WaitsForMessage() && frame % 4 == 0) driver->Click(400, 300);
-            driver->Step();
-        }
-        return done();
+        });
     }
     static bool WaitsForMessage() {
         for (std::uint32_t w : {0x4u, 0x8u, 0x10u, 0x20u, 0x100000u, 0x20000u})

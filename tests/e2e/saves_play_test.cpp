@@ -24,7 +24,9 @@
 #include "support/demo_game.h"
 #include "support/game_driver.h"
 #include "support/golden.h"
+#include "support/play_until.h"
 #include "support/scratch_dir.h"
+#include "support/stand_in_row.h"
 #include "tasks/task_manager.h"
 #include "text/text_preview.h"
 
@@ -71,15 +73,15 @@ class SavesPlay : public test::ScratchDir {
 
     // Frames until `done` holds, at most `limit`; a message the script waits on is clicked
     // away (every other frame: the first click completes the line, the next dismisses it).
-    bool StepUntil(const std::function<bool()>& done, int limit = 3000) {
-        for (int frame = 0; frame < limit; ++frame) {
-            if (done()) return true;
-            const bool click = WaitsForMessage() && frame % 2 == 0;
-            if (click) driver->Click(400, 300);
-            driver->Step();
-            if (click) driver->MoveMouse(test::kMouseAway.x, test::kMouseAway.y);
-        }
-        return done();
+    testing::AssertionResult StepUntil(const std::function<bool()>& done, int limit = 3000) {
+        bool clicked = false;
+        testing::AssertionResult result = test::PlayUntil(*driver, done, limit, [&](int frame) {
+            if (clicked) driver->MoveMouse(test::kMouseAway.x, test::kMouseAway.y);
+            clicked = WaitsForMessage() && frame % 2 == 0;
+            if (clicked) driver->Click(400, 300);
+        });
+        if (clicked) driver->MoveMouse(test::kMouseAway.x, test::kMouseAway.y);
+        return result;
     }
     // Frames until `done` holds, at most `limit`, with no clicks of its own.
     bool Await(const std::function<bool()>& done, int limit) {
@@ -290,29 +292,11 @@ TEST_F(SavesPlay, TheMenuSavesIntoItsRowsAndTheTitlesLoadMenuLoadsThemBack) {
                        kTextTolerance);
 }
 
-// The save bar's first row: the bar's own screen is still to come, so a plain plate stands in
-// for the row at the right edge, on the control board.
-class StandInRow : public Task {
-  public:
-    StandInRow() : plate_(30, 50, false) { plate_.Fill(nullptr, 0x406080); }
-    void Create(TaskParam) override {
-        x = 770;
-        y = 35;
-        surface = &plate_;
-    }
-    void Draw() override {
-        if (currentTarget) plate_.BlitAll(*currentTarget, x, y);
-    }
-
-  private:
-    Surface plate_;
-};
-
 TEST_F(SavesPlay, TheSaveBarsRowSavesOnALeftClickAndLoadsOnARightClick) {
     ASSERT_NO_FATAL_FAILURE(PlayToTheTwoHeroines());
     controls::ControlBoard* board = game().Find<controls::ControlBoard>();
     ASSERT_NE(board, nullptr);
-    Task* row = AddTask(new StandInRow);
+    Task* row = AddTask(new test::StandInRow(0));
     board->Put(controls::id::FirstRow, row);
     driver->Steps(1);
     // The pointer comes to the row first: a control takes a click once it is hovered.

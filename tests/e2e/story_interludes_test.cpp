@@ -17,6 +17,7 @@
 #include "support/demo_game.h"
 #include "support/game_driver.h"
 #include "support/golden.h"
+#include "support/play_until.h"
 #include "support/scratch_dir.h"
 #include "text/text_preview.h"
 
@@ -55,16 +56,17 @@ class StoryInterludes : public test::ScratchDir {
     }
     std::string_view CurrentScript() const { return gameState.scriptName; }
     // Frames until `done` holds, clicking on every message the story waits on (every fourth
-    // frame, so that each click is a new press); false when it does not within `limit` frames.
-    bool PlayUntil(const std::function<bool()>& done, int limit) {
-        for (int n = 0; n < limit; ++n) {
-            if (done()) return true;
-            const bool click = (waitState & kMessageWaits) && n % 4 == 0;
-            if (click) driver->Click(400, 300);
-            if (!driver->Step()) return false;
-            if (click) TakeTheMouseAway();
-        }
-        return done();
+    // frame, so that each click is a new press); a failure telling where the game stands when it
+    // does not within `limit` frames.
+    testing::AssertionResult PlayUntil(const std::function<bool()>& done, int limit) {
+        bool clicked = false;
+        testing::AssertionResult result = test::PlayUntil(*driver, done, limit, [&](int frame) {
+            if (clicked) TakeTheMouseAway();
+            clicked = (waitState & kMessageWaits) && frame % 4 == 0;
+            if (clicked) driver->Click(400, 300);
+        });
+        if (clicked) TakeTheMouseAway();
+        return result;
     }
     // The game draws its own pointer: frames are compared with the mouse outside the window.
     void TakeTheMouseAway() { driver->MoveMouse(test::kMouseAway.x, test::kMouseAway.y); }

@@ -17,6 +17,7 @@
 #include "support/demo_game.h"
 #include "support/game_driver.h"
 #include "support/golden.h"
+#include "support/play_until.h"
 #include "support/scratch_dir.h"
 #include "text/text_block.h"
 #include "text/text_preview.h"
@@ -49,12 +50,8 @@ class TitlePlay : public test::ScratchDir {
     }
     Game& game() { return driver->game().game(); }
     TitleScreen* title() { return FindTitleScreen(game()); }
-    bool StepUntil(const std::function<bool()>& done, int limit = 600) {
-        for (int frame = 0; frame < limit; ++frame) {
-            if (done()) return true;
-            driver->Step();
-        }
-        return done();
+    testing::AssertionResult StepUntil(const std::function<bool()>& done, int limit = 600) {
+        return test::PlayUntil(*driver, done, limit);
     }
     void ExpectScreen(const std::string& golden) {
         ASSERT_NE(backBuffer, nullptr);

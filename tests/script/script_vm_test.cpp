@@ -228,6 +228,33 @@ TEST(ScriptVM, SeeksEntriesAndScenesByTheirFirstMarker) {
     EXPECT_EQ(vm.pc(), 3);
 }
 
+// A game loaded at a menu the scene opened goes on after the command that opened it.
+TEST(ScriptVM, SkipsPastTheScenesCallOfACommandRunningNothingOnTheWay) {
+    RecordingVM vm;
+    const std::vector<Instruction> code = {{Scene, 0},
+                                           {LoadImmediate, 5},
+                                           {PushArgument, 0},
+                                           {Call, callOperand(77, 1)},
+                                           {Call, callOperand(14, 0)},
+                                           {Call, callOperand(82, 1)},
+                                           {Scene, 1},
+                                           {Call, callOperand(12, 0)},
+                                           {Halt, 0}};
+    ASSERT_TRUE(vm.load(code));
+    ASSERT_TRUE(vm.SeekScene(0));
+    EXPECT_FALSE(vm.SkipPastCall(12)) << "a call of a later scene";
+    EXPECT_EQ(vm.pc(), 0);
+    EXPECT_TRUE(vm.SkipPastCall(14));
+    EXPECT_EQ(vm.pc(), 5);
+    EXPECT_EQ(vm.currentScene(), 0);
+    EXPECT_TRUE(vm.calls.empty());
+    EXPECT_TRUE(vm.Run());
+    ASSERT_EQ(vm.calls.size(), 1u);
+    EXPECT_EQ(vm.calls[0].command, 82);
+    EXPECT_EQ(vm.calls[0].args, std::vector<std::int32_t>{0})
+        << "the passed call's argument is gone";
+}
+
 TEST(ScriptVM, KeepsOneReadFlagPerSceneAndMarksTheSceneItLeaves) {
     RecordingVM vm;
     ASSERT_TRUE(
