@@ -140,8 +140,6 @@ std::size_t encodeInto(BitWriter& out, std::span<const std::uint8_t> input) {
 
 // ---- Decoder ----------------------------------------------------------------------------
 
-struct MultiDecodeTable;
-
 // Reads bits most significant first from a 64-bit window; past the input's end the bytes are
 // 0xFF.
 class BitReader {
@@ -174,6 +172,19 @@ class BitReader {
         count_ |= 56;
     }
     unsigned count() const { return count_; }
+    // The window as a whole, for a loop that keeps it in registers.
+    struct State {
+        std::size_t pos;
+        std::uint64_t acc;
+        unsigned count;
+    };
+    State state() const { return {pos_, acc_, count_}; }
+    void setState(const State& state) {
+        pos_ = state.pos;
+        acc_ = state.acc;
+        count_ = state.count;
+    }
+    std::span<const std::uint8_t> input() const { return in_; }
     unsigned peek(unsigned n) const { return static_cast<unsigned>(acc_ >> (64 - n)); }
     void consume(unsigned n) {
         acc_ <<= n;
@@ -193,8 +204,6 @@ class BitReader {
     }
 
   private:
-    friend std::size_t decodeMany(std::span<std::uint8_t>, std::size_t, BitReader&,
-                                  const HuffmanTree&, const MultiDecodeTable&);
     std::span<const std::uint8_t> in_;
     std::size_t pos_ = 0;
     std::uint64_t acc_ = 0;
@@ -223,18 +232,14 @@ template <unsigned Bits> struct DecodeTable {
 // The table for short outputs: small enough that building it costs little.
 constexpr unsigned kTableBits = 11;
 
-// One look-up of the next kMultiBits bits gives every whole code they hold, up to three bytes,
+// One look-up of the next Bits bits gives every whole code they hold, up to three bytes,
 // packed in one 32-bit entry:
 //   bits 0-5   the bits consumed (a shift by the entry's low byte ignores bits 6-7 on its own)
 //   bits 6-7   the whole codes: 1 to 3; 0 when the first code is longer than the look-up
 //   bits 8-31  the bytes, first one lowest, stored as one 4-byte write; with no whole code,
-//              the node reached after kMultiBits bits
-// A picture's bytes mostly have codes of 5 to 8 bits, so the look-up covers 12 bits: two codes
-// often fit, and the table (16 KB) stays in the first-level cache.
-constexpr unsigned kMultiBits = 14;
-
-struct MultiDecodeTable {
-    std::array<std::uint32_t, std::size_t{1} << kMultiBits> entries;
+//              the node reached after Bits bits
+template <unsigned Bits> struct MultiDecodeTable {
+    std::array<std::uint32_t, std::size_t{1} << Bits> entries;
 
     static unsigned bitsOf(std::uint32_t e) { return e & 63; }
     static unsigned countOf(std::uint32_t e) { return e >> 6 & 3; }
@@ -244,7 +249,7 @@ struct MultiDecodeTable {
     // run with one std::fill_n: a picture's code gives runs of hundreds of entries.
     MultiDecodeTable(const HuffmanTree& tree, int root) : tree_(tree), root_(root) {
         shortest_ = shortestCode(root, 0);
-        codesAfter(0, kMultiBits, 0, 0);
+        codesAfter(0, Bits, 0, 0);
     }
 
   private:
@@ -252,16 +257,16 @@ struct MultiDecodeTable {
         return bits | count << 6 | payload << 8;
     }
     unsigned shortestCode(int node, unsigned depth) const {
-        if (node < kHuffmanFirstInternal || depth == kMultiBits) return depth;
+        if (node < kHuffmanFirstInternal || depth == Bits) return depth;
         return std::min(shortestCode(tree_.left[node], depth + 1),
                         shortestCode(tree_.right[node], depth + 1));
     }
-    // The 2^left entries from `base` share their first kMultiBits - left bits, which hold
+    // The 2^left entries from `base` share their first Bits - left bits, which hold
     // `count` whole codes giving `payload`.
     void codesAfter(unsigned base, unsigned left, unsigned count, unsigned payload) {
         if (count == 3 || (count > 0 && left < shortest_)) {
             std::fill_n(entries.begin() + base, std::size_t{1} << left,
-                        entry(kMultiBits - left, count, payload));
+                        entry(Bits - left, count, payload));
             return;
         }
         nextCode(root_, 0, base, left, count, payload);
@@ -275,8 +280,8 @@ struct MultiDecodeTable {
             return;
         }
         if (depth == left) { // the code goes on past the look-up
-            entries[base] = count ? entry(kMultiBits - left, count, payload)
-                                  : entry(kMultiBits, 0, static_cast<unsigned>(node));
+            entries[base] = count ? entry(Bits - left, count, payload)
+                                  : entry(Bits, 0, static_cast<unsigned>(node));
             return;
         }
         const unsigned half = 1u << (left - depth - 1);
@@ -289,9 +294,13 @@ struct MultiDecodeTable {
     unsigned shortest_ = 0;
 };
 
-// Outputs at least this long are worth building the several-codes table for (HuffmanDecodeShort
-// in bench/codecs.cpp: below, its building costs more than it saves).
-constexpr std::size_t kMultiTableFrom = 128 * 1024;
+// Outputs at least this long are worth building a several-codes table for, of 11 bits (8 KB,
+// quickly built) up to kWideTableFrom and of 14 bits from there: a picture's bytes mostly have
+// codes of 5 to 8 bits, so two codes often fit 14 bits. HuffmanDecodeShort in bench/codecs.cpp
+// measures where each pays for its building.
+constexpr std::size_t kMultiTableFrom = 16 * 1024;
+constexpr std::size_t kWideTableFrom = 128 * 1024;
+constexpr unsigned kNarrowBits = 11, kWideBits = 14;
 
 // Finishes a code whose first `Bits` bits led to the internal `node`, bit by bit.
 [[gnu::noinline]] std::uint8_t finishCode(const HuffmanTree& tree, BitReader& in, int node) {
@@ -306,58 +315,50 @@ void storeBytes(std::uint8_t* out, std::uint32_t bytes) {
     std::memcpy(out, &bytes, 4);
 }
 
-// On x86-64 processors with BMI2 a shift by a register is one instruction instead of three,
-// and the loop below is mostly such shifts: it is built a second time for them, chosen at
-// load time.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define TAVOLLE_HUFFMAN_CLONES [[gnu::target_clones("arch=x86-64-v3", "default")]]
-#else
-#define TAVOLLE_HUFFMAN_CLONES
-#endif
-
 // Decodes output[done..] as far as the fast path can, and returns where it stopped. Four
-// look-ups follow each refill (at most 4 * kMultiBits of the 56 bits it guarantees); each
-// writes four bytes, so the loop keeps 16 bytes of output and 8 of input in hand and checks
-// nothing per code. The rest is left to the checked loop.
+// look-ups follow each refill (at most 4 * Bits of the 56 bits it guarantees); each writes four
+// bytes, so the loop keeps 16 bytes of output and 8 of input in hand and checks nothing per
+// code. The rest is left to the checked loop.
 //
 // The window's bit count is kept with garbage above its low six bits: it is lowered by whole
 // entries, whose low six bits are the bits consumed, and a difference's low bits depend only
 // on the low bits of its operands. Shifts by it use only those six bits too.
-TAVOLLE_HUFFMAN_CLONES
-std::size_t decodeMany(std::span<std::uint8_t> output, std::size_t done, BitReader& in,
-                       const HuffmanTree& tree, const MultiDecodeTable& table) {
+template <unsigned Bits>
+[[gnu::always_inline]] inline std::size_t
+decodeMany(std::span<std::uint8_t> output, std::size_t done, BitReader& in, const HuffmanTree& tree,
+           const MultiDecodeTable<Bits>& table) {
     constexpr int kLookUps = 4;
-    static_assert(kLookUps * kMultiBits <= 56);
+    static_assert(kLookUps * Bits <= 56);
     constexpr std::size_t kMargin = kLookUps * 3 + 4;
+    const std::span<const std::uint8_t> input = in.input();
     std::uint8_t* out = output.data() + done;
-    const std::uint8_t* const data = in.in_.data();
-    std::uint64_t acc = in.acc_;
-    std::uint64_t count = in.count_;
-    std::size_t pos = in.pos_;
+    BitReader::State window = in.state();
+    std::uint64_t acc = window.acc, count = window.count;
+    std::size_t pos = window.pos;
     const std::uint32_t* const entries = table.entries.data();
-    if (output.size() >= kMargin && in.in_.size() >= 8) {
+    const auto save = [&] { in.setState({pos, acc, static_cast<unsigned>(count & 63)}); };
+    if (output.size() - done >= kMargin && input.size() >= 8) {
         std::uint8_t* const outSafe = output.data() + output.size() - kMargin;
-        const std::size_t inSafe = in.in_.size() - 8;
+        const std::size_t inSafe = input.size() - 8;
         while (out <= outSafe && pos <= inSafe) {
             std::uint64_t next = 0;
-            std::memcpy(&next, data + pos, 8);
+            std::memcpy(&next, input.data() + pos, 8);
             if constexpr (std::endian::native == std::endian::little)
                 next = __builtin_bswap64(next);
             acc |= next >> (count & 63);
             pos += (63 - (count & 63)) >> 3;
             count |= 56;
             for (int k = 0; k < kLookUps; ++k) {
-                const std::uint64_t e = entries[acc >> (64 - kMultiBits)];
+                const std::uint64_t e = entries[acc >> (64 - Bits)];
                 acc <<= e & 63;
                 count -= e;
                 if ((e & 0xC0) == 0) [[unlikely]] {
-                    in.acc_ = acc;
-                    in.count_ = static_cast<unsigned>(count & 63);
-                    in.pos_ = pos;
+                    save();
                     *out++ = finishCode(tree, in, static_cast<int>(e >> 8));
-                    acc = in.acc_;
-                    count = in.count_;
-                    pos = in.pos_;
+                    window = in.state();
+                    acc = window.acc;
+                    count = window.count;
+                    pos = window.pos;
                     break; // the window may hold fewer bits now: refill first
                 }
                 storeBytes(out, static_cast<std::uint32_t>(e >> 8));
@@ -365,10 +366,30 @@ std::size_t decodeMany(std::span<std::uint8_t> output, std::size_t done, BitRead
             }
         }
     }
-    in.acc_ = acc;
-    in.count_ = static_cast<unsigned>(count & 63);
-    in.pos_ = pos;
+    save();
     return static_cast<std::size_t>(out - output.data());
+}
+
+// On x86-64 processors with BMI2 a shift by a register is one instruction instead of three,
+// and the loop is mostly such shifts: it is built a second time for them, chosen at load time.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define TAVOLLE_HUFFMAN_CLONES [[gnu::target_clones("arch=x86-64-v3", "default")]]
+#else
+#define TAVOLLE_HUFFMAN_CLONES
+#endif
+
+TAVOLLE_HUFFMAN_CLONES
+std::size_t decodeNarrow(std::span<std::uint8_t> output, BitReader& in, const HuffmanTree& tree,
+                         int root) {
+    const auto table = std::make_unique<MultiDecodeTable<kNarrowBits>>(tree, root);
+    return decodeMany(output, 0, in, tree, *table);
+}
+
+TAVOLLE_HUFFMAN_CLONES
+std::size_t decodeWide(std::span<std::uint8_t> output, BitReader& in, const HuffmanTree& tree,
+                       int root) {
+    const auto table = std::make_unique<MultiDecodeTable<kWideBits>>(tree, root);
+    return decodeMany(output, 0, in, tree, *table);
 }
 
 } // namespace
@@ -398,10 +419,10 @@ std::size_t HuffmanCodec::decode(std::span<std::uint8_t> output,
         return output.size();
     }
     std::size_t done = 0;
-    if (output.size() >= kMultiTableFrom) {
-        const auto multi = std::make_unique<MultiDecodeTable>(tree, root);
-        done = decodeMany(output, done, in, tree, *multi);
-    }
+    if (output.size() >= kWideTableFrom)
+        done = decodeWide(output, in, tree, root);
+    else if (output.size() >= kMultiTableFrom)
+        done = decodeNarrow(output, in, tree, root);
     DecodeTable<kTableBits> table;
     table.fill(tree, root, 0, 0);
     for (std::uint8_t& byte : output.subspan(done)) {

@@ -91,7 +91,8 @@ TEST(HuffmanCodec, DamagedInputDecodesLikeTheReferenceWithoutReadingOutside) {
         HuffmanCodec::decode(actual, garbage);
         ASSERT_EQ(actual, expected) << "seed " << seed;
     }
-    // Long outputs take the several-codes-per-look-up table: streams cut anywhere (also inside
+    // Long outputs take a several-codes-per-look-up table (of 11 bits from 16 KB, of 14 bits
+    // from 128 KB): streams cut anywhere (also inside
     // its safe margin), codes longer than the look-up (the skewed sample's rarest bytes have
     // codes of 15 bits and more), and garbage.
     const Bytes picture = HuffmanCodec::encode(test::sample(Sample::Picture, 200000));
@@ -101,7 +102,8 @@ TEST(HuffmanCodec, DamagedInputDecodesLikeTheReferenceWithoutReadingOutside) {
         Bytes stream(whole.begin(), whole.begin() + std::ptrdiff_t(whole.size() * seed / 12));
         if (seed == 11) stream.assign(whole.begin(), whole.end() - 3);
         if (seed % 3 == 0) stream = test::sample(Sample::Random, 3000 + seed * 100, seed);
-        Bytes expected(140000 + seed * 5777), actual(expected.size());
+        Bytes expected(seed % 4 < 2 ? 20000 + seed * 1777 : 140000 + seed * 5777);
+        Bytes actual(expected.size());
         reference::huffmanDecode(expected, stream);
         HuffmanCodec::decode(actual, stream);
         ASSERT_EQ(actual, expected) << "seed " << seed;
