@@ -22,6 +22,7 @@
 #include "persist/config.h"
 #include "persist/slot_headers.h"
 #include "resources/archive_plan.h"
+#include "resources/data_tables.h"
 #include "screens/bars/bars_screen.h"
 #include "screens/bars/confirmation.h"
 #include "screens/choice/choice_menu.h"
@@ -30,6 +31,7 @@
 #include "screens/config/config_screen.h"
 #include "screens/message/message_screen.h"
 #include "screens/saves/saves_screen.h"
+#include "screens/sheet/sheet_screen.h"
 #include "sound/channels/sound_channels.h"
 #include "tasks/task_manager.h"
 #include "text/backlog_history.h"
@@ -63,7 +65,7 @@ void NotYet(std::string_view what) {
 struct PermanentTasks {
     std::array<PendingScreenTask*, 10> saveRows{};
     Task* configMenu = nullptr;
-    PendingScreenTask* eventSheet = nullptr;
+    Task* eventSheet = nullptr;
     PendingScreenTask* messageIcons = nullptr;
 };
 
@@ -103,7 +105,7 @@ class BarActions final : public BarActionHost {
     void ResetAutoCounter() override;
     bool ChoiceOpen() const override;
     bool MapOpen() const override;
-    bool ReplayRunning() const override { return false; }
+    bool ReplayRunning() const override;
     bool SkipRefused() const override;
     bool ReplayVoice() override { return false; } // no message has a voice yet
     bool OpenBacklog() override;
@@ -111,12 +113,9 @@ class BarActions final : public BarActionHost {
         NotYet(load ? "load menu" : "save menu");
         return false;
     }
-    bool OpenEventSheet() override {
-        NotYet("event sheet");
-        return false;
-    }
+    bool OpenEventSheet() override;
     bool OpenConfigMenu() override;
-    void CloseMenu() override { NotYet("menu bar's close button"); }
+    void CloseMenu() override;
     bool ScrollList(int direction) override;
     bool BacklogShown() const override;
     int SaveListPosition() const override;
@@ -140,7 +139,10 @@ class GameControls final : public DispatchHost {
 
     Game& game() { return game_; }
     // Whichever menu is open closes (before the game returns to the title or ends).
-    void CloseMenu() { bars_.CloseMenu(); }
+    void CloseMenu() {
+        if (EventSheetOpen(game_)) return CloseEventSheet(game_);
+        NotYet("menu bar's close button");
+    }
     ControlDispatch& dispatch() { return dispatch_; }
     PermanentTasks permanent;
     PointerTask* pointer = nullptr;
@@ -162,6 +164,10 @@ class GameControls final : public DispatchHost {
 
     PagePoint PagePlace(int id) const override {
         if (id >= id::FirstConfig && id <= id::LastConfig) return {Control(id).x, Control(id).y};
+        if (id >= id::FirstCell && id <= id::LastCell) {
+            const EventRecord& cell = game_.tables.events[id - id::FirstCell];
+            return {cell.buttonX, cell.buttonY};
+        }
         Task* task = board_.at(id);
         return task ? PagePoint{task->GetX(), task->GetY()} : PagePoint{};
     }
@@ -189,7 +195,10 @@ class GameControls final : public DispatchHost {
     void ShowHoverAid(int id, const HoverAid& aid) override {
         CloseHoverAid();
         if (aid.shows == HoverShows::SaveCard) return NotYet("save card");
-        if (aid.shows == HoverShows::EventPopup) return NotYet("event popup");
+        if (aid.shows == HoverShows::EventPopup) {
+            board_.hoverAid = ShowEventCellCard(game_, id, aid.x, aid.y);
+            return;
+        }
         const Animation* frames = game_.systemAnimations.size() > system_animation::HelpChip
                                       ? game_.systemAnimations[system_animation::HelpChip]
                                       : nullptr;
@@ -208,7 +217,7 @@ class GameControls final : public DispatchHost {
     bool ChoiceOpen() const override { return (game_.wait & wait::Choice) != 0; }
     bool MapOpen() const override { return (game_.wait & wait::Map) != 0; }
     bool BarsEnabled() const override { return tavolle::BarsEnabled(game_); }
-    bool ReplayRunning() const override { return false; } // no scene replay yet
+    bool ReplayRunning() const override { return game_.title.ReplayRunning(); }
     bool BacklogHasEntries() const override { return history && !history->empty(); }
 
     void RequestBar(Bar bar) override {
@@ -389,6 +398,9 @@ bool BarActions::ChoiceOpen() const {
 bool BarActions::MapOpen() const {
     return controls_.MapOpen();
 }
+bool BarActions::ReplayRunning() const {
+    return controls_.game().title.ReplayRunning();
+}
 bool BarActions::SkipRefused() const {
     return controls_.game().config.skipReadOnly && !controls_.game().IsCurrentSceneRead();
 }
@@ -423,6 +435,16 @@ bool BarActions::ScrollList(int direction) {
 void BarActions::StartSliderDrag(int id, int how) {
     controls_.dispatch().StartSliderDrag(id, how == 2 ? ControlDispatch::SliderDrag::Keys
                                                       : ControlDispatch::SliderDrag::Mouse);
+}
+bool BarActions::OpenEventSheet() {
+    return CanOpenEventSheet(controls_.game());
+}
+// The menu bar's close button: the open menu closes as a right click closes it.
+void BarActions::CloseMenu() {
+    Game& game = controls_.game();
+    if (game.mode != mode::EventSheet) return NotYet("menu bar's close button");
+    CloseEventSheet(game);
+    game.modes.Open(game, mode::WindowsReshowing);
 }
 bool BarActions::OpenConfigMenu() {
     return tavolle::OpenConfigMenu(controls_.game());
@@ -466,7 +488,7 @@ void CreatePermanentTasks(Game& game, PermanentTasks& p) {
     for (int row = 0; row < 10; ++row)
         p.saveRows[row] = AddPending("save menu", row);
     p.configMenu = CreateConfigMenu(game);
-    p.eventSheet = AddPending("event sheet");
+    p.eventSheet = CreateEventSheet(game);
     p.messageIcons = AddPending("message icons");
 }
 
@@ -481,6 +503,10 @@ void RegisterControls(Game& game) {
         if (controls.pointer) controls.pointer->SetTag(type);
     };
     CreatePermanentTasks(game, controls.permanent);
+    if (SheetBars* sheetBars = SheetBarsOf(game)) {
+        sheetBars->show = [](Game& g) { ShowMenuBars(g); };
+        sheetBars->hide = [](Game& g) { HideMenuBars(g); };
+    }
     if (BarsScreen* bars = game.Find<BarsScreen>())
         bars->closeMenu = [&controls](Game&) { controls.CloseMenu(); };
     // The script shows and hides the pointer.

@@ -13,10 +13,12 @@
 #include "screens/config/config_screen.h"
 #include "screens/day/day_screen.h"
 #include "screens/ending/ending_screen.h"
+#include "screens/extra/extra_screen.h"
 #include "screens/message/message_screen.h"
 #include "screens/movie/movie_screen.h"
 #include "screens/saves/saves_screen.h"
 #include "screens/scene/scene_screen.h"
+#include "screens/sheet/sheet_screen.h"
 #include "screens/title/title_screen.h"
 
 namespace tavolle {
@@ -37,10 +39,12 @@ void RegisterScreens(Game& game) {
     RegisterEndingScreen(game);
     RegisterChoiceScreen(game);
     RegisterConfigScreen(game);
+    RegisterSheetScreen(game);
     RegisterSavesScreen(game);
     RegisterBacklogScreen(game);
     RegisterControls(game);
     RegisterTitleScreen(game);
+    RegisterExtraScreen(game, ShowSoundBar);
     ConnectSaves(game);
 }
 

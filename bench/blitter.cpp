@@ -4,6 +4,28 @@
 //
 //   bench_blitter [--benchmark_filter=<regex>] [--benchmark_min_time=<seconds>]
 //                 [--benchmark_repetitions=<n>] (the summary takes the best repetition)
+//
+// The alpha copy (mode 0) by content, Mpix/s, best of 5 repetitions of processor time, pinned
+// to one core (taskset) of a 15-core 2.0 GHz Xeon with AVX-512 that other programs shared; pixman
+// itself moved by up to 1.5 times between runs. "cold" blits a working set of 96 MiB, beyond the
+// last-level cache. A second run of the same build, minutes later, gave sse2/pixman 0.88-1.90x,
+// avx2/pixman 1.33-2.46x and avx2/plain 1.02-3.58x: on that machine the runs differ more than
+// the SSE2 rows and pixman do.
+//
+//   content            sse2   avx2  plainAvx2  pixman  sse2/pixman  avx2/pixman  avx2/plain
+//   random              524   1173       1002     652        0.80x        1.80x       1.17x
+//   random/cold         802   1001        669     534        1.50x        1.88x       1.50x
+//   mix                 598   1160        997     447        1.34x        2.59x       1.16x
+//   mix/cold            515    918        670     443        1.16x        2.07x       1.37x
+//   disc               1405   2408        920    1251        1.12x        1.93x       2.62x
+//   disc/cold          1050   1175        703     800        1.31x        1.47x       1.67x
+//   smallSprites       1013   1508        922     737        1.37x        2.05x       1.64x
+//   smallSprites/cold   838   1007        712     581        1.44x        1.73x       1.41x
+//   stand              1783   2591        830    1222        1.46x        2.12x       3.12x
+//   stand/cold         1125   1138        661     726        1.55x        1.57x       1.72x
+//
+// From memory, against memcpy of one frame (513 us): the copy 1.05 times its time, the alpha
+// copy of random alpha 0.93 times (it skips nothing there but streams ahead with prefetches).
 
 #include <algorithm>
 #include <cmath>
@@ -187,22 +209,30 @@ std::vector<ModeCase> modeCases() {
     return cases;
 }
 
+// Every benchmark in microseconds, with the best repetition as an aggregate of its own ("min"),
+// so that the summary has it when only aggregates are reported.
+benchmark::internal::Benchmark* measured(benchmark::internal::Benchmark* b) {
+    return b->Unit(benchmark::kMicrosecond)
+        ->ComputeStatistics("min", [](const std::vector<double>& v) {
+            return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+        });
+}
+
 void registerModes() {
     for (const ModeCase& c : modeCases()) {
         for (BlitPath path : {BlitPath::Reference, BlitPath::Sse2, BlitPath::Avx2}) {
             if (!blit::blitPathSupported(path)) continue;
-            benchmark::RegisterBenchmark((c.name + "/" + pathName(path)).c_str(),
-                                         [draw = c.draw, path](benchmark::State& state) {
-                                             blit::setBlitPath(path);
-                                             for (auto _ : state) {
-                                                 draw();
-                                                 benchmark::ClobberMemory();
-                                             }
-                                             state.SetItemsProcessed(state.iterations() * Width *
-                                                                     Height);
-                                             blit::setBlitPath(blit::defaultBlitPath());
-                                         })
-                ->Unit(benchmark::kMicrosecond);
+            measured(benchmark::RegisterBenchmark((c.name + "/" + pathName(path)).c_str(),
+                                                  [draw = c.draw, path](benchmark::State& state) {
+                                                      blit::setBlitPath(path);
+                                                      for (auto _ : state) {
+                                                          draw();
+                                                          benchmark::ClobberMemory();
+                                                      }
+                                                      state.SetItemsProcessed(state.iterations() *
+                                                                              Width * Height);
+                                                      blit::setBlitPath(blit::defaultBlitPath());
+                                                  }));
         }
     }
 }
@@ -450,8 +480,8 @@ void registerContents() {
                 if (!peerAvailable(peer)) continue;
                 const std::string name =
                     "Content/" + content.name + "/" + peerName(peer) + (cold ? "/cold" : "");
-                benchmark::RegisterBenchmark(name.c_str(), [&content, cold,
-                                                            peer](benchmark::State& state) {
+                measured(benchmark::RegisterBenchmark(name.c_str(), [&content, cold, peer](
+                                                                        benchmark::State& state) {
                     WorkingSet set(peer == Peer::Pixman ? content.theirs : content.ours, cold);
                     if (peer == Peer::Pixman) set.makePixmanImages();
                     blit::setBlitPath(peer == Peer::Sse2 ? BlitPath::Sse2 : BlitPath::Avx2);
@@ -465,35 +495,35 @@ void registerContents() {
                     state.SetItemsProcessed(state.iterations() * content.ours.width() *
                                             content.ours.height());
                     state.counters["pixels"] = double(content.ours.width()) * content.ours.height();
-                })->Unit(benchmark::kMicrosecond);
+                }));
             }
     }
     // The plain copy and memcpy of one frame from memory, the bounds of what the blitter can do.
     for (bool cold : {false, true}) {
         const std::string suffix = cold ? "/cold" : "";
-        benchmark::RegisterBenchmark(("Frame/memcpy" + suffix).c_str(), [cold](benchmark::State&
-                                                                                   state) {
-            WorkingSet set(buffers().source, cold);
-            std::size_t i = 0;
-            for (auto _ : state) {
-                std::memcpy(set.dests[i].pixels().data(), set.sources[i].pixels().data(),
-                            set.sources[i].pixels().size_bytes());
-                benchmark::ClobberMemory();
-                i = i + 1 == set.sources.size() ? 0 : i + 1;
-            }
-            state.SetItemsProcessed(state.iterations() * Width * Height);
-        })->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("Frame/copy" + suffix).c_str(), [cold](
-                                                                          benchmark::State& state) {
-            WorkingSet set(buffers().source, cold);
-            std::size_t i = 0;
-            for (auto _ : state) {
-                set.sources[i].BlitAll(set.dests[i], 0, 0, ModeCopy);
-                benchmark::ClobberMemory();
-                i = i + 1 == set.sources.size() ? 0 : i + 1;
-            }
-            state.SetItemsProcessed(state.iterations() * Width * Height);
-        })->Unit(benchmark::kMicrosecond);
+        measured(benchmark::RegisterBenchmark(
+            ("Frame/memcpy" + suffix).c_str(), [cold](benchmark::State& state) {
+                WorkingSet set(buffers().source, cold);
+                std::size_t i = 0;
+                for (auto _ : state) {
+                    std::memcpy(set.dests[i].pixels().data(), set.sources[i].pixels().data(),
+                                set.sources[i].pixels().size_bytes());
+                    benchmark::ClobberMemory();
+                    i = i + 1 == set.sources.size() ? 0 : i + 1;
+                }
+                state.SetItemsProcessed(state.iterations() * Width * Height);
+            }));
+        measured(benchmark::RegisterBenchmark(
+            ("Frame/copy" + suffix).c_str(), [cold](benchmark::State& state) {
+                WorkingSet set(buffers().source, cold);
+                std::size_t i = 0;
+                for (auto _ : state) {
+                    set.sources[i].BlitAll(set.dests[i], 0, 0, ModeCopy);
+                    benchmark::ClobberMemory();
+                    i = i + 1 == set.sources.size() ? 0 : i + 1;
+                }
+                state.SetItemsProcessed(state.iterations() * Width * Height);
+            }));
     }
 }
 
@@ -515,17 +545,21 @@ void checkPlainLoop() {
 #endif
 }
 
-// Collects the time per frame of every run for the summary; with repetitions, the best one,
-// which is the least disturbed by whatever else the machine runs.
+// Collects the time per frame of every run for the summary; with repetitions, the best one
+// (the "min" aggregate when only aggregates are reported), which is the least disturbed by
+// whatever else the machine runs.
 class Collector : public benchmark::ConsoleReporter {
   public:
     std::map<std::string, double> microseconds;
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            if (run.error_occurred) continue;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "min") continue;
+            // Processor time: on a shared machine the wall-clock time also counts the turns
+            // other programs take on the same core.
             const double us =
-                run.GetAdjustedRealTime() * (run.time_unit == benchmark::kMicrosecond ? 1.0 : 1e-3);
+                run.GetAdjustedCPUTime() * (run.time_unit == benchmark::kMicrosecond ? 1.0 : 1e-3);
             auto [it, fresh] = microseconds.emplace(run.run_name.str(), us);
             if (!fresh) it->second = std::min(it->second, us);
         }
@@ -625,13 +659,11 @@ int main(int argc, char** argv) {
     registerModes();
     checkPlainLoop();
     registerContents();
-    benchmark::RegisterBenchmark("pixman/OVER", pixmanComposite, PIXMAN_OP_OVER, false)
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("pixman/OVER/sprite", pixmanComposite, PIXMAN_OP_OVER, true)
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("pixman/ADD", pixmanComposite, PIXMAN_OP_ADD, false)
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("memcpy/frame", frameMemcpy)->Unit(benchmark::kMicrosecond);
+    measured(benchmark::RegisterBenchmark("pixman/OVER", pixmanComposite, PIXMAN_OP_OVER, false));
+    measured(
+        benchmark::RegisterBenchmark("pixman/OVER/sprite", pixmanComposite, PIXMAN_OP_OVER, true));
+    measured(benchmark::RegisterBenchmark("pixman/ADD", pixmanComposite, PIXMAN_OP_ADD, false));
+    measured(benchmark::RegisterBenchmark("memcpy/frame", frameMemcpy));
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -167,11 +167,11 @@ void AddSheetAndTabs(Builder& b) {
         b.add(musicX[i], 0, musicFrame[i], kind::MusicRoom, wait::Title, mode::ExtraMusic,
               musicHelp[i]);
 
-    // The extra mode's page tabs along the top of the screen.
+    // The extra mode's page tabs, on the right of the page's title bar.
     constexpr std::string_view extraTabs[3] = {"切换到ＣＧ模式", "切换到音乐模式",
                                                "切换到回想模式"};
     for (int i = 0; i < 3; ++i)
-        b.add(8 + 120 * i, 4, i, kind::ExtraTab, wait::Title, mode::kExtraModes, extraTabs[i]);
+        b.add(400 + 120 * i, 2, i, kind::ExtraTab, wait::Title, mode::kExtraModes, extraTabs[i]);
 }
 
 // The function a button can be set to do, as its help text names it.

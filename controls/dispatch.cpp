@@ -222,11 +222,10 @@ void ControlDispatch::TrackHover() {
         byKeyboard_ = false;
         return;
     }
-    if (host_.MapOpen() && host_.MapHover(in.mouseX, in.mouseY)) {
-        if (hovered_ >= 0) ClearHover();
-        return;
-    }
+    // Off the controls the hover they had goes first: the map's place may then put its own
+    // card into the popup slot.
     if (hovered_ >= 0) ClearHover();
+    if (host_.MapOpen()) (void)host_.MapHover(in.mouseX, in.mouseY);
 }
 
 void ControlDispatch::HoverControl(int id) {

@@ -33,6 +33,8 @@ class ScrollBar : public Task {
     void Action1() override;
     bool HitTestRect(int px, int py) override;
 
+    // The list position; the task's own SetPosition(x, y) stays reachable beside it.
+    using Task::SetPosition;
     void SetPosition(int p) { geometry_.SetPosition(p); }
     const ScrollGeometry& geometry() const { return geometry_; }
     int pulse() const { return pulse_; }

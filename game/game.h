@@ -106,6 +106,10 @@ struct SceneAnswers {
     // Whether the message window is on screen (unset: it never is); the choice menu stands
     // higher over it.
     std::function<bool()> messageWindowShown;
+    // The visual of a number shown plainly (no effect, full brightness), as the extra mode's
+    // picture viewer shows it, and the visual removed again. Unset: nothing shows.
+    std::function<void(int visual)> showVisual;
+    std::function<void()> removeVisual;
 };
 
 // What the title screen and the screens it opens (the load menu, the configuration, the
@@ -115,6 +119,8 @@ struct TitleLinks {
     std::function<bool()> present; // the title screen exists
     std::function<void()> reshow;  // back from a screen the title screen opened
     int chosenReplayScene = -1;    // the scene the extra mode's replay list chose, -1 none
+    // A scene of the replay list plays (the title screen exists and a scene was chosen).
+    bool ReplayRunning() const { return chosenReplayScene >= 0 && present && present(); }
 };
 
 class Game {

@@ -52,6 +52,9 @@ enum class HookPoint : std::size_t {
     // the choice menu and the map fade out with them and come back.
     WindowsHidden,
     WindowsShown,
+    // The config menu closed after the text's face, effect, style or colours changed: the
+    // message and the name shown are coloured and rendered again.
+    TextStyleChanged,
     Count
 };
 

@@ -55,12 +55,12 @@ std::string_view FieldText(const std::string& text) {
 }
 
 // Visited events that count toward a character's totals: the character is the event's first
-// or second one, and the event is not left out of the totals.
+// or second one, and the event is an ordinary one.
 std::int32_t VisitedEventCount(const Game& game, std::int32_t character) {
     std::int32_t count = 0;
     for (std::size_t n = 0; n < game.tables.events.size(); ++n) {
         const EventRecord& event = game.tables.events[n];
-        if (game.state.eventVisited[n] != 0 && event.uncounted == 0 &&
+        if (game.state.eventVisited[n] != 0 && event.kind == event_kind::Ordinary &&
             (event.firstCharacter == character || event.secondCharacter == character))
             ++count;
     }

@@ -74,7 +74,7 @@ void readEvent(RecordReader& in, EventRecord& r) {
     r.iconFrame = in.i32();
     r.firstCharacter = in.i32();
     r.secondCharacter = in.i32();
-    r.uncounted = in.i32();
+    r.kind = in.i32();
     r.title = in.text(64);
     r.script = in.text(64);
     for (EndingSlot& slot : r.endings) {

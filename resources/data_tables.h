@@ -64,6 +64,19 @@ struct EventCondition {
     std::int32_t value = 0;
 };
 
+// What kind of event a record is (the int at offset 0x1C). It names the event's category on
+// the event card (0..2), its route (3..5) and the colour of that line (the kind is the colour
+// index); only ordinary events count toward their characters' totals.
+namespace event_kind {
+inline constexpr std::int32_t Ordinary = 0;    // "通常事件"
+inline constexpr std::int32_t Important = 1;   // "重要事件"
+inline constexpr std::int32_t Forced = 2;      // "強制事件"
+inline constexpr std::int32_t TrueRoute = 3;   // a heroine's TRUE route
+inline constexpr std::int32_t NormalRoute = 4; // a heroine's NORMAL route
+inline constexpr std::int32_t BadRoute = 5;    // the common BAD route
+inline constexpr std::int32_t Last = BadRoute;
+} // namespace event_kind
+
 // EventInfo.dat, indexed by map destination (4 × time block + place).
 struct EventRecord {
     std::int32_t month = 0, day = 0;       // the date once the map reaches this record
@@ -71,7 +84,7 @@ struct EventRecord {
     std::int32_t iconFrame = 0;
     std::int32_t firstCharacter = 0;  // negative: no event; 0: forced; 1..6: a heroine
     std::int32_t secondCharacter = 0; // negative: none
-    std::int32_t uncounted = 0;       // 0: counts toward its characters' totals
+    std::int32_t kind = 0;            // event_kind; only Ordinary counts toward the totals
     std::string title;
     std::string script;
     std::array<EndingSlot, 2> endings{};

@@ -190,7 +190,7 @@ void EdgeBar::Update() {
                  .wait = game_.wait,
                  .barsEnabled = BarsEnabled(game_),
                  .skip = game_.frame.skip,
-                 .replayRunning = false};
+                 .replayRunning = game_.title.ReplayRunning()};
     state = NextEdgeBarState(kind_, state, request_, view);
 
     const BarLook& look = LookOf(kind_);

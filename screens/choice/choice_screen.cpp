@@ -64,9 +64,31 @@ void EnterChoosing(Game& game, std::uint32_t waitFor) {
     game.wait = waitFor;
     game.previousMode = game.mode;
     game.mode = mode::Normal;
+}
+
+// Both openings are kept as the newest automatic save, the menu or the map in it, so that a
+// player can come back to the decision.
+void SaveTheDecision(Game& game) {
+    if (game.hooks.Attached(HookPoint::AutoSave)) {
+        game.hooks.Run(HookPoint::AutoSave, game);
+        return;
+    }
     static bool told = false;
     if (!told) std::fprintf(stderr, "tavolle: the automatic save is not there yet\n");
     told = true;
+}
+
+void CreateMenu(Game& game, ChoiceScreen& screen) {
+    LoadPictures(game, screen);
+    ChoiceMenu::Record record{&game, &screen};
+    auto* menu = static_cast<ChoiceMenu*>(AddTask(new ChoiceMenu, paramOf(&record)));
+    screen.menu = menu && !menu->killed ? menu : nullptr; // an empty menu goes at once
+}
+
+void CreateMap(Game& game, ChoiceScreen& screen) {
+    LoadPictures(game, screen);
+    MapSelect::Record record{&game, &screen};
+    screen.map = static_cast<MapSelect*>(AddTask(new MapSelect, paramOf(&record)));
 }
 
 // The decision is made and the screen gone: the script runs on, in normal play when the
@@ -111,20 +133,23 @@ void RegisterChoiceScreen(Game& game) {
     ChoiceScreen& screen = game.Keep<ChoiceScreen>();
     screen.history = &game.Keep<BacklogHistory>();
     game.commands.Register(kOpenChoice, [&screen](Game& g, const CommandCall&) {
-        LoadPictures(g, screen);
-        ChoiceMenu::Record record{&g, &screen};
-        auto* menu = static_cast<ChoiceMenu*>(AddTask(new ChoiceMenu, paramOf(&record)));
-        screen.menu = menu && !menu->killed ? menu : nullptr; // an empty menu goes at once
+        CreateMenu(g, screen);
         EnterChoosing(g, wait::Choice);
+        SaveTheDecision(g);
         return 0;
     });
     game.commands.Register(kOpenMap, [&screen](Game& g, const CommandCall&) {
-        LoadPictures(g, screen);
-        MapSelect::Record record{&g, &screen};
-        screen.map = static_cast<MapSelect*>(AddTask(new MapSelect, paramOf(&record)));
+        CreateMap(g, screen);
         EnterChoosing(g, wait::Map);
+        SaveTheDecision(g);
         (void)g.SaveConfiguration(); // a failure has told the player
         return 0;
+    });
+    // A game saved while the menu or the map was open shows it again, from the saved choice
+    // texts and map position.
+    game.hooks.Attach(HookPoint::GameLoaded, [&screen](Game& g) {
+        if (g.wait == wait::Choice && !screen.menu) CreateMenu(g, screen);
+        if (g.wait == wait::Map && !screen.map) CreateMap(g, screen);
     });
     game.waits.Register(wait::Choice, [&screen](Game& g) {
         if (screen.menu) return false;

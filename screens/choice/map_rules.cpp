@@ -35,7 +35,7 @@ int SeenWithCharacter(const Game& game, int character) {
     int count = 0;
     for (int n = 0; n < kEventCount; ++n) {
         const EventRecord& event = game.tables.events[n];
-        if (event.uncounted == 0 && Seen(game, n) &&
+        if (event.kind == event_kind::Ordinary && Seen(game, n) &&
             (event.firstCharacter == character || event.secondCharacter == character))
             ++count;
     }

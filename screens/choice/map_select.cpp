@@ -1,5 +1,6 @@
 #include "screens/choice/map_select.h"
 
+#include "controls/event_card.h"
 #include "game/game.h"
 #include "game/modes.h"
 #include "graphics/animation.h"
@@ -15,8 +16,6 @@
 #include "text/backlog_history.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <set>
 #include <string>
 
 namespace tavolle {
@@ -33,6 +32,7 @@ constexpr int kMarkerSpread = 32;
 enum IconMotion : int { kCharacterIcons = 0, kMarker = 1 };
 constexpr int kHoverFrame = 8; // the map's opening frame at which place 0 is lit for the keys
 constexpr int kNameBelow = 60;
+constexpr int kCardAbove = 30; // the event card is asked for this far above the place
 constexpr int kNameSlide = 32;
 constexpr int kNameSteps = 12;
 constexpr int kNameFull = kNameSteps * (kNameSteps + 1) / 2;
@@ -48,12 +48,6 @@ void PlaySound(Game* game, int sound) {
 
 int LevelMode(int level) {
     return level >= kFull ? ModeCopy : ModeOpacity;
-}
-
-// Said once for each missing screen.
-void NotYet(const char* what) {
-    static std::set<std::string> told;
-    if (told.insert(what).second) std::fprintf(stderr, "tavolle: %s is not there yet\n", what);
 }
 
 } // namespace
@@ -320,12 +314,15 @@ void MapSelect::Select(int place) {
     if (plan.available && plan.number >= 0) {
         const int lasting = game_->config.eventStates[plan.number];
         if (lasting == kVisited || lasting == kReplaced || GameVariable(kEpilogueVariable) != 0)
-            NotYet("the event popup");
+            card_ = controls::ShowEventCard(*game_, destination.x, destination.y - kCardAbove,
+                                            plan.event, true);
     }
 }
 
 void MapSelect::Unhighlight() {
     if (current_ >= 0 && places_[current_]) places_[current_]->Action5();
+    controls::CloseEventCard(*game_, card_);
+    card_ = nullptr;
     if (name_) name_->Action1();
     name_ = nullptr;
     current_ = -1;
@@ -358,6 +355,8 @@ void MapSelect::Decide(int place) {
 }
 
 void MapSelect::Dismiss() {
+    controls::CloseEventCard(*game_, card_);
+    card_ = nullptr;
     if (name_) name_->Action1();
     name_ = nullptr;
     if (title_) title_->Action1();

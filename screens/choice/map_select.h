@@ -13,6 +13,9 @@ namespace tavolle {
 
 class Game;
 struct ChoiceScreen;
+namespace controls {
+class EventCard;
+}
 
 class Destination : public Task {
   public:
@@ -106,6 +109,7 @@ class MapSelect : public DecisionTask {
     ChoiceScreen* screen_ = nullptr;
     MapTitle* title_ = nullptr;
     NamePlate* name_ = nullptr;
+    controls::EventCard* card_ = nullptr; // the hovered place's event, once it was visited
     std::array<Destination*, kMapPlaces> places_{};
     int current_ = -1;
     int placeToLight_ = 0; // what the keys find lit once the map has opened

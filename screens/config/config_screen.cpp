@@ -342,6 +342,8 @@ class ConfigScreen final : public OpenPage {
         if (ControlBoard* board = game_.Find<ControlBoard>(); board && board->openPage == this)
             board->openPage = nullptr;
         game_.SaveConfiguration();
+        if (fontsChanged_) game_.hooks.Run(HookPoint::TextStyleChanged, game_);
+        fontsChanged_ = false;
     }
 
   private:

@@ -23,6 +23,7 @@ namespace tavolle {
 namespace {
 
 enum Command : int {
+    kEndReplay = 1,
     kShowDate = 23,
     kHideDate = 24,
     kStartDayChange = 25,
@@ -117,9 +118,25 @@ void RegisterDayScreen(Game& game) {
         RemoveDate(screen);
     });
     game.hooks.Attach(HookPoint::NewPlay, [&screen](Game&) { RemoveDate(screen); });
+    // The close-window action hides the date with the message window until the next press.
+    game.hooks.Attach(HookPoint::WindowsHidden, [&screen](Game&) {
+        if (screen.date) screen.date->Action3();
+    });
+    game.hooks.Attach(HookPoint::WindowsShown, [&screen](Game&) {
+        if (screen.date) screen.date->Action2();
+    });
     // A loaded game shows its date again when it was shown at saving.
     game.hooks.Attach(HookPoint::GameLoaded, [&screen](Game& g) {
         if (g.state.dateShown != 0) ShowDate(g, screen);
+    });
+    // The end of a scene replayed from the extra mode: the date goes, the script stops and the
+    // title screen takes the game back (it returns to the replay list).
+    game.commands.Register(kEndReplay, [&screen](Game& g, const CommandCall&) {
+        g.state.dateShown = 0;
+        RemoveDate(screen);
+        g.mode = mode::Title;
+        g.wait = wait::Stopped;
+        return 0;
     });
     game.commands.Register(kStartDayChange, [&screen](Game& g, const CommandCall&) {
         StartDayChange(g, screen);

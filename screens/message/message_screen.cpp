@@ -477,6 +477,12 @@ void RegisterMessageScreen(Game& game) {
         g.autoSavePending = false;
         screen.last = {};
     });
+    // A new face, effect, style or colour shows on the message already there.
+    game.hooks.Attach(HookPoint::TextStyleChanged, [&screen](Game& g) {
+        const Pixel colour = ColourOf(g, screen.last.speaker);
+        for (Task* text : {screen.story, screen.name})
+            if (text) as<TextBlock>(text)->SetColour(colour);
+    });
 }
 
 } // namespace tavolle

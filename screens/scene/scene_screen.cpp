@@ -84,6 +84,10 @@ void registerVisualCommands(Game& game, Scenery& scene) {
         scene.RemoveVisual();
         return 0;
     });
+    game.scene.showVisual = [&scene](int visual) {
+        scene.ShowVisual({visual, 0, kFullBrightness, kFullBrightness, kFullBrightness});
+    };
+    game.scene.removeVisual = [&scene] { scene.RemoveVisual(); };
 }
 
 void registerStandCommands(Game& game, SceneScreen& screen) {

@@ -359,7 +359,9 @@ void TitleScreen::Update() {
         return;
     case InReplay:
         if (game_.mode != mode::Title) return;
+        // Back to the replay list, whichever page the extra mode was entered by.
         Highlight(title_item::Replay);
+        extraMode_ = mode::ExtraReplay;
         game_.wait = wait::Message;
         state = OpeningExtra;
         return;

@@ -31,7 +31,9 @@ TEST_F(Host, TheScenesAnswersAreTheScreensOnceSet) {
                   .musicStarted = [&] { ++titles; },
                   .switchExpression = {},
                   .faceHidden = {},
-                  .messageWindowShown = {}};
+                  .messageWindowShown = {},
+                  .showVisual = {},
+                  .removeVisual = {}};
     EXPECT_EQ(text.StandingPictureState(3), 1);
     EXPECT_EQ(text.StandingPictureState(4), -1);
     EXPECT_TRUE(screen.HasBackgroundTask());

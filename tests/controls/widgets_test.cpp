@@ -5,6 +5,7 @@
 #include "controls/pointer_task.h"
 #include "controls/scroll_bar.h"
 #include "controls/system_pointer.h"
+#include "controls/title_bar.h"
 
 #include "input/input_state.h"
 #include "persist/config.h"
@@ -142,6 +143,32 @@ TEST_F(HelpChipTask, EasesInAndOut) {
         levels.push_back(chip.level);
     }
     EXPECT_EQ(levels, (std::vector<int>{15, 10, 6, 3, 1, 0}));
+}
+
+// The title bar eases down from above the screen in eight frames (8 + 7 + ... + 1 = 36) and
+// back up the same way when it closes, then goes.
+TEST(TitleBarTask, SlidesDownEasedAndBackUpBeforeItGoes) {
+    TitleBar bar(nullptr);
+    bar.Create(3);
+    EXPECT_EQ(bar.frame, 3);
+    EXPECT_EQ(bar.y, -35);
+    std::vector<int> ys;
+    for (int i = 0; i < 9; ++i) {
+        bar.Update();
+        ys.push_back(bar.y);
+    }
+    // Levels 8, 15, 21, 26, 30, 33, 35, 36.
+    EXPECT_EQ(ys, (std::vector<int>{-28, -21, -15, -10, -6, -3, -1, 0, 0}));
+    EXPECT_EQ(bar.state, TitleBar::Shown);
+    bar.Action1();
+    ys.clear();
+    while (!bar.killed && ys.size() < 20) {
+        bar.Update();
+        ys.push_back(bar.y);
+    }
+    EXPECT_EQ(ys, (std::vector<int>{-8, -15, -21, -26, -30, -33, -35, -35}));
+    EXPECT_TRUE(bar.killed);
+    CloseTitleBar(nullptr); // nothing to close
 }
 
 } // namespace

@@ -116,7 +116,7 @@ const SystemAnimation kSystemAnimations[] = {
     {"TitleSnow.ani", "TitleSnow-msk.fil", false, {1}},
     // Not in the table of start-up, but loaded by it (the pointer) and by the permanent bars.
     {"Mouse.ani", nullptr, true, {2}},
-    {"ControlBarButton.ani", nullptr, true, {3}},
+    {"ControlBarButton.ani", nullptr, true, {4}},
     {"SaveBarButton.ani", nullptr, true, {3}},
     {"TabBar.ani", "TabBar-msk.fil", true, {3}},
     {"EventSheetButton.ani", "EventSheetButton-msk.fil", true, {1, 4}},
@@ -222,6 +222,36 @@ TEST_F(DemoGame, TheDayChangeAndTheEndingFindTheirPictures) {
             EXPECT_GE(animation->tickCount(int(m)), a.motionTicks[m]) << "motion " << m;
         const std::string mask = a.name.substr(0, a.name.size() - 4) + "-msk.fil";
         EXPECT_EQ(bytesOf(main(), mask).size(),
+                  std::size_t(animation->sheet()->width()) * animation->sheet()->height());
+        cache.Release(animation);
+    }
+}
+
+// What the extra mode draws: its backdrop, the album cell's frame, the music room's plate with
+// its mask, the track names (one per track the room lists) and the tabs and buttons.
+TEST_F(DemoGame, TheExtraModeFindsItsPictures) {
+    EXPECT_EQ(pictureSize(main(), "ExtraModeBG.bmp"), std::make_pair(800, 600));
+    EXPECT_EQ(pictureSize(main(), "ExtraModeCGThumbnail.bmp"), std::make_pair(148, 112));
+    EXPECT_EQ(pictureSize(main(), "ExtraModeBGMThumbnail.bmp"), std::make_pair(370, 36));
+    EXPECT_EQ(bytesOf(main(), "ExtraModeBGMThumbnail-msk.fil").size(), 370u * 36u);
+    int tracks = 0;
+    for (int track = 0; track < 35; ++track)
+        if (!tables_->music[track].fileName.empty()) tracks = track + 1;
+    const struct {
+        const char* name;
+        const char* mask;
+        std::vector<int> motionTicks;
+    } animations[] = {{"ExtraModeButton.ani", "ExtraModeButton-msk.fil", {3, 5}},
+                      {"ExtraModeBGMName.ani", "ExtraModeBGMName-msk.fil", {tracks}}};
+    AnimationCache cache;
+    for (const auto& a : animations) {
+        SCOPED_TRACE(a.name);
+        const Animation* animation = cache.Get(main(), a.name, true);
+        ASSERT_NE(animation, nullptr);
+        ASSERT_GE(animation->motionCount(), int(a.motionTicks.size()));
+        for (std::size_t m = 0; m < a.motionTicks.size(); ++m)
+            EXPECT_GE(animation->tickCount(int(m)), a.motionTicks[m]) << "motion " << m;
+        EXPECT_EQ(bytesOf(main(), a.mask).size(),
                   std::size_t(animation->sheet()->width()) * animation->sheet()->height());
         cache.Release(animation);
     }

@@ -6,10 +6,13 @@
 #include "game/modes.h"
 #include "graphics/screen_surface.h"
 #include "persist/game_state.h"
+#include "persist/slot_headers.h"
+#include "platform/files.h"
 #include "platform/gbk.h"
 #include "screens/choice/choice_menu.h"
 #include "screens/choice/choice_screen.h"
 #include "screens/choice/map_select.h"
+#include "screens/saves/saves_screen.h"
 #include "support/demo_game.h"
 #include "support/game_driver.h"
 #include "support/golden.h"
@@ -115,6 +118,8 @@ TEST_F(ChoicePlay, EachOptionOfTheFestivalNightReachesItsEnding) {
         Play("day2.bin");
         ASSERT_TRUE(StepUntil([&] { return ChoiceLive(); }));
         EXPECT_EQ(waitState, wait::Choice);
+        EXPECT_EQ(std::string(slotHeaders[kFirstAutoSlot].excerpt), platform::gbk("【选择肢】"))
+            << "the opening is kept as the newest automatic save";
         ChoiceMenu& menu = *OpenChoiceMenu(game());
         const ChoicePlacement& item = menu.item(option)->place();
         driver->MoveMouse(item.x + item.width / 2, item.y + 20);
@@ -126,6 +131,27 @@ TEST_F(ChoicePlay, EachOptionOfTheFestivalNightReachesItsEnding) {
         EXPECT_EQ(GameVariable(22), option);
         EXPECT_EQ(gameState.choiceTexts[0][0], '\0') << "the texts are cleared after the menu";
     }
+}
+
+// The map's opening is kept as the newest automatic save; loading it after the place was
+// chosen brings the map back, waiting for the decision again.
+TEST_F(ChoicePlay, TheMapsAutomaticSaveBringsTheMapBack) {
+    Play(platform::gbk("僾儘儘乕僌.bin"));
+    ASSERT_TRUE(StepUntil([&] { return MapLive(); }));
+    EXPECT_TRUE(platform::fileExists("Save\\Save100.dat"));
+    EXPECT_EQ(std::string(slotHeaders[kFirstAutoSlot].excerpt), platform::gbk("【目的地选择】"));
+    const PlacePosition at = kPlacePositions[1];
+    driver->MoveMouse(at.x, at.y);
+    driver->Steps(20);
+    driver->Click(at.x, at.y);
+    ASSERT_TRUE(StepUntil([&] { return Script() == "ev_kitchen.bin"; }));
+    ASSERT_EQ(OpenMap(game()), nullptr);
+
+    ASSERT_TRUE(ReadSlotForLoad(game(), kFirstAutoSlot));
+    ASSERT_TRUE(ApplyLoadedGame(game()));
+    ASSERT_TRUE(StepUntil([&] { return MapLive(); }, 600));
+    EXPECT_EQ(waitState, wait::Map);
+    EXPECT_EQ(gameState.eventVisited[1], 0) << "the state before the decision";
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "screens/bars/bars.h"
 #include "screens/bars/bars_screen.h"
 #include "screens/bars/control_button.h"
+#include "screens/sheet/sheet_screen.h"
 #include "support/demo_game.h"
 #include "support/game_driver.h"
 #include "support/golden.h"
@@ -109,8 +110,9 @@ TEST_F(ControlsPlay, StartUpMakesThePointerAndThePermanentTasksHidden) {
             EXPECT_EQ(pending->state, 0);
         }
     std::vector<std::string> expected(10, "save menu");
-    expected.insert(expected.end(), {"event sheet", "message icons"});
+    expected.insert(expected.end(), {"message icons"});
     EXPECT_EQ(permanent, expected);
+    EXPECT_FALSE(EventSheetOpen(game())) << "the event sheet waits hidden";
 
     const CursorList<Task>& top = game().tasks->Layer(controls::kPointerLayer);
     ASSERT_EQ(top.Count(), 1);

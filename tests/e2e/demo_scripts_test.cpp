@@ -10,7 +10,6 @@
 #include "screens/choice/choice_screen.h"
 #include "screens/choice/map_select.h"
 #include "sound/channels/sound_channels.h"
-#include "support/awaiting_commands.h"
 #include "support/demo_game.h"
 #include "support/game_driver.h"
 #include "support/scratch_dir.h"
@@ -92,8 +91,7 @@ TEST_F(DemoScripts, RunThroughTheExecutorWithNoCommandLeftUndone) {
          it != std::sregex_iterator(); ++it)
         reported.insert(std::stoi((*it)[1]));
     for (int number : reported)
-        EXPECT_TRUE(test::kAwaitingTheirScreens.contains(number))
-            << "command " << number << " is not carried out";
+        ADD_FAILURE() << "command " << number << " is not carried out";
     EXPECT_EQ(said.find("did not load"), std::string::npos) << said;
 }
 

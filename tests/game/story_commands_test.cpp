@@ -130,7 +130,7 @@ TEST_F(StoryCommandsTest, EventsAndLastingFlagsAreReadAndWritten) {
     dataTables.events[22].secondCharacter = 2;
     dataTables.events[20].firstCharacter = 2;
     dataTables.events[21].firstCharacter = 2;
-    dataTables.events[21].uncounted = 1;
+    dataTables.events[21].kind = event_kind::Important;
     dataTables.events[23].secondCharacter = 2;
     for (int n : {20, 21, 22})
         gameState.eventVisited[n] = 1;

@@ -113,10 +113,11 @@ class CaseMaker {
         c.colour = pixel();
         c.keyed = chance(50);
         c.destAlpha = chance(50);
-        // Widths up to three vectors and a tail of the widest instruction set.
-        c.sourceWidth = uniform(1, 30);
+        // Widths up to three pairs of vectors and a tail of the widest instruction set (the
+        // alpha copy takes its vectors two at a time).
+        c.sourceWidth = uniform(1, 54);
         c.sourceHeight = uniform(1, 12);
-        c.destWidth = uniform(1, 40);
+        c.destWidth = uniform(1, 64);
         c.destHeight = uniform(1, 12);
         c.srcRect = rectAround(c.sourceWidth, c.sourceHeight);
         c.destRect = rectAround(c.destWidth, c.destHeight);
@@ -127,10 +128,11 @@ class CaseMaker {
             for (Pixel& p : c.source)
                 p = pixel();
         } else {
-            // Runs of empty, opaque and other pixels, as sprites have.
+            // Runs of empty, opaque and other pixels, as sprites have, some of them long enough
+            // to cover a pair of vectors.
             for (std::size_t i = 0; i < c.source.size();) {
                 const int kind = uniform(0, 2);
-                for (int run = uniform(1, 20); run > 0 && i < c.source.size(); --run, ++i)
+                for (int run = uniform(1, 40); run > 0 && i < c.source.size(); --run, ++i)
                     c.source[i] = kind == 0 ? 0 : kind == 1 ? pixel() & 0x00FFFFFF : pixel();
             }
         }

@@ -100,7 +100,7 @@ TEST_F(MapRules, ConditionsOfferReplaceOrWithdrawAPlace) {
     Event(10).firstCharacter = 1;
     for (int n : {11, 12, 13}) {
         Event(n).firstCharacter = 1;
-        Event(n).uncounted = 0;
+        Event(n).kind = event_kind::Ordinary;
     }
     gameState.eventVisited[10] = 1;
     gameState.eventVisited[11] = 1;

@@ -323,12 +323,12 @@ TEST_F(DateWindowTest, ThePlayersChoiceTheEndOfASceneAndHidingTheWindowsAreHonou
     tasks.FlushPending();
     for (int n = 0; n < 16; ++n)
         Frame();
-    date->Action3(); // the windows hide
+    game.hooks.Run(HookPoint::WindowsHidden, game); // the close-window action
     for (int n = 0; n < 16; ++n)
         Frame();
     EXPECT_EQ(date->level, 0);
     EXPECT_EQ(CurrentDateWindow(game), date);
-    date->Action2(); // and come back
+    game.hooks.Run(HookPoint::WindowsShown, game); // and the next press
     for (int n = 0; n < 16; ++n)
         Frame();
     EXPECT_EQ(date->level, 256);

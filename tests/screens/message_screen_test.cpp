@@ -191,6 +191,18 @@ TEST_F(MessageScreenTest, ASpeakerSlotOutsideTheTableIsOtherText) {
     }
 }
 
+TEST_F(MessageScreenTest, ANewTextColourShowsOnTheMessageAndTheNameAlreadyThere) {
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
+    Say(2, G("名"), G("字字"));
+    tasks.FlushPending();
+    ASSERT_NE(screen().name, nullptr);
+    config.textColours[2] = 0x00123456;
+    game.hooks.Run(HookPoint::TextStyleChanged, game);
+    for (Task* text : {screen().story, screen().name})
+        for (const auto& glyph : static_cast<TextBlock*>(text)->glyphs())
+            EXPECT_EQ(glyph->colour, 0x00123456u);
+}
+
 TEST_F(MessageScreenTest, APageWaitLeavesTheTextAndTheScriptRunsOn) {
     ASSERT_NO_FATAL_FAILURE(OpenWindow());
     config.textSpeed = kInstantSpeed;

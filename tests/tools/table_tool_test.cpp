@@ -113,7 +113,8 @@ TEST_F(TableToolTest, EachTableIsBuiltWithItsEmptyRecordsReadingAsEmpty) {
         {"events.toml", 5,
          "table = \"EventInfo.dat\"\n[[block]]\nnumber = 1\ndate = [10, 6]\n[[event]]\nnumber = "
          "6\ncharacters = [1, 2]\n"
-         "title = \"灯\"\nscript = \"ev.bin\"\ncounted = false\nendings = [{ kind = 0, character = "
+         "title = \"灯\"\nscript = \"ev.bin\"\nkind = \"true-route\"\nendings = [{ kind = 0, "
+         "character = "
          "1 }]\n"
          "conditions = [{ type = 5, value = 9 }]\n",
          [](const DataTables& t) {
@@ -121,7 +122,7 @@ TEST_F(TableToolTest, EachTableIsBuiltWithItsEmptyRecordsReadingAsEmpty) {
              EXPECT_EQ(t.events[6].day, 6);
              EXPECT_EQ(t.events[7].day, 6);
              EXPECT_EQ(t.events[6].secondCharacter, 2);
-             EXPECT_EQ(t.events[6].uncounted, 1);
+             EXPECT_EQ(t.events[6].kind, event_kind::TrueRoute);
              EXPECT_EQ(t.events[6].endings[0].kind, 0);
              EXPECT_EQ(t.events[6].endings[1].kind, -1);
              EXPECT_EQ(t.events[6].conditions[0].value, 9);
@@ -140,6 +141,41 @@ TEST_F(TableToolTest, EachTableIsBuiltWithItsEmptyRecordsReadingAsEmpty) {
     }
     EXPECT_THAT(kit("table show albums.toml.dat --table CGInfo.dat").output,
                 HasSubstr("2: [10, 11]"));
+}
+
+// The event's kind (its category, route and the colour of its route line on the event card)
+// is written at offset 0x1C and read back as the game reads it; without one an event of
+// character 0 is forced, any other ordinary.
+TEST_F(TableToolTest, EventKindsRoundTripThroughTheBuiltTable) {
+    const char* names[] = {"ordinary",   "important",    "forced",
+                           "true-route", "normal-route", "bad-route"};
+    std::string source = "table = \"EventInfo.dat\"\n";
+    for (int k = 0; k < 6; ++k)
+        source += "[[event]]\nnumber = " + std::to_string(k) +
+                  "\ncharacters = [1]\nscript = \"e.bin\"\nkind = \"" + names[k] + "\"\n";
+    source += "[[event]]\nnumber = 6\ncharacters = [0]\nscript = \"e.bin\"\n";
+    source += "[[event]]\nnumber = 7\ncharacters = [2]\nscript = \"e.bin\"\n";
+    writeFile("kinds.toml", source);
+    const KitRun built = kit("table build kinds.toml -o kinds.dat");
+    ASSERT_EQ(built.status, 0) << built.output;
+    const auto bytes = readFile("kinds.dat");
+    ASSERT_GE(bytes.size(), 224u * 8);
+    const auto tables = readBack("kinds.dat", 5);
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(tables->events[k].kind, k) << names[k];
+        EXPECT_EQ(bytes[224 * k + 0x1C], k) << "the kind is the int at 0x1C";
+    }
+    EXPECT_EQ(tables->events[6].kind, event_kind::Forced);
+    EXPECT_EQ(tables->events[7].kind, event_kind::Ordinary);
+    const std::string shown = kit("table show kinds.dat --table EventInfo.dat").output;
+    EXPECT_THAT(shown, HasSubstr("kind true-route"));
+    EXPECT_THAT(shown, HasSubstr("kind forced"));
+
+    writeFile("bad.toml", "table = \"EventInfo.dat\"\n[[event]]\nnumber = 1\ncharacters = "
+                          "[1]\nscript = \"e.bin\"\nkind = \"secret\"\n");
+    const KitRun refused = kit("table build bad.toml -o bad.dat");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_THAT(refused.output, HasSubstr("bad.toml:6:8: an event's kind is one of"));
 }
 
 TEST_F(TableToolTest, ProblemsNameTheirPlaceAndNothingIsWritten) {

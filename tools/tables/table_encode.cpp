@@ -65,7 +65,7 @@ void write(RecordWriter& w, const StandRecord& r) {
 }
 void write(RecordWriter& w, const EventRecord& r) {
     for (std::int32_t v : {r.month, r.day, r.buttonX, r.buttonY, r.iconFrame, r.firstCharacter,
-                           r.secondCharacter, r.uncounted})
+                           r.secondCharacter, r.kind})
         w.i32(v);
     w.text(r.title);
     w.text(r.script);
@@ -177,6 +177,13 @@ std::string describeTable(Table table, const DataTables& t) {
             out << r.month << "/" << r.day << " characters " << r.firstCharacter << ","
                 << r.secondCharacter;
             if (!r.script.empty()) out << " " << shown(r.title) << " script " << shown(r.script);
+            if (r.firstCharacter >= 0) {
+                out << " kind ";
+                if (eventKindName(r.kind) == "?")
+                    out << r.kind;
+                else
+                    out << eventKindName(r.kind);
+            }
             for (const EndingSlot& s : r.endings)
                 if (s.kind >= 0) out << " ending " << s.kind << ":" << s.character;
             for (const EventCondition& c : r.conditions) {

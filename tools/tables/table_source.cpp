@@ -6,6 +6,7 @@
 #include "tools/toml_reader/toml_reader.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <set>
 
@@ -13,6 +14,22 @@ namespace tavolle::tables {
 
 const DataTableFile& tableFile(Table table) {
     return dataTableFiles[static_cast<std::size_t>(table)];
+}
+
+namespace {
+constexpr std::string_view kEventKindNames[] = {"ordinary",   "important",    "forced",
+                                                "true-route", "normal-route", "bad-route"};
+static_assert(std::size(kEventKindNames) == event_kind::Last + 1);
+} // namespace
+
+std::optional<std::int32_t> eventKindNamed(std::string_view name) {
+    for (std::size_t k = 0; k < std::size(kEventKindNames); ++k)
+        if (kEventKindNames[k] == name) return static_cast<std::int32_t>(k);
+    return std::nullopt;
+}
+
+std::string_view eventKindName(std::int32_t kind) {
+    return kind >= 0 && kind <= event_kind::Last ? kEventKindNames[kind] : "?";
 }
 
 std::optional<Table> tableNamed(std::string_view fileName) {
@@ -240,7 +257,15 @@ void parseEvents(Fields& top, DataTables& t, Records& records) {
             top.problems().at(
                 *entry, "an event needs its characters = [first] or [first, second] (0: forced)");
         }
-        e.uncounted = f.boolean("counted").value_or(true) ? 0 : 1;
+        if (auto kind = f.text("kind")) {
+            if (auto known = eventKindNamed(*kind))
+                e.kind = *known;
+            else
+                top.problems().at(*f.node("kind"),
+                                  "an event's kind is one of " + std::string(kEventKindList));
+        } else {
+            e.kind = e.firstCharacter == 0 ? event_kind::Forced : event_kind::Ordinary;
+        }
         e.title = f.gbkText("title", kTextField).value_or("");
         e.script = f.gbkText("script", kTextField).value_or("");
         if (e.script.empty()) top.problems().at(*entry, "an event needs its script");

@@ -24,6 +24,12 @@ const DataTableFile& tableFile(Table table);
 // The table whose file name this is (ignoring ASCII case), or nullopt.
 std::optional<Table> tableNamed(std::string_view fileName);
 
+// An event's kind (event_kind) by its name in a source, and the name of a kind.
+std::optional<std::int32_t> eventKindNamed(std::string_view name);
+std::string_view eventKindName(std::int32_t kind);
+inline constexpr std::string_view kEventKindList =
+    "\"ordinary\", \"important\", \"forced\", \"true-route\", \"normal-route\", \"bad-route\"";
+
 struct TableSource {
     Table table = Table::Music;
     // Every record of the table, the empty ones filled as empty; the other tables untouched.
