@@ -98,6 +98,19 @@ void HuffmanDecode(benchmark::State& s) {
     decodeBench(s, huffmanEncode,
                 [](Bytes& o, const Bytes& c) { tavolle::HuffmanCodec::decode(o, c); });
 }
+// Short outputs, where building the look-up tables weighs most: the first `range(0)` bytes of
+// the demo game's bitmaps.
+void HuffmanDecodeShort(benchmark::State& state) {
+    const auto size = static_cast<std::size_t>(state.range(0));
+    const Bytes& all = input(Input::DemoBitmaps);
+    const Bytes coded = tavolle::HuffmanCodec::encode(std::span(all).first(size));
+    Bytes out(size);
+    for (auto _ : state) {
+        tavolle::HuffmanCodec::decode(out, coded);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
 void HuffmanDecodeReference(benchmark::State& s) {
     decodeBench(s, huffmanEncode,
                 [](Bytes& o, const Bytes& c) { tavolle::reference::huffmanDecode(o, c); });
@@ -123,6 +136,7 @@ void ZlibDecode(benchmark::State& s) {
 
 // Argument 0: the picture, 1: the script, 2: the demo game's bitmaps.
 BENCHMARK(HuffmanDecode)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(HuffmanDecodeShort)->Arg(4 << 10)->Arg(16 << 10)->Arg(64 << 10)->Arg(256 << 10);
 BENCHMARK(HuffmanDecodeReference)->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(HuffmanEncode)->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(LzssDecode)->Arg(0)->Arg(1)->Arg(2);

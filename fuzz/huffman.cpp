@@ -11,7 +11,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
-    const std::size_t length = tavolle::platform::loadU16(data) % 20000;
+    // Short outputs, or (top bit set) long ones that take the several-codes table.
+    const unsigned word = tavolle::platform::loadU16(data);
+    const std::size_t length = word & 0x8000 ? std::size_t{word & 0x7FFF} * 8 : word % 20000;
     const std::span<const std::uint8_t> input(data + 2, size - 2);
 
     std::vector<std::uint8_t> fast(length), reference(length);

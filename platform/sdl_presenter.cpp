@@ -45,7 +45,14 @@ bool SdlPresenter::open(SDL_Window* window) {
         SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
     }
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        // SDL's software renderer draws into the window's surface, which SDL by default shows
+        // through a texture of an OpenGL renderer of its own: the same rasteriser on the
+        // processor again, with its threads. The window system's own surface (shared memory
+        // under X11) shows it with a plain copy.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!renderer_)
         std::fprintf(stderr, "tavolle: cannot draw into the window: %s\n", SDL_GetError());
     return renderer_ != nullptr;

@@ -47,7 +47,7 @@ TEST(HuffmanCodec, EncodesToTheBit) {
 
 TEST(HuffmanCodec, RoundTripsAndKeepsOnlyWhatFitsTheOutput) {
     for (Sample kind : kSamples)
-        for (std::size_t size : {1u, 2u, 300u, 70000u}) {
+        for (std::size_t size : {1u, 2u, 300u, 70000u, 300000u}) {
             SCOPED_TRACE(::testing::Message() << static_cast<int>(kind) << " " << size);
             const Bytes input = test::sample(kind, size);
             const Bytes coded = HuffmanCodec::encode(input);
@@ -91,15 +91,19 @@ TEST(HuffmanCodec, DamagedInputDecodesLikeTheReferenceWithoutReadingOutside) {
         HuffmanCodec::decode(actual, garbage);
         ASSERT_EQ(actual, expected) << "seed " << seed;
     }
-    // Long outputs take the several-codes-per-look-up table: streams cut anywhere, codes longer
-    // than the look-up, and garbage.
-    const Bytes picture = HuffmanCodec::encode(test::sample(Sample::Picture, 40000));
-    const Bytes text = HuffmanCodec::encode(test::sample(Sample::Random, 30000, 5));
+    // Long outputs take a several-codes-per-look-up table (of 11 bits from 16 KB, of 14 bits
+    // from 128 KB): streams cut anywhere (also inside
+    // its safe margin), codes longer than the look-up (the skewed sample's rarest bytes have
+    // codes of 15 bits and more), and garbage.
+    const Bytes picture = HuffmanCodec::encode(test::sample(Sample::Picture, 200000));
+    const Bytes skewed = HuffmanCodec::encode(test::sample(Sample::Skewed, 200000, 5));
     for (unsigned seed = 0; seed < 12; ++seed) {
-        const Bytes& whole = seed % 2 ? picture : text;
+        const Bytes& whole = seed % 2 ? picture : skewed;
         Bytes stream(whole.begin(), whole.begin() + std::ptrdiff_t(whole.size() * seed / 12));
+        if (seed == 11) stream.assign(whole.begin(), whole.end() - 3);
         if (seed % 3 == 0) stream = test::sample(Sample::Random, 3000 + seed * 100, seed);
-        Bytes expected(20000 + seed * 1777), actual(expected.size());
+        Bytes expected(seed % 4 < 2 ? 20000 + seed * 1777 : 140000 + seed * 5777);
+        Bytes actual(expected.size());
         reference::huffmanDecode(expected, stream);
         HuffmanCodec::decode(actual, stream);
         ASSERT_EQ(actual, expected) << "seed " << seed;
