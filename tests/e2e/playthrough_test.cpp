@@ -14,10 +14,10 @@
 #include "app/game_controller.h"
 #include "controls/control_board.h"
 #include "controls/control_kinds.h"
-#include "graphics/animation.h"
 #include "game/backlog.h"
 #include "game/game.h"
 #include "game/modes.h"
+#include "graphics/animation.h"
 #include "graphics/screen_size.h"
 #include "input/scan_codes.h"
 #include "persist/config_file.h"
@@ -85,7 +85,9 @@ constexpr int kPrologueSlot = 0, kChoiceSlot = 1, kEventSlot = 2;
 constexpr int kFoldedRowX = SlotRow::kFoldedX + 15;
 // Where the open menu's row is clicked.
 constexpr int kOpenRowX = 300;
-int RowMiddleY(int row) { return kRowTop + kRowPitch * row + kRowPitch / 2; }
+int RowMiddleY(int row) {
+    return kRowTop + kRowPitch * row + kRowPitch / 2;
+}
 
 class Playthrough : public test::ScratchDir {
   protected:
@@ -453,7 +455,7 @@ TEST_F(Playthrough, TheWholeStoryToBothEndingsAndBackToTheTitle) {
     TakeTheMouseAway();
     ASSERT_TRUE(Watch([] { return gameMode == mode::Normal; }, 200, "the story after the menu"));
     driver->Steps(30);
-    ExpectStill("playthrough_event"); // the event's line as it was
+    ExpectStill("playthrough_event_after_menus"); // the event's line as it was
 
     // ---- the night and the day change.
     ASSERT_TRUE(Read(
@@ -472,6 +474,7 @@ TEST_F(Playthrough, TheWholeStoryToBothEndingsAndBackToTheTitle) {
     ASSERT_TRUE(Read([&] { return ChoiceLive(); }, 6000, "the festival night's choice"));
     driver->Steps(10);
     ExpectStill("playthrough_choice");
+    const int firstOptionY = OpenChoiceMenu(game())->item(0)->place().y;
     ASSERT_NO_FATAL_FAILURE(UseRow(kChoiceSlot, false));
     ASSERT_FALSE(slotHeaders[kChoiceSlot].empty());
     ASSERT_TRUE(ChoiceLive());
@@ -513,9 +516,12 @@ TEST_F(Playthrough, TheWholeStoryToBothEndingsAndBackToTheTitle) {
     ASSERT_NO_FATAL_FAILURE(PickMenuRow(kChoiceSlot));
     ASSERT_TRUE(Watch([&] { return ChoiceLive(); }, 600, "the choice loaded from the title"));
     EXPECT_EQ(Title(), nullptr) << "the title stays behind";
+    // The message window is back before the menu is laid out: the options stand where they
+    // stood when the game was saved.
+    EXPECT_EQ(OpenChoiceMenu(game())->item(0)->place().y, firstOptionY);
     EXPECT_EQ(Script(), "day2.bin");
     driver->Steps(160); // the information line comes and goes
-    ExpectStill("playthrough_choice");
+    ExpectStill("playthrough_choice_loaded");
     ASSERT_NO_FATAL_FAILURE(Choose(0));
     ASSERT_TRUE(Skip([&] { return BackAtTheTitle(); }, 3000, "the title after the ending again"));
     ASSERT_TRUE(AtTheTitle());
