@@ -270,10 +270,6 @@ def play(session):
               "(status 0), a second start to the title.")
         return SKIPPED
     session.new_game()
-    session.click(ROW_X, ROW_Y, button=3)  # a right click on the row loads
-    time.sleep(0.5)
-    session.click(YES_X, YES_Y)
-    session.pointer_away()
     # The scene fades out and in again, and the information line comes and goes: screenshots
     # until one shows the scene as it was saved.
     best = [1.0]
@@ -282,10 +278,20 @@ def play(session):
         share = share_differing(session.screenshot(), at_saving)
         best[0] = min(best[0], share)
         return share < 0.01
-    try:
-        wait_for(loaded, 60, "the loaded scene", interval=1.0)
-    except Failure as failure:
-        raise Failure(f"{failure}: the closest screenshot differs in {best[0]:.1%} of its pixels")
+    # On a busy machine the question may open later than the answer's click: the row is asked
+    # again until the load has been made.
+    for attempt in range(3):
+        session.click(ROW_X, ROW_Y, button=3)  # a right click on the row loads
+        time.sleep(1.5 + attempt)
+        session.click(YES_X, YES_Y)
+        session.pointer_away()
+        try:
+            wait_for(loaded, 40, "the loaded scene", interval=1.0)
+            break
+        except Failure as failure:
+            if attempt == 2:
+                raise Failure(f"{failure}: the closest screenshot differs in {best[0]:.1%} "
+                              "of its pixels")
     session.quit_through_the_question()
     print("the loaded scene matches the scene at saving")
     return 0
