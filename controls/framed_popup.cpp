@@ -75,6 +75,7 @@ void FramedPopup::Draw() {
     Surface& target = *currentTarget;
     if (state == Shown) {
         frameCel_.DrawAlpha(target, x, y);
+        DrawUnderText(target, 256);
         if (!text_.empty()) text_.BlitAll(target, textX_, textY_);
         return;
     }
@@ -82,6 +83,7 @@ void FramedPopup::Draw() {
     if (opacity <= 0) return;
     const int zoom = 288 - 32 * level / limit;
     frameCel_.DrawScaledAlpha(target, x, y, zoom, zoom, ModeOpacity, opacity);
+    DrawUnderText(target, opacity);
     if (!text_.empty()) text_.BlitAll(target, textX_, textY_, ModeOpacity, opacity);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The framed box shared by the help chip and the event card: a frame of HelpChip.ani's nine
-// tiles around a box, with a picture of text inside. It fades in while it shrinks from 112.5 %
-// to its size, stays, and fades out the same way before it removes itself.
+// The framed box shared by the help chip, the event card and the save slot's card: a frame of
+// HelpChip.ani's nine tiles around a box, with a picture of text inside. It fades in while it
+// shrinks from 112.5 % to its size, stays, and fades out the same way before it removes itself.
 
 #include "graphics/cel.h"
 #include "graphics/rect.h"
@@ -33,6 +33,11 @@ class FramedPopup : public Task {
     // Builds the frame round `box` and starts the fade in; the text picture is drawn
     // colour-keyed with its top left at (textX, textY).
     void Open(const Rect& box);
+    // The frame as Open built it, reaching 5 pixels beyond the box on every side, for what a
+    // popup draws into it.
+    Surface& framePicture() { return frameSurface_; }
+    // What a popup shows between its frame and its text, at `opacity` (256 when shown).
+    virtual void DrawUnderText(Surface& /*target*/, int /*opacity*/) {}
     Surface& textPicture() { return text_; }
     void SetTextAt(int textX, int textY) {
         textX_ = textX;
