@@ -138,7 +138,7 @@ class GameControls final : public DispatchHost {
     void CloseMenu() {
         if (SaveMenuOpen(game_)) return CloseSaveMenu(game_);
         if (EventSheetOpen(game_)) return CloseEventSheet(game_);
-        NotYet("menu bar's close button");
+        if (ConfigMenuOpen(game_)) return CloseConfigMenu(game_);
     }
     ControlDispatch& dispatch() { return dispatch_; }
     PermanentTasks permanent;
@@ -449,7 +449,8 @@ bool BarActions::OpenEventSheet() {
 void BarActions::CloseMenu() {
     Game& game = controls_.game();
     if (SaveMenuOpen(game)) return LeaveSaveMenu(game);
-    if (game.mode != mode::EventSheet) return NotYet("menu bar's close button");
+    if (game.mode == mode::Config) return LeaveConfigMenu(game);
+    if (game.mode != mode::EventSheet) return;
     CloseEventSheet(game);
     game.modes.Open(game, mode::WindowsReshowing);
 }
@@ -509,10 +510,8 @@ void RegisterControls(Game& game) {
         if (controls.pointer) controls.pointer->SetTag(type);
     };
     CreatePermanentTasks(game, controls.permanent);
-    if (SheetBars* sheetBars = SheetBarsOf(game)) {
-        sheetBars->show = [](Game& g) { ShowMenuBars(g); };
-        sheetBars->hide = [](Game& g) { HideMenuBars(g); };
-    }
+    board.menuBars = {.show = [&game] { ShowMenuBars(game); },
+                      .hide = [&game] { HideMenuBars(game); }};
     if (BarsScreen* bars = game.Find<BarsScreen>())
         bars->closeMenu = [&controls](Game&) { controls.CloseMenu(); };
     // The script shows and hides the pointer.
