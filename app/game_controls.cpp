@@ -5,7 +5,6 @@
 #include "controls/control_table.h"
 #include "controls/dispatch.h"
 #include "controls/help_chip.h"
-#include "controls/pending_screen_task.h"
 #include "controls/pointer_task.h"
 #include "controls/scroll_bar.h"
 #include "controls/system_pointer.h"
@@ -60,17 +59,12 @@ void NotYet(std::string_view what) {
                      what.data());
 }
 
-// Start-up's permanent screen tasks, in the order it creates them; each stands in hidden for
-// its screen until that screen is built.
+// Start-up's permanent screen tasks, in the order it creates them (the message window's
+// marks are the message screen's own, made with its first window).
 struct PermanentTasks {
     Task* configMenu = nullptr;
     Task* eventSheet = nullptr;
-    PendingScreenTask* messageIcons = nullptr;
 };
-
-PendingScreenTask* AddPending(std::string_view what, TaskParam param = 0) {
-    return static_cast<PendingScreenTask*>(AddTask(new PendingScreenTask(what), param));
-}
 
 class GameControls;
 
@@ -496,7 +490,6 @@ void CreatePermanentTasks(Game& game, PermanentTasks& p) {
     CreateSlotRows(game);
     p.configMenu = CreateConfigMenu(game);
     p.eventSheet = CreateEventSheet(game);
-    p.messageIcons = AddPending("message icons");
 }
 
 } // namespace

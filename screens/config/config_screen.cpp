@@ -371,8 +371,8 @@ class ConfigScreen final : public OpenPage {
 
     Game& game_;
     std::unique_ptr<FunctionKeyCapture> capture_;
-    KeyPrompt* prompt_ = nullptr; // shown while the capture waits for the key
-    TitleBar* titleBar_ = nullptr;   // deletes itself once it has slid away
+    KeyPrompt* prompt_ = nullptr;  // shown while the capture waits for the key
+    TitleBar* titleBar_ = nullptr; // deletes itself once it has slid away
     bool fontsChanged_ = false;
 };
 
