@@ -595,7 +595,7 @@ bool ConfigMenuOpen(const Game& game) {
 
 void LeaveConfigMenu(Game& game) {
     ConfigScreen* screen = game.Find<ConfigScreen>();
-    if (screen && game.mode == mode::Config) LeavePage(game, *screen);
+    if (screen && game.mode == mode::Config && ConfigMenuOpen(game)) LeavePage(game, *screen);
 }
 
 void CloseConfigMenu(Game& game) {
