@@ -5,7 +5,6 @@
 #include "controls/control_table.h"
 #include "controls/dispatch.h"
 #include "controls/help_chip.h"
-#include "controls/pending_screen_task.h"
 #include "controls/pointer_task.h"
 #include "controls/scroll_bar.h"
 #include "controls/system_pointer.h"
@@ -60,17 +59,12 @@ void NotYet(std::string_view what) {
                      what.data());
 }
 
-// Start-up's permanent screen tasks, in the order it creates them; each stands in hidden for
-// its screen until that screen is built.
+// Start-up's permanent screen tasks, in the order it creates them (the message window's
+// marks are the message screen's own, made with its first window).
 struct PermanentTasks {
     Task* configMenu = nullptr;
     Task* eventSheet = nullptr;
-    PendingScreenTask* messageIcons = nullptr;
 };
-
-PendingScreenTask* AddPending(std::string_view what, TaskParam param = 0) {
-    return static_cast<PendingScreenTask*>(AddTask(new PendingScreenTask(what), param));
-}
 
 class GameControls;
 
@@ -138,7 +132,7 @@ class GameControls final : public DispatchHost {
     void CloseMenu() {
         if (SaveMenuOpen(game_)) return CloseSaveMenu(game_);
         if (EventSheetOpen(game_)) return CloseEventSheet(game_);
-        NotYet("menu bar's close button");
+        if (ConfigMenuOpen(game_)) return CloseConfigMenu(game_);
     }
     ControlDispatch& dispatch() { return dispatch_; }
     PermanentTasks permanent;
@@ -449,7 +443,8 @@ bool BarActions::OpenEventSheet() {
 void BarActions::CloseMenu() {
     Game& game = controls_.game();
     if (SaveMenuOpen(game)) return LeaveSaveMenu(game);
-    if (game.mode != mode::EventSheet) return NotYet("menu bar's close button");
+    if (game.mode == mode::Config) return LeaveConfigMenu(game);
+    if (game.mode != mode::EventSheet) return;
     CloseEventSheet(game);
     game.modes.Open(game, mode::WindowsReshowing);
 }
@@ -495,7 +490,6 @@ void CreatePermanentTasks(Game& game, PermanentTasks& p) {
     CreateSlotRows(game);
     p.configMenu = CreateConfigMenu(game);
     p.eventSheet = CreateEventSheet(game);
-    p.messageIcons = AddPending("message icons");
 }
 
 } // namespace
@@ -509,10 +503,8 @@ void RegisterControls(Game& game) {
         if (controls.pointer) controls.pointer->SetTag(type);
     };
     CreatePermanentTasks(game, controls.permanent);
-    if (SheetBars* sheetBars = SheetBarsOf(game)) {
-        sheetBars->show = [](Game& g) { ShowMenuBars(g); };
-        sheetBars->hide = [](Game& g) { HideMenuBars(g); };
-    }
+    board.menuBars = {.show = [&game] { ShowMenuBars(game); },
+                      .hide = [&game] { HideMenuBars(game); }};
     if (BarsScreen* bars = game.Find<BarsScreen>())
         bars->closeMenu = [&controls](Game&) { controls.CloseMenu(); };
     // The script shows and hides the pointer.

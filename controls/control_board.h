@@ -59,6 +59,13 @@ struct ControlBoard {
     };
     OpenList list;
 
+    // The system menu bar and the tab bar of the menu open now (the config page, the event
+    // sheet): shown as the menu opens, hidden as it closes. The game connects them.
+    struct MenuBars {
+        std::function<void()> show, hide;
+    };
+    MenuBars menuBars;
+
     Task* at(int id) const { return IsControlId(id) ? tasks[id] : nullptr; }
     void Put(int id, Task* task) {
         if (IsControlId(id)) tasks[id] = task;

@@ -4,6 +4,7 @@
 #include "controls/control_table.h"
 #include "controls/dispatch.h"
 #include "controls/scroll_bar.h"
+#include "controls/title_bar.h"
 #include "game/game.h"
 #include "game/modes.h"
 #include "game/system_animations.h"
@@ -52,6 +53,8 @@ constexpr int kScrollBarLeft = 770, kScrollBarRight = 800;
 constexpr int kVoiceBoxFirst = 288, kVoiceBoxLast = 297;
 // The darkened face over an option that is not chosen.
 constexpr int kDarkLevel = 128;
+// The title bar's caption of the settings.
+constexpr int kTitleBarFrame = 2;
 
 Animation* SystemAnimation(const Game& game, std::size_t which) {
     return game.systemAnimations.size() > which ? game.systemAnimations[which] : nullptr;
@@ -334,13 +337,21 @@ class ConfigScreen final : public OpenPage {
 
     void Opened() {
         fontsChanged_ = false;
-        if (ControlBoard* board = game_.Find<ControlBoard>()) board->openPage = this;
+        titleBar_ = OpenTitleBar(game_, kTitleBarFrame);
+        ControlBoard* board = game_.Find<ControlBoard>();
+        if (!board) return;
+        board->openPage = this;
+        if (board->menuBars.show) board->menuBars.show();
     }
     void Close() {
         EndCapture();
         if (page) page->Action1();
-        if (ControlBoard* board = game_.Find<ControlBoard>(); board && board->openPage == this)
-            board->openPage = nullptr;
+        CloseTitleBar(titleBar_);
+        titleBar_ = nullptr;
+        if (ControlBoard* board = game_.Find<ControlBoard>()) {
+            if (board->openPage == this) board->openPage = nullptr;
+            if (board->menuBars.hide) board->menuBars.hide();
+        }
         game_.SaveConfiguration();
         if (fontsChanged_) game_.hooks.Run(HookPoint::TextStyleChanged, game_);
         fontsChanged_ = false;
@@ -360,7 +371,8 @@ class ConfigScreen final : public OpenPage {
 
     Game& game_;
     std::unique_ptr<FunctionKeyCapture> capture_;
-    KeyPrompt* prompt_ = nullptr; // shown while the capture waits for the key
+    KeyPrompt* prompt_ = nullptr;  // shown while the capture waits for the key
+    TitleBar* titleBar_ = nullptr; // deletes itself once it has slid away
     bool fontsChanged_ = false;
 };
 
@@ -529,18 +541,24 @@ void StepOpening(Game& game, ConfigScreen& screen) {
     if (screen.page->shown()) game.mode = mode::Config;
 }
 
-// A right click or FunctionB closes the page: back to the title screen that opened it, or
-// through the windows' re-showing to the play.
-void StepConfig(Game& game, ConfigScreen& screen) {
-    if (game.input.flushRequest || !Cancelled(game.input)) return;
+// The page closes: back to the title screen that opened it, or through the windows'
+// re-showing to the play.
+void LeavePage(Game& game, ConfigScreen& screen) {
     screen.Close();
-    if (game.channels) game.channels->playSystemEffect(kCancelSound);
     if (screen.fromTitle) {
         game.mode = mode::Title;
         if (game.title.reshow) game.title.reshow();
         return;
     }
     game.modes.Open(game, mode::WindowsReshowing);
+}
+
+// A right click or FunctionB closes the page, with the cancel sound (the menu bar's close
+// button has its own).
+void StepConfig(Game& game, ConfigScreen& screen) {
+    if (game.input.flushRequest || !Cancelled(game.input)) return;
+    if (game.channels) game.channels->playSystemEffect(kCancelSound);
+    LeavePage(game, screen);
 }
 
 } // namespace
@@ -573,6 +591,16 @@ bool OpenConfigMenu(Game& game) {
 bool ConfigMenuOpen(const Game& game) {
     const ConfigScreen* screen = game.Find<ConfigScreen>();
     return screen && screen->page && screen->page->open();
+}
+
+void LeaveConfigMenu(Game& game) {
+    ConfigScreen* screen = game.Find<ConfigScreen>();
+    if (screen && game.mode == mode::Config && ConfigMenuOpen(game)) LeavePage(game, *screen);
+}
+
+void CloseConfigMenu(Game& game) {
+    if (ConfigScreen* screen = game.Find<ConfigScreen>(); screen && ConfigMenuOpen(game))
+        screen->Close();
 }
 
 } // namespace tavolle

@@ -16,5 +16,10 @@ Task* CreateConfigMenu(Game& game);
 bool OpenConfigMenu(Game& game);
 // Whether the page is open (opening, shown or closing).
 bool ConfigMenuOpen(const Game& game);
+// The menu bar's close button: the shown page closes as a right click closes it, back to the
+// play or to the title screen that opened it.
+void LeaveConfigMenu(Game& game);
+// Closes the page without leaving its mode (the menu closes before the play ends).
+void CloseConfigMenu(Game& game);
 
 } // namespace tavolle

@@ -27,17 +27,19 @@ class SheetScreen final : public OpenPage {
     explicit SheetScreen(Game& game) : game_(game) {}
 
     EventSheet* page = nullptr;
-    SheetBars bars;
 
     void Opened() {
-        if (ControlBoard* board = game_.Find<ControlBoard>()) board->openPage = this;
-        if (bars.show) bars.show(game_);
+        ControlBoard* board = game_.Find<ControlBoard>();
+        if (!board) return;
+        board->openPage = this;
+        if (board->menuBars.show) board->menuBars.show();
     }
     void Close() {
         if (page) page->Action1();
-        if (ControlBoard* board = game_.Find<ControlBoard>(); board && board->openPage == this)
-            board->openPage = nullptr;
-        if (bars.hide) bars.hide(game_);
+        ControlBoard* board = game_.Find<ControlBoard>();
+        if (!board) return;
+        if (board->openPage == this) board->openPage = nullptr;
+        if (board->menuBars.hide) board->menuBars.hide();
     }
     void ClickTab(int id) {
         if (!page || !page->shown()) return;
@@ -138,11 +140,6 @@ Task* ShowEventCellCard(Game& game, int id, int x, int y) {
     const SheetCell* cell = screen->page->cell(id - id::FirstCell);
     if (!cell || cell->look().cardEvent < 0) return nullptr;
     return ShowEventCard(game, x, y, cell->look().cardEvent, false);
-}
-
-SheetBars* SheetBarsOf(Game& game) {
-    SheetScreen* screen = game.Find<SheetScreen>();
-    return screen ? &screen->bars : nullptr;
 }
 
 } // namespace tavolle

@@ -4,8 +4,6 @@
 // quarter tabs, closed by a right click or FunctionB. Hovering a visited cell shows the card
 // of its event.
 
-#include <functional>
-
 namespace tavolle {
 
 class Game;
@@ -23,11 +21,5 @@ void CloseEventSheet(Game& game);
 // The card of control `id`'s cell for the point (x, y), when its destination was visited;
 // null otherwise.
 Task* ShowEventCellCard(Game& game, int id, int x, int y);
-// What the sheet asks of the menu bars while it is open: shown as it opens, hidden as it
-// closes. The game connects them.
-struct SheetBars {
-    std::function<void(Game&)> show, hide;
-};
-SheetBars* SheetBarsOf(Game& game);
 
 } // namespace tavolle

@@ -1,7 +1,6 @@
 #include "controls/control_board.h"
 #include "controls/help_chip.h"
 #include "controls/hover_memory.h"
-#include "controls/pending_screen_task.h"
 #include "controls/pointer_task.h"
 #include "controls/scroll_bar.h"
 #include "controls/system_pointer.h"
@@ -222,24 +221,6 @@ TEST_F(PointerTaskTest, FadesWhileIdle) {
     pointer.SetHideWhenIdle(false);
     pointer.Update();
     EXPECT_EQ(pointer.opacity(), 32);
-}
-
-} // namespace
-} // namespace tavolle::controls
-
-namespace tavolle::controls {
-namespace {
-
-TEST(PendingScreenTask, SaysOnceThatItIsNotThereAndStaysHidden) {
-    PendingScreenTask first("test screen"), second("test screen");
-    ::testing::internal::CaptureStderr();
-    first.Action4();
-    second.Action2();
-    first.Show();
-    const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(said, "tavolle: the test screen is not there yet; it stays hidden\n");
-    EXPECT_TRUE(PendingScreenTask::Said("test screen"));
-    EXPECT_EQ(first.state, 0);
 }
 
 } // namespace

@@ -1,14 +1,22 @@
 // The configuration page on the demo game through the real application: its four sections
-// (compared with the expected pictures in tests/golden), a slider dragged with the mouse, a
-// function key re-assigned, and the changes still there after a restart.
+// (compared with the expected pictures in tests/golden) under their title bar and above the
+// menu bar and the tabs, a slider dragged with the mouse, a function key re-assigned, the
+// changes still there after a restart, and the menu bar's close button closing the page
+// opened from the story's top bar.
 
 #include "controls/control_board.h"
 #include "controls/control_table.h"
 #include "controls/dispatch.h"
+#include "controls/title_bar.h"
 #include "game/game.h"
+#include "graphics/animation.h"
+#include "graphics/cel.h"
 #include "graphics/screen_size.h"
 #include "graphics/surface.h"
 #include "input/scan_codes.h"
+#include "platform/gbk.h"
+#include "screens/bars/bars.h"
+#include "screens/bars/bars_screen.h"
 #include "screens/config/config_screen.h"
 #include "sound/channels/music_task.h"
 #include "sound/channels/sound_channels.h"
@@ -21,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace tavolle {
@@ -98,12 +107,60 @@ class ConfigPlay : public test::ScratchDir {
         return music ? music->stream().level() : -1;
     }
 
+    // The title bars on screen (sliding in, shown or sliding away), by the frame they show.
+    std::vector<int> TitleBarFrames() {
+        std::vector<int> frames;
+        for (int layer = 0; layer < kLayerCount; ++layer)
+            for (const Task* task : game().tasks->Layer(layer))
+                if (dynamic_cast<const controls::TitleBar*>(task) && !task->killed)
+                    frames.push_back(task->frame);
+        return frames;
+    }
+    controls::ControlBoard& board() { return *game().Find<controls::ControlBoard>(); }
+    // The open menu's title bar, the menu bar up and the config tabs on it.
+    void ExpectMenuBars() {
+        EXPECT_EQ(TitleBarFrames(), std::vector<int>{2});
+        EXPECT_EQ(BarTask(game(), BarKind::System)->state, 1);
+        EXPECT_EQ(BarTask(game(), BarKind::System)->GetY(), 570);
+        const Task* tabs = BarTask(game(), BarKind::Tab);
+        EXPECT_EQ(tabs->state, 1);
+        EXPECT_EQ(tabs->tag, 0) << "the config set of tabs";
+        for (int id = controls::id::FirstConfigTab; id <= controls::id::LastConfigTab; ++id)
+            EXPECT_NE(board().at(id), nullptr) << id;
+        EXPECT_NE(board().at(controls::id::CloseMenu), nullptr);
+    }
+    // The bars and the title bar gone with the page.
+    void ExpectMenuBarsGone() {
+        EXPECT_EQ(BarTask(game(), BarKind::System)->state, 0);
+        EXPECT_EQ(BarTask(game(), BarKind::Tab)->state, 0);
+        EXPECT_EQ(board().at(controls::id::FirstConfigTab), nullptr);
+        EXPECT_TRUE(TitleBarFrames().empty());
+    }
+    // The middle of a control's picture on screen.
+    std::pair<int, int> Middle(int id) {
+        Task* task = board().at(id);
+        EXPECT_NE(task, nullptr) << id;
+        if (!task || !task->animation) return {0, 0};
+        const Cel* cel = task->animation->CelAt(task->motion, task->frame);
+        if (!cel) return {task->GetX(), task->GetY()};
+        const Rect r = cel->ScreenRect(task->GetX(), task->GetY());
+        return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    bool StepUntil(const std::function<bool()>& done, int limit) {
+        for (int frame = 0; frame < limit; ++frame) {
+            if (done()) return true;
+            driver->Step();
+        }
+        return done();
+    }
+
     std::unique_ptr<test::GameDriver> driver;
 };
 
 TEST_F(ConfigPlay, EverySectionChangedAndKeptOverARestart) {
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_NO_FATAL_FAILURE(OpenPage());
+    ExpectMenuBars();
     ExpectPage("config_system");
 
     // Text: the text speed slider (page y 830), its knob in the middle at 16, to the far right.
@@ -144,6 +201,8 @@ TEST_F(ConfigPlay, EverySectionChangedAndKeptOverARestart) {
     driver->Steps(12);
     EXPECT_EQ(gameMode, mode::Title);
     EXPECT_FALSE(ConfigMenuOpen(game()));
+    driver->Steps(20);
+    ExpectMenuBarsGone();
 
     driver->Exit();
     driver.reset();
@@ -195,6 +254,37 @@ TEST_F(ConfigPlay, TheKeysReachTheLastHoveredControlAndMoveASlider) {
     EXPECT_EQ(*level, before - 2);
     // The colour it edits follows at once.
     EXPECT_EQ(config.textColours[11] >> 16 & 0xFF, std::min(255, *level * 16));
+}
+
+// Opened from the top bar during the prologue, the page comes with its title bar, the menu bar
+// and its tabs; the menu bar's close button closes it as a right click does, back to the play.
+TEST_F(ConfigPlay, TheMenuBarsCloseButtonClosesThePageOpenedFromTheStory) {
+    driver = std::make_unique<test::GameDriver>();
+    ASSERT_TRUE(driver->Start());
+    ASSERT_TRUE(driver->PassTheOpening());
+    driver->game().LoadScript(platform::gbk("僾儘儘乕僌.bin"), 0);
+    waitState = wait::Run;
+    const auto waitsForMessage = [] { return waitState == 0x4u || waitState == 0x8u; };
+    ASSERT_TRUE(StepUntil(waitsForMessage, 2000));
+    driver->Steps(30); // the message window and the pinned top bar settle
+    ASSERT_TRUE(gameMode & mode::kStoryModes);
+
+    const auto [cx, cy] = Middle(controls::id::ConfigMenu);
+    ClickAt(cx, cy);
+    driver->MoveMouse(test::kMouseAway.x, test::kMouseAway.y); // off the close button below
+    ASSERT_TRUE(StepUntil([] { return gameMode == mode::Config; }, 60));
+    driver->Steps(12);
+    ExpectMenuBars();
+    ExpectPage("config_from_story");
+
+    const auto [x, y] = Middle(controls::id::CloseMenu);
+    ClickAt(x, y);
+    EXPECT_NE(gameMode, mode::Config);
+    ASSERT_TRUE(StepUntil([] { return (gameMode & mode::kStoryModes) != 0; }, 120));
+    driver->Steps(20);
+    EXPECT_FALSE(ConfigMenuOpen(game())) << "the page slid away";
+    ExpectMenuBarsGone();
+    EXPECT_EQ(board().at(controls::id::FirstConfig), nullptr) << "the page's controls went";
 }
 
 } // namespace

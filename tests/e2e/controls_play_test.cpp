@@ -5,7 +5,6 @@
 
 #include "controls/control_board.h"
 #include "controls/dispatch.h"
-#include "controls/pending_screen_task.h"
 #include "controls/pointer_task.h"
 #include "game/game.h"
 #include "graphics/surface.h"
@@ -113,13 +112,6 @@ TEST_F(ControlsPlay, StartUpMakesThePointerAndThePermanentTasksHidden) {
             EXPECT_EQ(board->at(controls::id::FirstRow + row->index()), row);
         }
     EXPECT_EQ(rows, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
-    std::vector<std::string> permanent;
-    for (const Task* task : game().tasks->Layer(kDefaultLayer))
-        if (auto* pending = dynamic_cast<const controls::PendingScreenTask*>(task)) {
-            permanent.push_back(pending->what());
-            EXPECT_EQ(pending->state, 0);
-        }
-    EXPECT_EQ(permanent, (std::vector<std::string>{"message icons"}));
     EXPECT_FALSE(EventSheetOpen(game())) << "the event sheet waits hidden";
 
     const CursorList<Task>& top = game().tasks->Layer(controls::kPointerLayer);
