@@ -20,6 +20,7 @@ class PendingScreenTask : public Task {
     void Action2() override { Show(); }
     void Action4() override { Show(); }
     void Show();
+    bool DrawsAsBefore() const override { return true; } // it draws nothing
 
     const std::string& what() const { return what_; }
 
