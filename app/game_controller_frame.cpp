@@ -74,11 +74,18 @@ void GameController::Update() {
 void GameController::Draw() {
     if (!started_) return;
     if (bossShown_) {
+        tasks_->ForgetLastDraw();
         screen_->Clear(); // nothing of the game shows, also without the cover picture
         bossPicture_.BlitAll(*screen_, 0, 0);
         if (blink_ < kBlinkPeriod / 2) screen_->VLine(kCaretX, kCaretTop, kCaretBottom, 0);
     } else if (Task* owner = game_.frame.exclusiveOwner) {
+        tasks_->ForgetLastDraw();
         owner->Draw(); // a movie: nothing else shows
+    } else if (game_.frame.changeFlags == 0 && currentTarget == screen_.get() &&
+               tasks_->LastDrawStands()) {
+        // A still screen (the title's menu waiting, say): the back buffer already holds this
+        // frame, so it is neither drawn nor compared again.
+        screen_->MarkUndrawn();
     } else {
         tasks_->DrawAll();
     }

@@ -56,7 +56,12 @@ void PointerTask::Update() {
         ShowSystemPointer(!OnScreen(inputState.mouseX, inputState.mouseY));
 }
 
+DrawnKey<4>::Values PointerTask::DrawnValues() const {
+    return {tag, level, inputState.mouseX, inputState.mouseY};
+}
+
 void PointerTask::Draw() {
+    drawn_.Drew(DrawnValues());
     if (tag == PointerSystem || level <= 0 || !pointers_ || !currentTarget) return;
     if (!OnScreen(inputState.mouseX, inputState.mouseY)) return;
     pointers_->Draw(*currentTarget, inputState.mouseX, inputState.mouseY, 0, tag,

@@ -4,6 +4,7 @@
 // while the controller says the pointer is idle and comes back when it is used; outside the
 // game's 800 x 600 the desktop's pointer shows instead.
 
+#include "tasks/drawn_key.h"
 #include "tasks/task.h"
 
 namespace tavolle {
@@ -33,6 +34,7 @@ class PointerTask : public Task {
     void Destroy() override;
     void Update() override;
     void Draw() override;
+    bool DrawsAsBefore() const override { return drawn_.Same(DrawnValues()); }
     // The pointer type (PointerArrow, PointerEar, PointerSystem).
     void SetTag(int type) override;
     // Shown again (Action2) after the script hid it (Action3): hidden, it fades out as when
@@ -46,6 +48,7 @@ class PointerTask : public Task {
     int opacity() const { return level; }
 
   private:
+    DrawnKey<4>::Values DrawnValues() const;
     // Holds the desktop's pointer hidden (one Hide of its count) or lets it go.
     void ShowSystemPointer(bool shown);
 
@@ -54,6 +57,7 @@ class PointerTask : public Task {
     bool hidingDesktop_ = false;
     bool hideWhenIdle_ = false;
     bool hiddenByScript_ = false;
+    DrawnKey<4> drawn_;
 };
 
 } // namespace tavolle::controls

@@ -1,6 +1,7 @@
 #include "graphics/screen_surface.h"
 
 #include <cstring>
+#include <utility>
 
 namespace tavolle {
 
@@ -68,6 +69,7 @@ void ScreenSurface::Shutdown() {
 }
 
 void ScreenSurface::Present(int x, int y) {
+    undrawn_ = false;
     auto window = window_.lock();
     if (!window || empty()) return;
     window->present({pixels(), width(), height(), pitch()}, {x, y});
@@ -79,13 +81,14 @@ void ScreenSurface::Present(int x, int y) {
 }
 
 void ScreenSurface::PresentIfChanged(int x, int y) {
+    const bool undrawn = std::exchange(undrawn_, false);
     auto window = window_.lock();
     if (!window || empty()) return;
     const auto now = pixels();
     if (!presented_.empty() && x == presentedX_ && y == presentedY_ &&
         window->clientSize() == presentedWindowSize_ && window->screenMode() == presentedMode_ &&
         presented_.size() == now.size() &&
-        std::memcmp(presented_.data(), now.data(), now.size_bytes()) == 0)
+        (undrawn || std::memcmp(presented_.data(), now.data(), now.size_bytes()) == 0))
         return;
     Present(x, y);
 }

@@ -61,6 +61,9 @@ class ScreenSurface : public Surface {
     void PresentIfChanged(int x, int y);
     // Something else drew into the window (a movie): the next PresentIfChanged presents.
     void ForgetPresented() { presented_.clear(); }
+    // The pixels are still the ones of the last present (the frame was not drawn again): the
+    // next PresentIfChanged compares only the place, size and screen mode, not the pixels.
+    void MarkUndrawn() { undrawn_ = true; }
 
     bool EnterFullscreen(bool useMaxRefresh);
     void LeaveFullscreen();
@@ -72,6 +75,7 @@ class ScreenSurface : public Surface {
     std::unique_ptr<DisplayMode> displayMode_;
     bool startFullscreen_ = false;
     std::vector<Pixel> presented_; // what the window shows, empty when unknown
+    bool undrawn_ = false;         // see MarkUndrawn
     int presentedX_ = 0, presentedY_ = 0;
     platform::Size presentedWindowSize_; // a window resized since shows the frame anew
     platform::ScreenMode presentedMode_ = platform::ScreenMode::Windowed;

@@ -40,6 +40,10 @@ class Task {
     virtual void Update();
     // Draws onto the current target surface.
     virtual void Draw();
+    // True when the next Draw would draw exactly what the last one did, at the same place. A
+    // frame in which every task says so (and nothing else changed) keeps the last composite
+    // instead of drawing it again; the default, false, always draws.
+    virtual bool DrawsAsBefore() const { return false; }
     // Six actions and one with a value, whose meaning each class defines.
     virtual void Action1();
     virtual void Action2();

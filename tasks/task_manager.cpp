@@ -74,6 +74,7 @@ void TaskManager::destroyTask(Task* task) {
 
 Task* TaskManager::Add(Task* task, TaskParam param) {
     if (!task) return nullptr;
+    ++listChanges_;
     pending_.Append(task);
     task->surface = nullptr;
     task->animation = nullptr;
@@ -101,6 +102,7 @@ void TaskManager::UpdateAll() {
 }
 
 void TaskManager::FlushPending() {
+    if (!pending_.empty()) ++listChanges_;
     for (Task* task = pending_.First(); task; task = pending_.RemoveCurrent()) {
         // A layer outside 0..10 is a creator's mistake; such a task goes to the default layer
         // rather than nowhere.
@@ -116,6 +118,7 @@ void TaskManager::ReapKilled() {
     for (CursorList<Task>& layer : layers_) {
         for (Task* task = layer.First(); task;) {
             if (task->killed) {
+                ++listChanges_;
                 destroyTask(task);
                 task = layer.RemoveCurrent();
             } else {
@@ -147,6 +150,7 @@ void TaskManager::drawBackgroundLayers() {
 void TaskManager::DrawBackground() {
     if (effects_.ExclusiveOwner()) return;
     PassScope pass(passDepth_);
+    ForgetLastDraw(); // it may draw onto the screen
     effects_.ClearSceneShake();
     drawBackgroundLayers();
 }
@@ -181,6 +185,31 @@ void TaskManager::DrawAll() {
 
     for (int number : kUpperLayers)
         drawLayer(number);
+    const bool plain = !wave && !zoom && !effects_.CurrentTransition() &&
+                       !effects_.BackgroundOverride() && !effects_.ExclusiveOwner();
+    lastDrawTarget_ = plain ? screen : nullptr;
+    lastDrawChanges_ = listChanges_;
+}
+
+bool TaskManager::LastDrawStands() const {
+    if (!lastDrawTarget_ || lastDrawTarget_ != currentTarget || listChanges_ != lastDrawChanges_)
+        return false;
+    if (effects_.ExclusiveOwner() || effects_.CurrentTransition() || effects_.BackgroundOverride())
+        return false;
+    const PostEffectValues post = effects_.PostEffects();
+    if ((post.waveAmplitude > 0 && (post.modeFlags & kWaveModes) != 0) || post.zoom > 256)
+        return false;
+    if (!pending_.empty()) return false;
+    // The layers DrawAll draws without a transition: 8, 9 and 10 never show.
+    auto stands = [this](int number) {
+        for (const Task* task : layers_[number])
+            if (task->killed || !task->DrawsAsBefore()) return false;
+        return true;
+    };
+    if (!layers_[1].empty() && (!stands(1) || !stands(2))) return false;
+    for (int number : kUpperLayers)
+        if (!stands(number)) return false;
+    return true;
 }
 
 Task* AddTask(Task* task, TaskParam param) {

@@ -14,6 +14,7 @@
 // drawn once more.
 
 #include <array>
+#include <cstdint>
 #include <utility>
 
 #include "graphics/cel.h"
@@ -48,6 +49,13 @@ class TaskManager {
     // the task that killed itself; the controller's reap after the pass deletes them.
     void ReapKilled();
     void DrawAll();
+    // Whether the current target still holds what the next DrawAll would draw: the last
+    // DrawAll drew onto it without a transition, a background override, a wave or a zoom;
+    // since then no task was added, filed or deleted and no DrawBackground ran; and every
+    // task reports DrawsAsBefore. The controller then skips the draw.
+    [[nodiscard]] bool LastDrawStands() const;
+    // Something other than DrawAll drew onto the screen: the next frame is drawn in full.
+    void ForgetLastDraw() { lastDrawTarget_ = nullptr; }
     // Only the background (layer 7 during a transition; layers 1 and 2; or the override or
     // black fill) onto the current target, without post effects and with the scene's shake
     // cleared: transitions render the incoming scene with it.
@@ -68,6 +76,11 @@ class TaskManager {
     std::array<CursorList<Task>, kLayerCount> layers_;
     CursorList<Task> pending_;
     int passDepth_ = 0; // update or draw passes running
+    // For LastDrawStands: the target of the last plain DrawAll (null when there is none) and
+    // the count of changes to the task lists at its end.
+    const Surface* lastDrawTarget_ = nullptr;
+    std::uint64_t listChanges_ = 0;
+    std::uint64_t lastDrawChanges_ = 0;
 };
 
 // The one task manager of the program, to which AddTask hands tasks (every creator uses

@@ -83,9 +83,14 @@ void PictureBar::Destroy() {
     Task::Destroy();
 }
 
+bool PictureBar::Visible() const {
+    return surface && BarOpacity(kind_, x, y) > 0;
+}
+
 void PictureBar::Draw() {
     const int opacity = BarOpacity(kind_, x, y);
-    if (!surface || !currentTarget || opacity <= 0) return;
+    drewNothing_ = !surface || !currentTarget || opacity <= 0;
+    if (drewNothing_) return;
     surface->AlphaBlitAll(*currentTarget, x, y, ModeOpacity, opacity);
 }
 
@@ -250,9 +255,14 @@ void TabBar::Update() {
     x = SlideToward(x, state == 1 ? 0 : kTabHiddenX, game_.config.fastMenus != 0);
 }
 
+bool TabBar::Visible() const {
+    return animation && BarOpacity(BarKind::Tab, x, y) > 0;
+}
+
 void TabBar::Draw() {
     const int opacity = BarOpacity(BarKind::Tab, x, y);
-    if (!animation || !currentTarget || opacity <= 0) return;
+    drewNothing_ = !animation || !currentTarget || opacity <= 0;
+    if (drewNothing_) return;
     animation->DrawAlpha(*currentTarget, x, kTabY, 0, tag, ModeOpacity, opacity);
 }
 

@@ -21,6 +21,8 @@ class PictureBar : public Task {
     PictureBar(Game& game, BarKind kind) : game_(game), kind_(kind) {}
     void Destroy() override;
     void Draw() override;
+    // A hidden bar stays still for the frame it is hidden in.
+    bool DrawsAsBefore() const override { return drewNothing_ && !Visible(); }
     BarKind kind() const { return kind_; }
 
   protected:
@@ -31,6 +33,10 @@ class PictureBar : public Task {
 
     Game& game_;
     BarKind kind_;
+
+  private:
+    bool Visible() const;
+    bool drewNothing_ = false;
 };
 
 // The top bar, the auto bar and the save bar.
@@ -73,6 +79,7 @@ class TabBar : public Task {
     void Destroy() override;
     void Update() override;
     void Draw() override;
+    bool DrawsAsBefore() const override { return drewNothing_ && !Visible(); }
     // The tabs of the menu whose opening mode is current; in another mode the last set.
     void ShowTabs();
     void Action1() override; // the tabs go
@@ -81,7 +88,10 @@ class TabBar : public Task {
     int lastTab() const { return lastTab_; }
 
   private:
+    bool Visible() const;
+
     Game& game_;
+    bool drewNothing_ = false;
     int firstTab_ = 150, lastTab_ = 153;
     std::vector<ControlButton*> tabs_;
 };

@@ -83,7 +83,8 @@ void ControlButton::Action5() {
 }
 
 void ControlButton::Draw() {
-    if (!animation || !currentTarget || glow() <= 0) return;
+    drewNothing_ = !currentTarget || !Lit();
+    if (drewNothing_) return;
     const bool clipped = OnScrollingPage(tag);
     if (clipped) currentTarget->SetClipRect(kPageClip);
     animation->Draw(*currentTarget, GetX(), GetY(), motion, frame, ModeAdd, glow());

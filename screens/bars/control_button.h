@@ -41,6 +41,8 @@ class ControlButton : public Task {
     void Destroy() override;
     void Update() override;
     void Draw() override;
+    // An unlit button draws nothing, frame after frame.
+    bool DrawsAsBefore() const override { return drewNothing_ && !Lit(); }
     void Action4() override; // hovered
     void Action5() override; // let go
     bool HitTestOpaque(int px, int py) override;
@@ -54,6 +56,8 @@ class ControlButton : public Task {
     int glow() const { return owner_ ? level - blink_ : level; }
 
   private:
+    bool Lit() const { return animation && glow() > 0; }
+    bool drewNothing_ = false;
     Task* owner_ = nullptr;
     int payload_ = 0;
     int blink_ = 0;

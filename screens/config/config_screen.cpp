@@ -97,6 +97,8 @@ class ConfigPage final : public Task {
     }
     void Update() override;
     void Draw() override;
+    // A closed page draws nothing, frame after frame.
+    bool DrawsAsBefore() const override { return drewNothing_ && !open(); }
     // Closes: the page slides out, the controls go.
     void Action1() override;
 
@@ -112,6 +114,7 @@ class ConfigPage final : public Task {
     static constexpr int kHidden = 0, kShown = 1, kOpening = 2, kClosing = 3;
 
   private:
+    bool drewNothing_ = false;
     void ReleasePicture() {
         if (picture_ && surfaceCache) surfaceCache->Release(picture_);
         picture_ = nullptr;
@@ -283,7 +286,8 @@ void ConfigPage::Update() {
 }
 
 void ConfigPage::Draw() {
-    if (!open() || !currentTarget || !picture_) return;
+    drewNothing_ = !open() || !currentTarget || !picture_;
+    if (drewNothing_) return;
     BandClip clip(*currentTarget);
     const int level = 256 + slide_ * 256 / -kSlideFrom;
     const int top = kBandTop - position();

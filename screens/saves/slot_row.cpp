@@ -186,8 +186,13 @@ void SlotRow::UpdateNewMark() {
         newMark_->Place(x + 28, y, 1);
 }
 
+bool SlotRow::Shown() const {
+    return picture_ && x < kHiddenX;
+}
+
 void SlotRow::Draw() {
-    if (!picture_ || !currentTarget || x >= kHiddenX) return;
+    drewNothing_ = !currentTarget || !Shown();
+    if (drewNothing_) return;
     Surface& target = *currentTarget;
     if (state == Folded) {
         const int opacity = std::clamp((kFoldedX - x) * 256 / 30 + 256, 0, 256);

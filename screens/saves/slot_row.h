@@ -25,6 +25,8 @@ class SlotRow final : public Task {
     void Kill() override;
     void Update() override;
     void Draw() override;
+    // A row out of sight draws nothing, frame after frame.
+    bool DrawsAsBefore() const override { return drewNothing_ && !Shown(); }
     // Hovered and no longer hovered: the row glows.
     void Action4() override { hovered_ = true; }
     void Action5() override { hovered_ = false; }
@@ -50,6 +52,8 @@ class SlotRow final : public Task {
     static constexpr int kFullLevel = 78, kFirstStep = 12;
 
   private:
+    bool Shown() const;
+    bool drewNothing_ = false;
     int FoldedTarget() const;
     void UpdateNewMark();
 

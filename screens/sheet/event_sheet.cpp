@@ -246,7 +246,8 @@ void EventSheet::RefreshBand() {
 }
 
 void EventSheet::Draw() {
-    if (!open() || !currentTarget || working_.empty()) return;
+    drewNothing_ = !open() || !currentTarget || working_.empty();
+    if (drewNothing_) return;
     Surface& target = *currentTarget;
     BandClip clip(target);
     if (state != Shown) {

@@ -50,6 +50,8 @@ class EventSheet final : public Task {
     void Destroy() override;
     void Update() override;
     void Draw() override;
+    // A closed sheet draws nothing, frame after frame.
+    bool DrawsAsBefore() const override { return drewNothing_ && !open(); }
     // Closes: the page slides out, the cells' controls and the scroll bar go.
     void Action1() override;
 
@@ -68,6 +70,7 @@ class EventSheet final : public Task {
     bool bandReady() const { return bandValid_; }
 
   private:
+    bool drewNothing_ = false;
     void LoadPictures();
     void DrawCells();
     void RemoveControls();

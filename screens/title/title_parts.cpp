@@ -93,7 +93,15 @@ void TitleBackground::StepSnow(bool panStep) {
     if (panStep && snow_ != Snow::Closing) flakes_.push_back(NewFlake(false));
 }
 
+// Snow that shows moves every frame; the picture alone stands still between pan steps.
+bool TitleBackground::DrawsAsBefore() const {
+    if (flake_ && std::ranges::any_of(flakes_, [](const Flake& flake) { return flake.level > 0; }))
+        return false;
+    return drawn_.Same({x, y, level});
+}
+
 void TitleBackground::Draw() {
+    drawn_.Drew({x, y, level});
     if (!currentTarget || !picture_) return;
     Surface& target = *currentTarget;
     if (level >= kFullOpacity)
@@ -139,6 +147,7 @@ void TitleOrnament::Update() {
 }
 
 void TitleOrnament::Draw() {
+    drawn_.Drew(DrawnValues());
     if (!currentTarget || !picture_ || level <= 0) return;
     Surface& target = *currentTarget;
     if (additive_)
@@ -197,6 +206,7 @@ void TitleMenuItem::Update() {
 }
 
 void TitleMenuItem::Draw() {
+    drawn_.Drew(DrawnValues());
     if (!currentTarget || !menu_) return;
     Surface& target = *currentTarget;
     const int opacity = ItemOpacity(ease_.level);
@@ -275,6 +285,7 @@ void TitleLeaving::Update() {
 }
 
 void TitleLeaving::Draw() {
+    drawn_.Drew({level});
     if (!currentTarget || !picture_.loaded() || level <= 0) return;
     const Surface& picture = picture_.surface;
     const int w = picture.width(), h = picture.height();

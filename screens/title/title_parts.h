@@ -9,6 +9,7 @@
 #include "graphics/blend.h"
 #include "screens/title/title_motion.h"
 #include "screens/title/title_pictures.h"
+#include "tasks/drawn_key.h"
 #include "tasks/task.h"
 
 #include <cstdint>
@@ -39,6 +40,7 @@ class TitleBackground final : public Task {
     void Create(TaskParam param) override;
     void Update() override;
     void Draw() override;
+    bool DrawsAsBefore() const override;
 
     bool PanFinished() const;
     void SetSnow(Snow snow) { snow_ = snow; }
@@ -63,6 +65,7 @@ class TitleBackground final : public Task {
     std::minstd_rand random_;
     std::vector<Flake> flakes_;
     int panCounter_ = 0;
+    DrawnKey<3> drawn_;
 };
 
 // A still picture of the title's frame: a frame line or the logo (drawn over the scene with
@@ -77,15 +80,19 @@ class TitleOrnament final : public Task {
     void Create(TaskParam param) override;
     void Update() override;
     void Draw() override;
+    bool DrawsAsBefore() const override { return drawn_.Same(DrawnValues()); }
     void Action1() override; // close
     void Action2() override; // show again
     void Action3() override; // hide
 
   private:
+    DrawnKey<4>::Values DrawnValues() const { return {x, y, level, state}; }
+
     const Surface* picture_;
     int startX_, startY_;
     bool additive_;
     int strength_;
+    DrawnKey<4> drawn_;
 };
 
 // One entry of the main menu or the scenario menu: frame `item` of the menu animation, in its
@@ -98,6 +105,7 @@ class TitleMenuItem final : public Task {
     void Create(TaskParam param) override;
     void Update() override;
     void Draw() override;
+    bool DrawsAsBefore() const override { return drawn_.Same(DrawnValues()); }
     void Action1() override; // close: slide away
     void Action2() override; // show again: fade in in place
     void Action3() override; // hide: fade out in place
@@ -111,12 +119,17 @@ class TitleMenuItem final : public Task {
     const ItemEase& ease() const { return ease_; }
 
   private:
+    DrawnKey<7>::Values DrawnValues() const {
+        return {state, x, y, motion, frame, glow_, ease_.level};
+    }
+
     const Animation* menu_;
     int item_, homeX_, homeY_;
     int delay_;
     ItemEase ease_;
     bool highlighted_ = false;
     int glow_ = 0;
+    DrawnKey<7> drawn_;
 };
 
 // The leaving picture: it slides in from the right at the bottom of the screen, a shadow
@@ -128,9 +141,11 @@ class TitleLeaving final : public Task {
     void Create(TaskParam param) override;
     void Update() override;
     void Draw() override;
+    bool DrawsAsBefore() const override { return drawn_.Same({level}); }
 
   private:
     MaskedPicture picture_;
+    DrawnKey<1> drawn_;
 };
 
 } // namespace tavolle

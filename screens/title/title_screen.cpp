@@ -405,6 +405,7 @@ void TitleScreen::Update() {
 }
 
 void TitleScreen::Draw() {
+    drawn_.Drew({pacLevel_});
     if (!currentTarget || pacLevel_ <= 0 || !pictures_ || !pictures_->pac.loaded()) return;
     pictures_->pac.surface.AlphaBlitAll(*currentTarget, kPacX, kPacY, ModeOpacity, pacLevel_);
 }

@@ -7,6 +7,7 @@
 
 #include "screens/title/title_parts.h"
 #include "screens/title/title_pictures.h"
+#include "tasks/drawn_key.h"
 #include "tasks/task.h"
 
 #include <array>
@@ -43,6 +44,7 @@ class TitleScreen final : public Task {
     void Destroy() override;
     void Update() override;
     void Draw() override;
+    bool DrawsAsBefore() const override { return drawn_.Same({pacLevel_}); }
     void Action1() override; // close: the music and the screen fade, every part closes
     void Action2() override; // back from a screen the title opened
     void Action3() override; // hide, for a screen opened over the title
@@ -97,6 +99,7 @@ class TitleScreen final : public Task {
     int current_ = -1;
     int scenario_ = 0;
     int pacLevel_ = 0;
+    DrawnKey<1> drawn_;
     std::uint32_t extraMode_ = 0;
     int lastMouseX_ = 0, lastMouseY_ = 0;
 };

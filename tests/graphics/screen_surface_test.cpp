@@ -162,6 +162,26 @@ TEST_F(ScreenSurfaceTest, OnlyFramesTheWindowDoesNotShowAreSentAgain) {
          },
          7},
         {"still full screen", [&] { screen.PresentIfChanged(0, 4); }, 7},
+        {"a frame not drawn again",
+         [&] {
+             screen.MarkUndrawn();
+             screen.PresentIfChanged(0, 4);
+         },
+         7},
+        {"a frame not drawn again, at another place",
+         [&] {
+             screen.MarkUndrawn();
+             screen.PresentIfChanged(0, 0);
+         },
+         8},
+        {"drawn again after that", // the mark holds for one present only
+         [&] {
+             screen.MarkUndrawn();
+             screen.PresentIfChanged(0, 0);
+             screen.at(0, 0) = 2;
+             screen.PresentIfChanged(0, 0);
+         },
+         9},
     };
     for (const auto& s : steps) {
         s.step();

@@ -289,6 +289,62 @@ TEST_F(TaskManagerTest, AddTaskGoesToTheFirstManagerAndWithoutOneDeletesTheTask)
     taskManager = saved;
 }
 
+// A task whose drawing stands still while `still` says so.
+class StillTask : public Task {
+  public:
+    explicit StillTask(int layerNumber) : layer_(layerNumber) {}
+    void Create(TaskParam) override { layer = layer_; }
+    bool DrawsAsBefore() const override { return still; }
+    bool still = true;
+
+  private:
+    int layer_;
+};
+
+TEST_F(TaskManagerTest, ALastDrawStandsWhileEveryDrawnTaskRepeatsAndNothingElseChanged) {
+    auto* background = AddNewTask<StillTask>(0, 1);
+    auto* sprite = AddNewTask<StillTask>(0, kDefaultLayer);
+    add("never drawn", 9); // a layer that is not drawn has no say
+    Surface other{8, 8, false};
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool stands;
+    } cases[] = {
+        {"nothing", [] {}, true},
+        {"a task draws otherwise", [&] { sprite->still = false; }, false},
+        {"a task is added", [&] { AddNewTask<StillTask>(0, 3); }, false},
+        {"a task is filed", [&] { AddNewTask<StillTask>(0, 3), manager.FlushPending(); }, false},
+        {"a task is deleted",
+         [&] {
+             background->Kill();
+             manager.ReapKilled();
+             background = nullptr;
+         },
+         false},
+        {"the background is overridden", [&] { effects.backgroundOverride = 0; }, false},
+        {"a wave", [&] { effects.post = {.waveAmplitude = 4, .modeFlags = kWaveModes}; }, false},
+        {"a zoom", [&] { effects.post.zoom = 300; }, false},
+        {"the background drawn elsewhere", [&] { manager.DrawBackground(); }, false},
+        {"another target", [&] { currentTarget = &other; }, false},
+        {"the controller drew the screen", [&] { manager.ForgetLastDraw(); }, false},
+    };
+    EXPECT_FALSE(manager.LastDrawStands()) << "nothing drawn yet";
+    for (const auto& c : cases) {
+        frame();
+        c.change();
+        EXPECT_EQ(manager.LastDrawStands(), c.stands) << c.what;
+        // Back to a still frame for the next case.
+        sprite->still = true;
+        effects.backgroundOverride.reset();
+        effects.post = {};
+        currentTarget = &screen;
+        if (!background) background = AddNewTask<StillTask>(0, 1);
+    }
+    frame();
+    EXPECT_TRUE(manager.LastDrawStands());
+}
+
 TEST(TaskTest, HitTestsUseTheCelsPixelsOrTheSurfacesRectangle) {
     Surface sheet(8, 4, true);
     sheet.Fill(nullptr, 0x00FF00);
