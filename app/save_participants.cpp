@@ -79,6 +79,11 @@ void ConnectSaves(Game& game) {
         return story ? std::string(story->excerpt()) : std::string();
     };
     saves->answers.messageWindowShown = [message] { return message->window != nullptr; };
+}
+
+void ConnectMessageSaves(Game& game) {
+    MessageScreen* message = FindMessageScreen(game);
+    if (!message) return;
     game.hooks.Attach(HookPoint::GameSaving,
                       [message](Game& g) { StoreMessage(*message, g.state); });
     game.hooks.Attach(HookPoint::GameLoaded, [](Game& g) { RestoreMessage(g, g.state); });

@@ -8,5 +8,9 @@ namespace tavolle {
 class Game;
 
 void ConnectSaves(Game& game);
+// The message's part of a save: what it shows stored, and shown again after a load. Connected
+// right after the message screen, so that the screens registered later (the choice menu, which
+// stands higher over an open message window) find the window back when they restore.
+void ConnectMessageSaves(Game& game);
 
 } // namespace tavolle

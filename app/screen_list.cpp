@@ -33,6 +33,7 @@ void RegisterScreens(Game& game) {
     RegisterPlayModes(game);
     RegisterBarsScreen(game);
     RegisterMessageScreen(game);
+    ConnectMessageSaves(game);
     RegisterSceneScreen(game);
     RegisterMovieScreen(game);
     RegisterDayScreen(game);

@@ -25,6 +25,9 @@ enum class HookPoint : std::size_t {
     SceneEnd,
     // A new play begins (ResetGameState, after the game-state block is cleared).
     NewPlay,
+    // The title screen is created (the script's title command, also after an ending): what a
+    // story left on the screen goes, although the play is not reset until a new one begins.
+    TitleEntered,
     // A click on read text jumps to the ending or the title, before the scene ends.
     ScriptedJump,
     // F4 switched between the window and full screen.

@@ -372,7 +372,9 @@ decodeMany(std::span<std::uint8_t> output, std::size_t done, BitReader& in, cons
 
 // On x86-64 processors with BMI2 a shift by a register is one instruction instead of three,
 // and the loop is mostly such shifts: it is built a second time for them, chosen at load time.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// ThreadSanitizer's runtime is not ready yet when the loader runs the choice, so its builds
+// keep the one plain loop.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define TAVOLLE_HUFFMAN_CLONES [[gnu::target_clones("arch=x86-64-v3", "default")]]
 #else
 #define TAVOLLE_HUFFMAN_CLONES

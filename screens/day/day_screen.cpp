@@ -118,6 +118,12 @@ void RegisterDayScreen(Game& game) {
         RemoveDate(screen);
     });
     game.hooks.Attach(HookPoint::NewPlay, [&screen](Game&) { RemoveDate(screen); });
+    // The title is no day of the story: the date the story showed last (the staff roll's
+    // route back keeps the play) leaves with the story.
+    game.hooks.Attach(HookPoint::TitleEntered, [&screen](Game& g) {
+        g.state.dateShown = 0;
+        RemoveDate(screen);
+    });
     // The close-window action hides the date with the message window until the next press.
     game.hooks.Attach(HookPoint::WindowsHidden, [&screen](Game&) {
         if (screen.date) screen.date->Action3();

@@ -482,6 +482,7 @@ void RegisterTitleScreen(Game& game) {
     };
     game.commands.Register(kCreateTitleScreen, [](Game& g, const CommandCall&) {
         if (TitleScreen* old = FindTitleScreen(g)) old->Remove();
+        g.hooks.Run(HookPoint::TitleEntered, g);
         AddNewTask<TitleScreen>(0, g);
         g.mode = mode::Title;
         g.wait = wait::Stopped;

@@ -4,14 +4,20 @@
 // the prologue with a save, the backlog and a load, the map and an event, the day change, the
 // festival night's choice (saved before) and the first heroine's ending with its staff roll,
 // back to the title; then a second play, the text read before skipped with the skip key held
-// to the map, where the save before the choice is loaded for the other heroine's ending. Every
-// screen on the way is compared with its expected picture in tests/golden; at the end the
-// configuration, the read flags and the saves the game wrote are read back.
+// to the map, where the save before the choice is loaded for the other heroine's ending. The
+// saves and loads go through the save bar's folded rows and through the save and load menus
+// (the top bar's, and the title's after an ending); the event sheet is opened once, and at the
+// end the extra mode shows what the play unlocked. Every screen on the way is compared with its
+// expected picture in tests/golden; at the end the configuration, the read flags and the saves
+// the game wrote are read back.
 
 #include "app/game_controller.h"
+#include "controls/control_board.h"
+#include "controls/control_kinds.h"
 #include "game/backlog.h"
 #include "game/game.h"
 #include "game/modes.h"
+#include "graphics/animation.h"
 #include "graphics/screen_size.h"
 #include "input/scan_codes.h"
 #include "persist/config_file.h"
@@ -20,6 +26,7 @@
 #include "platform/files.h"
 #include "platform/gbk.h"
 #include "screens/backlog/backlog_screen.h"
+#include "screens/bars/bars_screen.h"
 #include "screens/bars/confirmation.h"
 #include "screens/choice/choice_menu.h"
 #include "screens/choice/choice_screen.h"
@@ -29,8 +36,16 @@
 #include "screens/day/day_screen.h"
 #include "screens/ending/cast_line.h"
 #include "screens/ending/ending_screen.h"
+#include "screens/extra/extra_cells.h"
+#include "screens/extra/extra_layout.h"
+#include "screens/extra/extra_mode.h"
+#include "screens/extra/extra_screen.h"
 #include "screens/message/message_screen.h"
+#include "screens/saves/save_menu.h"
 #include "screens/saves/saves_screen.h"
+#include "screens/saves/slot_row.h"
+#include "screens/saves/slot_texts.h"
+#include "screens/sheet/sheet_screen.h"
 #include "screens/title/title_screen.h"
 #include "screens/title/title_screen_task.h"
 #include "script/read_flags.h"
@@ -39,7 +54,6 @@
 #include "support/golden.h"
 #include "support/play_until.h"
 #include "support/scratch_dir.h"
-#include "support/stand_in_row.h"
 #include "text/text_block.h"
 #include "text/text_preview.h"
 
@@ -64,8 +78,16 @@ constexpr int kSliderLeft = 310, kSliderWidth = 256;
 constexpr int kYesX = 301 + 47, kYesY = 298 + 14;
 // Where the player clicks a message on: the middle of the screen.
 constexpr int kReadX = 400, kReadY = 300;
-// The save slots the play uses: one in the prologue, one before the festival night's choice.
-constexpr int kPrologueSlot = 0, kChoiceSlot = 1;
+// The save slots the play uses: one in the prologue, one before the festival night's choice,
+// one through the save menu at the front hall's event.
+constexpr int kPrologueSlot = 0, kChoiceSlot = 1, kEventSlot = 2;
+// Where the pointer brings the save bar out and clicks a folded row: on its number strip.
+constexpr int kFoldedRowX = SlotRow::kFoldedX + 15;
+// Where the open menu's row is clicked.
+constexpr int kOpenRowX = 300;
+int RowMiddleY(int row) {
+    return kRowTop + kRowPitch * row + kRowPitch / 2;
+}
 
 class Playthrough : public test::ScratchDir {
   protected:
@@ -161,28 +183,82 @@ class Playthrough : public test::ScratchDir {
         TakeTheMouseAway();
     }
 
-    // The save bar's row `row` clicked, left to save and right to load, and the question
-    // answered yes with the pointer.
-    // SAVE/LOAD MENU: once the save and load menu is there, its own rows replace the stand-in
-    // rows of this test, and a save and a load through the menu join the play here.
-    void UseRow(int row, bool load) {
-        ASSERT_TRUE(test::WaitsForMessage() || waitState == wait::Choice || waitState == wait::Map)
-            << "the rows take clicks while the story waits on the player: "
-            << test::DescribePlay(*driver);
-        ClickOn(test::StandInRow::CentreX(), test::StandInRow::CentreY(row),
-                load ? platform::PointerButton::Right : platform::PointerButton::Left);
-        ASSERT_EQ(gameMode, mode::QuickConfirm) << test::DescribePlay(*driver);
+    controls::ControlBoard& Board() { return *game().Find<controls::ControlBoard>(); }
+    // The middle of the control `id`'s picture where it stands.
+    platform::Point Middle(int id) {
+        Task* task = Board().at(id);
+        if (!task || !task->animation) return {task ? task->GetX() : 0, task ? task->GetY() : 0};
+        const Cel* cel = task->animation->CelAt(task->motion, task->frame);
+        if (!cel) return {task->GetX(), task->GetY()};
+        const Rect r = cel->ScreenRect(task->GetX(), task->GetY());
+        return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    // The yes of the window that asks before a save or a load, with the pointer.
+    void AnswerYes(std::uint32_t asking) {
         driver->MoveMouse(kYesX, kYesY);
         driver->Steps(8); // opened, yes under the pointer
         ASSERT_TRUE(ConfirmationOpen(game()));
         driver->Click(kYesX, kYesY);
-        ASSERT_TRUE(Watch([] { return gameMode != mode::QuickConfirm; }, 60, "the answer"));
+        ASSERT_TRUE(Watch([&] { return gameMode != asking; }, 60, "the answer"));
         TakeTheMouseAway();
+    }
+
+    // The save bar's row `row` clicked, left to save and right to load, and the question
+    // answered yes with the pointer. The pointer at the screen's right edge brings the bar
+    // out, and the folded rows with it.
+    void UseRow(int row, bool load) {
+        ASSERT_TRUE(test::WaitsForMessage() || waitState == wait::Choice || waitState == wait::Map)
+            << "the rows take clicks while the story waits on the player: "
+            << test::DescribePlay(*driver);
+        const Task* folded = Board().at(controls::id::FirstRow + row);
+        ASSERT_NE(dynamic_cast<const SlotRow*>(folded), nullptr);
+        driver->MoveMouse(kFoldedRowX, RowMiddleY(row));
+        ASSERT_TRUE(Watch([&] { return folded->x == SlotRow::kFoldedX; }, 30, "the save bar out"));
+        driver->Steps(1);
+        driver->Click(kFoldedRowX, RowMiddleY(row),
+                      load ? platform::PointerButton::Right : platform::PointerButton::Left);
+        driver->Steps(1);
+        ASSERT_EQ(gameMode, mode::QuickConfirm) << test::DescribePlay(*driver);
+        ASSERT_NO_FATAL_FAILURE(AnswerYes(mode::QuickConfirm));
         if (load) {
             EXPECT_EQ(gameMode, mode::Loading);
             ASSERT_TRUE(Watch([] { return gameMode == mode::Normal; }, 600, "the loaded scene"));
         }
         driver->Steps(160); // the information line ("… saved", "… loaded") comes and goes
+    }
+
+    // The open save or load menu's row `row` clicked and its question answered yes.
+    void PickMenuRow(int row) {
+        driver->MoveMouse(kOpenRowX, RowMiddleY(row));
+        driver->Steps(2);
+        driver->Click(kOpenRowX, RowMiddleY(row));
+        driver->Steps(1);
+        ASSERT_EQ(gameMode, mode::SaveConfirm) << test::DescribePlay(*driver);
+        ASSERT_NO_FATAL_FAILURE(AnswerYes(mode::SaveConfirm));
+    }
+    // The top bar's button `id` clicked.
+    void ClickTopBar(int id) {
+        const platform::Point at = Middle(id);
+        ClickOn(at.x, at.y);
+        TakeTheMouseAway();
+    }
+    bool StoryAgain() { return (gameMode & mode::kStoryModes) != 0; }
+
+    extra::ExtraMode* Extra() { return FindExtraMode(game()); }
+    bool ExtraPageIn(std::uint32_t page) {
+        return gameMode == page && Extra() && Extra()->pageShown();
+    }
+    // The extra mode's page tab `page` (0 album, 1 music room, 2 replay list) clicked.
+    void ClickExtraTab(int page) {
+        ClickOn(400 + 120 * page + 60, 2 + 15);
+        TakeTheMouseAway();
+    }
+    int UnlockedCells() {
+        int unlocked = 0;
+        for (const Task* cell : Extra()->cells())
+            if (const auto* grid = dynamic_cast<const extra::GridCell*>(cell))
+                unlocked += !grid->locked();
+        return unlocked;
     }
 
     // The festival night's choice: the menu live, the pointer on `option`, its click.
@@ -290,7 +366,6 @@ TEST_F(Playthrough, TheWholeStoryToBothEndingsAndBackToTheTitle) {
     ASSERT_TRUE(Watch([&] { return Title() == nullptr && gameMode == mode::Normal; }, 120,
                       "the title to go"));
     EXPECT_EQ(Script(), platform::gbk("僾儘儘乕僌.bin"));
-    ASSERT_TRUE(test::PutStandInRows(game(), 2));
     ASSERT_TRUE(Watch([&] { return Story() && Story()->HasStarted(); }, 600, "the first line"));
     int frames = 0;
     while (!StoryLineComplete() && frames < 400) {
@@ -353,6 +428,35 @@ TEST_F(Playthrough, TheWholeStoryToBothEndingsAndBackToTheTitle) {
                      600, "the event's first line"));
     ExpectStill("playthrough_event");
 
+    // ---- the event sheet from the top bar, and a save through the top bar's save menu.
+    ASSERT_NO_FATAL_FAILURE(ClickTopBar(controls::id::EventSheet));
+    ASSERT_TRUE(Watch([] { return gameMode == mode::EventSheet; }, 60, "the event sheet"));
+    EXPECT_TRUE(EventSheetOpen(game()));
+    driver->Steps(12); // the scroll bar and the tabs in
+    ExpectStill("playthrough_sheet");
+    ClickOn(kReadX, kReadY, platform::PointerButton::Right);
+    TakeTheMouseAway();
+    ASSERT_TRUE(Watch([&] { return StoryAgain(); }, 120, "the story after the sheet"));
+    driver->Steps(10);
+    EXPECT_FALSE(EventSheetOpen(game()));
+
+    ASSERT_NO_FATAL_FAILURE(ClickTopBar(controls::id::SaveMenu));
+    ASSERT_TRUE(Watch([] { return gameMode == mode::SaveMenu; }, 120, "the save menu"));
+    ASSERT_NE(FindSaveMenu(game()), nullptr);
+    EXPECT_FALSE(FindSaveMenu(game())->loadMenu());
+    driver->Steps(20);
+    ExpectStill("playthrough_save_menu");
+    ASSERT_NO_FATAL_FAILURE(PickMenuRow(kEventSlot));
+    ASSERT_TRUE(Watch([] { return gameMode == mode::SaveMenu; }, 60, "the menu again"));
+    ASSERT_FALSE(slotHeaders[kEventSlot].empty());
+    driver->Steps(200); // the information line gone, the NEW mark faded in
+    ExpectStill("playthrough_save_menu_saved");
+    ClickOn(kReadX, kReadY, platform::PointerButton::Right);
+    TakeTheMouseAway();
+    ASSERT_TRUE(Watch([] { return gameMode == mode::Normal; }, 200, "the story after the menu"));
+    driver->Steps(30);
+    ExpectStill("playthrough_event_after_menus"); // the event's line as it was
+
     // ---- the night and the day change.
     ASSERT_TRUE(Read(
         [&] {
@@ -370,6 +474,7 @@ TEST_F(Playthrough, TheWholeStoryToBothEndingsAndBackToTheTitle) {
     ASSERT_TRUE(Read([&] { return ChoiceLive(); }, 6000, "the festival night's choice"));
     driver->Steps(10);
     ExpectStill("playthrough_choice");
+    const int firstOptionY = OpenChoiceMenu(game())->item(0)->place().y;
     ASSERT_NO_FATAL_FAILURE(UseRow(kChoiceSlot, false));
     ASSERT_FALSE(slotHeaders[kChoiceSlot].empty());
     ASSERT_TRUE(ChoiceLive());
@@ -384,7 +489,6 @@ TEST_F(Playthrough, TheWholeStoryToBothEndingsAndBackToTheTitle) {
     ASSERT_NO_FATAL_FAILURE(PickTitleItem(title_item::NewGame));
     ASSERT_TRUE(Watch([&] { return Title() == nullptr && gameMode == mode::Normal; }, 120,
                       "the title to go"));
-    ASSERT_TRUE(test::PutStandInRows(game(), 2));
     int skippedFrames = 0;
     ASSERT_TRUE(Skip(
         [&] {
@@ -399,6 +503,46 @@ TEST_F(Playthrough, TheWholeStoryToBothEndingsAndBackToTheTitle) {
     EXPECT_EQ(waitState, wait::Choice);
     ASSERT_NO_FATAL_FAILURE(Choose(1));
     ASSERT_NO_FATAL_FAILURE(PlayTheEnding("ending_xingyao.bin", "xingyao", true));
+    ASSERT_TRUE(AtTheTitle());
+
+    // ---- the title's load menu: the save before the choice once more, the first heroine
+    // chosen again, and her ending, read before, skipped to the title.
+    ASSERT_NO_FATAL_FAILURE(PickTitleItem(title_item::Load));
+    EXPECT_EQ(waitState, wait::TitleSaveMenu);
+    ASSERT_TRUE(Watch([] { return gameMode == mode::SaveMenu; }, 120, "the load menu"));
+    ASSERT_TRUE(FindSaveMenu(game())->loadMenu());
+    driver->Steps(20);
+    ExpectStill("playthrough_load_menu");
+    ASSERT_NO_FATAL_FAILURE(PickMenuRow(kChoiceSlot));
+    ASSERT_TRUE(Watch([&] { return ChoiceLive(); }, 600, "the choice loaded from the title"));
+    EXPECT_EQ(Title(), nullptr) << "the title stays behind";
+    // The message window is back before the menu is laid out: the options stand where they
+    // stood when the game was saved.
+    EXPECT_EQ(OpenChoiceMenu(game())->item(0)->place().y, firstOptionY);
+    EXPECT_EQ(Script(), "day2.bin");
+    driver->Steps(160); // the information line comes and goes
+    ExpectStill("playthrough_choice_loaded");
+    ASSERT_NO_FATAL_FAILURE(Choose(0));
+    ASSERT_TRUE(Skip([&] { return BackAtTheTitle(); }, 3000, "the title after the ending again"));
+    ASSERT_TRUE(AtTheTitle());
+
+    // ---- the extra mode with what the play unlocked: the album, the music room, the replays.
+    ASSERT_NO_FATAL_FAILURE(PickTitleItem(title_item::Pictures));
+    ASSERT_TRUE(Watch([&] { return ExtraPageIn(mode::ExtraPictures); }, 300, "the album"));
+    driver->Steps(30);
+    EXPECT_GT(UnlockedCells(), 0) << "the pictures the play showed";
+    ExpectStill("playthrough_extra_album");
+    ASSERT_NO_FATAL_FAILURE(ClickExtraTab(1));
+    ASSERT_TRUE(Watch([&] { return ExtraPageIn(mode::ExtraMusic); }, 300, "the music room"));
+    driver->Steps(30);
+    ExpectStill("playthrough_extra_music");
+    ASSERT_NO_FATAL_FAILURE(ClickExtraTab(2));
+    ASSERT_TRUE(Watch([&] { return ExtraPageIn(mode::ExtraReplay); }, 300, "the replay list"));
+    driver->Steps(30);
+    EXPECT_GT(UnlockedCells(), 0) << "the scenes the play saw";
+    ExpectStill("playthrough_extra_replay");
+    ClickOn(kReadX, kReadY, platform::PointerButton::Right);
+    TakeTheMouseAway();
     ASSERT_TRUE(AtTheTitle());
 
     // ---- the end: the window closed, the question answered yes.
@@ -433,7 +577,9 @@ TEST_F(Playthrough, TheWholeStoryToBothEndingsAndBackToTheTitle) {
     EXPECT_EQ(headers[kPrologueSlot].day, 5);
     EXPECT_EQ(headers[kChoiceSlot].month, 10);
     EXPECT_EQ(headers[kChoiceSlot].day, 6);
-    for (int slot = 2; slot < kFirstAutoSlot; ++slot)
+    EXPECT_EQ(headers[kEventSlot].month, 10);
+    EXPECT_EQ(headers[kEventSlot].day, 5);
+    for (int slot = kEventSlot + 1; slot < kFirstAutoSlot; ++slot)
         EXPECT_TRUE(headers[slot].empty()) << slot;
 }
 

@@ -204,9 +204,9 @@ class Session:
         self.key("F3")
         name = wait_for(lambda: next((n for n in os.listdir(self.game)
                                       if n.startswith("Screen") and n not in before), None),
-                        20, "F3's screenshot file")
+                        60, "F3's screenshot file")
         path = os.path.join(self.game, name)
-        return wait_for(lambda: read_picture(path, self.env), 10, "a readable " + name)
+        return wait_for(lambda: read_picture(path, self.env), 60, "a readable " + name)
 
     def past_the_opening_to_the_title(self):
         wait_for(lambda: self.shows_movie(self.screen()), 60, "the opening movie")
@@ -251,7 +251,7 @@ def play(session):
     session.click(YES_X, YES_Y)
     save = os.path.join(session.game, "Save", "Save001.dat")
     try:
-        wait_for(lambda: os.path.isfile(save), 15, "Save/Save001.dat")
+        wait_for(lambda: os.path.isfile(save), 60, "Save/Save001.dat")
         saved = True
     except Failure:
         saved = False

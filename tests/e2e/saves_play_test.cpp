@@ -26,7 +26,6 @@
 #include "support/golden.h"
 #include "support/play_until.h"
 #include "support/scratch_dir.h"
-#include "support/stand_in_row.h"
 #include "tasks/task_manager.h"
 #include "text/text_preview.h"
 
@@ -296,12 +295,13 @@ TEST_F(SavesPlay, TheSaveBarsRowSavesOnALeftClickAndLoadsOnARightClick) {
     ASSERT_NO_FATAL_FAILURE(PlayToTheTwoHeroines());
     controls::ControlBoard* board = game().Find<controls::ControlBoard>();
     ASSERT_NE(board, nullptr);
-    Task* row = AddTask(new test::StandInRow(0));
-    board->Put(controls::id::FirstRow, row);
-    driver->Steps(1);
-    // The pointer comes to the row first: a control takes a click once it is hovered.
+    const auto* row = dynamic_cast<const SlotRow*>(board->at(controls::id::FirstRow));
+    ASSERT_NE(row, nullptr);
+    // The pointer at the right edge brings the save bar out, and the folded rows with it; a
+    // control takes a click once it is hovered.
     driver->MoveMouse(785, 60);
-    driver->Steps(2);
+    ASSERT_TRUE(Await([&] { return row->x == SlotRow::kFoldedX; }, 30));
+    driver->Steps(1);
     driver->Click(785, 60);
     driver->Steps(1);
     ASSERT_NO_FATAL_FAILURE(AnswerYes());
@@ -316,7 +316,8 @@ TEST_F(SavesPlay, TheSaveBarsRowSavesOnALeftClickAndLoadsOnARightClick) {
     for (int frame = 0; frame < 300 && !WaitsForMessage(); ++frame)
         driver->Step();
     driver->MoveMouse(780, 70);
-    driver->Steps(2);
+    ASSERT_TRUE(Await([&] { return row->x == SlotRow::kFoldedX; }, 30));
+    driver->Steps(1);
     driver->Click(780, 70, platform::PointerButton::Right);
     driver->Steps(1);
     ASSERT_NO_FATAL_FAILURE(AnswerYes());

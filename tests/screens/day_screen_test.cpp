@@ -339,6 +339,13 @@ TEST_F(DateWindowTest, ThePlayersChoiceTheEndOfASceneAndHidingTheWindowsAreHonou
     for (int n = 0; n < 16; ++n)
         Frame();
     EXPECT_EQ(tasks.Layer(DateWindow::kLayer).Count(), 0);
+
+    // Back at the title without a scene's end (after the staff roll): the date goes too.
+    Execute(23);
+    ASSERT_NE(CurrentDateWindow(game), nullptr);
+    game.hooks.Run(HookPoint::TitleEntered, game);
+    EXPECT_EQ(CurrentDateWindow(game), nullptr);
+    EXPECT_EQ(gameState.dateShown, 0);
 }
 
 } // namespace
