@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string_view>
 
 namespace tavolle::platform {
@@ -27,6 +28,20 @@ bool rendersOnSoftwareOpenGl(SDL_Renderer* renderer) {
     return text && isSoftwareRasteriser(text);
 }
 
+// Whether the machine has a graphics device an OpenGL driver could draw on: a DRM node or
+// the proprietary NVIDIA one. Without any, every OpenGL driver rasterises on the processor,
+// and making its context only to learn that loads the driver and its compiler (tens of
+// megabytes that stay mapped) and costs a large part of the start.
+bool hasGraphicsDevice() {
+    std::error_code error;
+    if (std::filesystem::exists("/dev/nvidia0", error)) return true;
+    for (const auto& node : std::filesystem::directory_iterator("/dev/dri", error)) {
+        const std::string name = node.path().filename().string();
+        if (name.starts_with("card") || name.starts_with("renderD")) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool isSoftwareRasteriser(std::string_view glRenderer) {
@@ -40,7 +55,9 @@ bool SdlPresenter::open(SDL_Window* window) {
     // No vertical sync: the frame loop paces itself, and presenting must not block it.
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    renderer_ = SDL_CreateRenderer(window, -1, 0);
+    // A renderer the player asked for by SDL's own setting is tried whatever the machine has.
+    const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if ((chosen && *chosen) || hasGraphicsDevice()) renderer_ = SDL_CreateRenderer(window, -1, 0);
     if (renderer_ && rendersOnSoftwareOpenGl(renderer_)) {
         SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
