@@ -5,7 +5,7 @@
 #include "input/scan_codes.h"
 #include "persist/game_state.h"
 #include "platform/gbk.h"
-#include "support/demo_game.h"
+#include "support/demo_game_test.h"
 #include "support/game_driver.h"
 #include "support/golden.h"
 #include "support/run_command.h"
@@ -25,16 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class AuthorPlay : public test::ScratchDir {
+class AuthorPlay : public test::DemoGameTest {
   protected:
-    void SetUp() override {
-        ScratchDir::SetUp();
-        ASSERT_NO_FATAL_FAILURE(test::linkDemoGame(dir()));
-    }
-    void TearDown() override {
-        driver.reset();
-        ScratchDir::TearDown();
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(DemoGameTest::SetUp()); }
     bool Start(const AuthorOptions& options) {
         driver = std::make_unique<test::GameDriver>();
         return driver->Start(options);
@@ -49,8 +42,6 @@ class AuthorPlay : public test::ScratchDir {
         ASSERT_TRUE(writeFile(path, serializeScriptImage(compiled.image)));
     }
     std::vector<std::uint32_t> Frame() const { return driver->LastFrame(); }
-
-    std::unique_ptr<test::GameDriver> driver;
 };
 
 TEST_F(AuthorPlay, TheGameStartsAtTheNamedScriptAndEntryOrAsUsual) {

@@ -15,7 +15,7 @@
 #include "screens/backlog/music_title.h"
 #include "screens/message/message_screen.h"
 #include "sound/channels/sound_channels.h"
-#include "support/demo_game.h"
+#include "support/demo_game_test.h"
 #include "support/game_driver.h"
 #include "support/golden.h"
 #include "support/play_until.h"
@@ -33,16 +33,9 @@ namespace {
 // The glyphs are the installed face's: font libraries may round their edges differently.
 constexpr test::GoldenTolerance kTextTolerance{.channel = 40, .share = 0.004};
 
-class BacklogPlay : public test::ScratchDir {
+class BacklogPlay : public test::DemoGameTest {
   protected:
-    void SetUp() override {
-        ScratchDir::SetUp();
-        ASSERT_NO_FATAL_FAILURE(test::linkDemoGame(dir()));
-    }
-    void TearDown() override {
-        driver.reset();
-        ScratchDir::TearDown();
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(DemoGameTest::SetUp()); }
     void StartPrologue(bool withJoystick = false) {
         driver = std::make_unique<test::GameDriver>();
         driver->host.input.withJoystick = withJoystick;
@@ -51,7 +44,6 @@ class BacklogPlay : public test::ScratchDir {
         game().LoadScript(platform::gbk("僾儘儘乕僌.bin"), 0);
         game().wait = wait::Run;
     }
-    Game& game() { return driver->game().game(); }
     const TextBlock* story() { return FindMessageScreen(game())->Story(); }
     testing::AssertionResult StepUntil(const std::function<bool()>& condition, int limit = 3000) {
         return test::PlayUntil(*driver, condition, limit);
@@ -84,8 +76,6 @@ class BacklogPlay : public test::ScratchDir {
                            kTextTolerance);
     }
     void Click() { driver->Click(400, 300); }
-
-    std::unique_ptr<test::GameDriver> driver;
 };
 
 TEST_F(BacklogPlay, TheWheelOpensTheFirstFiveLinesAndACancelReturnsToTheStory) {

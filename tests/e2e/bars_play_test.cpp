@@ -15,7 +15,7 @@
 #include "screens/bars/bars_screen.h"
 #include "screens/bars/check_window.h"
 #include "screens/bars/confirmation.h"
-#include "support/demo_game.h"
+#include "support/demo_game_test.h"
 #include "support/game_driver.h"
 #include "support/golden.h"
 #include "support/scratch_dir.h"
@@ -34,21 +34,14 @@ constexpr int kToTitleX = 528 + 40, kExitX = 608 + 40, kMenuBarY = 585;
 // The confirmation's yes, in the middle of its glow.
 constexpr int kYesX = 301 + 47, kYesY = 298 + 14;
 
-class BarsPlay : public test::ScratchDir {
+class BarsPlay : public test::DemoGameTest {
   protected:
     void SetUp() override {
-        ScratchDir::SetUp();
-        ASSERT_NO_FATAL_FAILURE(test::linkDemoGame(dir()));
-        driver = std::make_unique<test::GameDriver>();
-        ASSERT_TRUE(driver->Start());
+        ASSERT_NO_FATAL_FAILURE(DemoGameTest::SetUp());
+        ASSERT_TRUE(StartDriver());
         ASSERT_TRUE(driver->PassTheOpening()); // as the title's start does before the story
         driver->MoveMouse(400, 200);
     }
-    void TearDown() override {
-        driver.reset();
-        ScratchDir::TearDown();
-    }
-    Game& game() { return driver->game().game(); }
 
     // The prologue until its street has faded in from black, with the bars switched on; the
     // script is held there, so that the frames show the street and the bars alone.
@@ -88,8 +81,6 @@ class BarsPlay : public test::ScratchDir {
         test::ExpectGolden(golden, kScreenWidth, kScreenHeight, OpaqueRgba(*backBuffer),
                            {.channel = 40, .share = 0.002});
     }
-
-    std::unique_ptr<test::GameDriver> driver;
 };
 
 TEST_F(BarsPlay, TheTopBarComesOutUnderThePointerAndGoesHomeWithoutIt) {

@@ -13,7 +13,7 @@
 #include "screens/choice/choice_screen.h"
 #include "screens/choice/map_select.h"
 #include "screens/saves/saves_screen.h"
-#include "support/demo_game.h"
+#include "support/demo_game_test.h"
 #include "support/game_driver.h"
 #include "support/golden.h"
 #include "support/play_until.h"
@@ -29,23 +29,16 @@
 namespace tavolle {
 namespace {
 
-class ChoicePlay : public test::ScratchDir {
+class ChoicePlay : public test::DemoGameTest {
   protected:
     void SetUp() override {
-        ScratchDir::SetUp();
-        ASSERT_NO_FATAL_FAILURE(test::linkDemoGame(dir()));
-        driver = std::make_unique<test::GameDriver>();
-        ASSERT_TRUE(driver->Start());
+        ASSERT_NO_FATAL_FAILURE(DemoGameTest::SetUp());
+        ASSERT_TRUE(StartDriver());
         driver->Steps(1); // the opening movie; a click ends it
         driver->Click(400, 300);
         driver->Steps(2);
         ASSERT_FALSE(driver->game().IsMoviePlaying());
     }
-    void TearDown() override {
-        driver.reset();
-        ScratchDir::TearDown();
-    }
-    Game& game() { return driver->game().game(); }
 
     // The story from a script's start, the title screen taken away first.
     void Play(const std::string& script) {
@@ -84,8 +77,6 @@ class ChoicePlay : public test::ScratchDir {
         ChoiceMenu* menu = OpenChoiceMenu(game());
         return menu && menu->state == ChoiceMenu::Live;
     }
-
-    std::unique_ptr<test::GameDriver> driver;
 };
 
 TEST_F(ChoicePlay, EachPlaceOfTheAfternoonMapRunsItsEvent) {

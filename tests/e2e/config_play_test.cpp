@@ -20,7 +20,7 @@
 #include "screens/config/config_screen.h"
 #include "sound/channels/music_task.h"
 #include "sound/channels/sound_channels.h"
-#include "support/demo_game.h"
+#include "support/demo_game_test.h"
 #include "support/game_driver.h"
 #include "support/golden.h"
 #include "support/scratch_dir.h"
@@ -39,26 +39,17 @@ constexpr int kBandTop = 35;
 // The title's config item.
 constexpr struct { int x, y; } kConfigItem{400, 524};
 
-class ConfigPlay : public test::ScratchDir {
+class ConfigPlay : public test::DemoGameTest {
   protected:
-    void SetUp() override {
-        ScratchDir::SetUp();
-        ASSERT_NO_FATAL_FAILURE(test::linkDemoGame(dir()));
-    }
-    void TearDown() override {
-        driver.reset();
-        ScratchDir::TearDown();
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(DemoGameTest::SetUp()); }
     // The demo started and its opening movie ended.
     void Start() {
-        driver = std::make_unique<test::GameDriver>();
-        ASSERT_TRUE(driver->Start());
+        ASSERT_TRUE(StartDriver());
         driver->Steps(3);
         ASSERT_EQ(waitState, wait::Movie);
         driver->Tap(KeyEnter);
         driver->Steps(30);
     }
-    Game& game() { return driver->game().game(); }
     // The title's config item: the title goes, the page slides in and takes the game.
     void OpenPage() {
         for (int i = 0; i < 600 && gameMode != mode::Config; ++i) {
@@ -153,8 +144,6 @@ class ConfigPlay : public test::ScratchDir {
         }
         return done();
     }
-
-    std::unique_ptr<test::GameDriver> driver;
 };
 
 TEST_F(ConfigPlay, EverySectionChangedAndKeptOverARestart) {
@@ -259,8 +248,7 @@ TEST_F(ConfigPlay, TheKeysReachTheLastHoveredControlAndMoveASlider) {
 // Opened from the top bar during the prologue, the page comes with its title bar, the menu bar
 // and its tabs; the menu bar's close button closes it as a right click does, back to the play.
 TEST_F(ConfigPlay, TheMenuBarsCloseButtonClosesThePageOpenedFromTheStory) {
-    driver = std::make_unique<test::GameDriver>();
-    ASSERT_TRUE(driver->Start());
+    ASSERT_TRUE(StartDriver());
     ASSERT_TRUE(driver->PassTheOpening());
     driver->game().LoadScript(platform::gbk("僾儘儘乕僌.bin"), 0);
     waitState = wait::Run;

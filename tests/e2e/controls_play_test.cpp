@@ -14,7 +14,7 @@
 #include "screens/bars/control_button.h"
 #include "screens/saves/slot_row.h"
 #include "screens/sheet/sheet_screen.h"
-#include "support/demo_game.h"
+#include "support/demo_game_test.h"
 #include "support/game_driver.h"
 #include "support/golden.h"
 #include "support/scratch_dir.h"
@@ -29,16 +29,9 @@
 namespace tavolle {
 namespace {
 
-class ControlsPlay : public test::ScratchDir {
+class ControlsPlay : public test::DemoGameTest {
   protected:
-    void SetUp() override {
-        ScratchDir::SetUp();
-        ASSERT_NO_FATAL_FAILURE(test::linkDemoGame(dir()));
-    }
-    void TearDown() override {
-        driver.reset();
-        ScratchDir::TearDown();
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(DemoGameTest::SetUp()); }
     // The demo started, with the top bar's ten buttons on the board.
     void Start(bool withJoystick) {
         driver = std::make_unique<test::GameDriver>();
@@ -68,7 +61,6 @@ class ControlsPlay : public test::ScratchDir {
         driver->Steps(7); // the top bar, pinned as a new configuration has it, slides out
         ASSERT_EQ(BarTask(game(), BarKind::Control)->GetY(), 570);
     }
-    Game& game() { return driver->game().game(); }
     int hovered() const { return board->dispatch->hovered(); }
 
     // A direction or a button of the pad held for one frame.
@@ -82,7 +74,6 @@ class ControlsPlay : public test::ScratchDir {
         driver->Steps(1);
     }
 
-    std::unique_ptr<test::GameDriver> driver;
     controls::ControlBoard* board = nullptr;
     ControlButton* buttons[10] = {};
 };

@@ -5,7 +5,7 @@
 #include "app/game_controller.h"
 #include "input/scan_codes.h"
 #include "persist/config.h"
-#include "support/demo_game.h"
+#include "support/demo_game_test.h"
 #include "support/game_driver.h"
 #include "support/golden.h"
 #include "support/scratch_dir.h"
@@ -18,19 +18,13 @@
 namespace tavolle {
 namespace {
 
-class DemoMovie : public test::ScratchDir {
+class DemoMovie : public test::DemoGameTest {
   protected:
     void SetUp() override {
-        ScratchDir::SetUp();
-        ASSERT_NO_FATAL_FAILURE(test::linkDemoGame(dir()));
-        driver = std::make_unique<test::GameDriver>();
-        ASSERT_TRUE(driver->Start());
+        ASSERT_NO_FATAL_FAILURE(DemoGameTest::SetUp());
+        ASSERT_TRUE(StartDriver());
         driver->Steps(1); // the start-up script starts the opening movie
         ASSERT_TRUE(playing());
-    }
-    void TearDown() override {
-        driver.reset();
-        ScratchDir::TearDown();
     }
     bool playing() { return driver->game().IsMoviePlaying(); }
     // Frames until the movie has played `ms` milliseconds of its sound.
@@ -51,7 +45,6 @@ class DemoMovie : public test::ScratchDir {
         test::ExpectGolden(golden, kScreenWidth, kScreenHeight, OpaqueRgba(*backBuffer));
     }
 
-    std::unique_ptr<test::GameDriver> driver;
     std::size_t played_ = 0;
 };
 

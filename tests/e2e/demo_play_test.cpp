@@ -11,7 +11,7 @@
 #include "platform/gbk.h"
 #include "screens/bars/bars_screen.h"
 #include "script/read_flags.h"
-#include "support/demo_game.h"
+#include "support/demo_game_test.h"
 #include "support/game_driver.h"
 #include "support/golden.h"
 #include "support/pac_files.h"
@@ -29,20 +29,10 @@ namespace fs = std::filesystem;
 
 // The game's archives are linked into the test's folder; the game writes its Save folder and
 // screenshots there.
-class DemoPlay : public test::ScratchDir {
+class DemoPlay : public test::DemoGameTest {
   protected:
-    void SetUp() override {
-        ScratchDir::SetUp();
-        ASSERT_NO_FATAL_FAILURE(test::linkDemoGame(dir()));
-    }
-    void TearDown() override {
-        driver.reset();
-        ScratchDir::TearDown();
-    }
-    bool Start() {
-        driver = std::make_unique<test::GameDriver>();
-        return driver->Start();
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(DemoGameTest::SetUp()); }
+    bool Start() { return StartDriver(); }
     // Starts the game and ends its opening movie with a click, as a player in a hurry does.
     bool StartPastTheOpening() {
         if (!Start()) return false;
@@ -56,8 +46,6 @@ class DemoPlay : public test::ScratchDir {
         ASSERT_NE(backBuffer, nullptr);
         test::ExpectGolden(golden, kScreenWidth, kScreenHeight, OpaqueRgba(*backBuffer), tolerance);
     }
-
-    std::unique_ptr<test::GameDriver> driver;
 };
 
 TEST_F(DemoPlay, ACleanStartWritesTheDefaultsShowsTheLoadingPictureAndThenTheGame) {

@@ -10,7 +10,7 @@
 #include "screens/choice/choice_screen.h"
 #include "screens/choice/map_select.h"
 #include "sound/channels/sound_channels.h"
-#include "support/demo_game.h"
+#include "support/demo_game_test.h"
 #include "support/game_driver.h"
 #include "support/scratch_dir.h"
 
@@ -24,17 +24,9 @@
 namespace tavolle {
 namespace {
 
-class DemoScripts : public test::ScratchDir {
+class DemoScripts : public test::DemoGameTest {
   protected:
-    void SetUp() override {
-        ScratchDir::SetUp();
-        ASSERT_NO_FATAL_FAILURE(test::linkDemoGame(dir()));
-    }
-    void TearDown() override {
-        driver.reset();
-        ScratchDir::TearDown();
-    }
-    std::unique_ptr<test::GameDriver> driver;
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(DemoGameTest::SetUp()); }
 };
 
 // The player's click: on the first item of a choice or the first place of the map while one
@@ -63,8 +55,7 @@ TEST_F(DemoScripts, RunThroughTheExecutorWithNoCommandLeftUndone) {
         scripts.push_back(entry.name);
     ASSERT_GE(scripts.size(), 10u);
     testing::internal::CaptureStderr();
-    driver = std::make_unique<test::GameDriver>();
-    ASSERT_TRUE(driver->Start());
+    ASSERT_TRUE(StartDriver());
     driver->Steps(3);
     std::vector<std::string> unfinished;
     for (const std::string& script : scripts) {
@@ -96,8 +87,7 @@ TEST_F(DemoScripts, RunThroughTheExecutorWithNoCommandLeftUndone) {
 }
 
 TEST_F(DemoScripts, ThePrologueSetsTheDateStartsItsMusicAndFadesIn) {
-    driver = std::make_unique<test::GameDriver>();
-    ASSERT_TRUE(driver->Start());
+    ASSERT_TRUE(StartDriver());
     driver->Steps(3);
     ArchiveSet archive;
     ASSERT_TRUE(archive.addArchive("Script.pac"));

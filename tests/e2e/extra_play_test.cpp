@@ -17,7 +17,7 @@
 #include "screens/extra/extra_screen.h"
 #include "sound/channels/music_task.h"
 #include "sound/channels/sound_channels.h"
-#include "support/demo_game.h"
+#include "support/demo_game_test.h"
 #include "support/game_driver.h"
 #include "support/golden.h"
 #include "support/scratch_dir.h"
@@ -48,23 +48,16 @@ platform::Point TabMiddle(int page) {
     return {400 + 120 * page + 60, 2 + 15};
 }
 
-class ExtraPlay : public test::ScratchDir {
+class ExtraPlay : public test::DemoGameTest {
   protected:
     void SetUp() override {
-        ScratchDir::SetUp();
-        ASSERT_NO_FATAL_FAILURE(test::linkDemoGame(dir()));
-        driver = std::make_unique<test::GameDriver>();
-        ASSERT_TRUE(driver->Start());
+        ASSERT_NO_FATAL_FAILURE(DemoGameTest::SetUp());
+        ASSERT_TRUE(StartDriver());
         driver->Steps(3);
         ASSERT_EQ(waitState, wait::Movie);
         driver->Tap(KeyEnter);
         driver->Steps(30);
     }
-    void TearDown() override {
-        driver.reset();
-        ScratchDir::TearDown();
-    }
-    Game& game() { return driver->game().game(); }
     extra::ExtraMode* Extra() { return FindExtraMode(game()); }
     // What the game keeps once the story has shown the pictures of the kitchen and the
     // arcade, played four tracks and unlocked the kitchen's scene.
@@ -109,8 +102,6 @@ class ExtraPlay : public test::ScratchDir {
         const MusicTask* music = game().channels ? game().channels->music(MusicSlot::A) : nullptr;
         return music ? music->track() : -1;
     }
-
-    std::unique_ptr<test::GameDriver> driver;
 };
 
 TEST_F(ExtraPlay, TheAlbumTheViewerTheMusicRoomAndAReplay) {

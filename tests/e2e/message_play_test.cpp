@@ -11,7 +11,7 @@
 #include "screens/scene/scene_screen.h"
 #include "screens/scene/scenery.h"
 #include "screens/scene/standing_picture.h"
-#include "support/demo_game.h"
+#include "support/demo_game_test.h"
 #include "support/game_driver.h"
 #include "support/golden.h"
 #include "support/scratch_dir.h"
@@ -30,25 +30,16 @@ namespace {
 // The glyphs are the installed face's: font libraries may round their edges differently.
 constexpr test::GoldenTolerance kTextTolerance{.channel = 40, .share = 0.004};
 
-class MessagePlay : public test::ScratchDir {
+class MessagePlay : public test::DemoGameTest {
   protected:
-    void SetUp() override {
-        ScratchDir::SetUp();
-        ASSERT_NO_FATAL_FAILURE(test::linkDemoGame(dir()));
-    }
-    void TearDown() override {
-        driver.reset();
-        ScratchDir::TearDown();
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(DemoGameTest::SetUp()); }
     // Starts the game and, as the title screen's start does, the prologue.
     void StartPrologue() {
-        driver = std::make_unique<test::GameDriver>();
-        ASSERT_TRUE(driver->Start());
+        ASSERT_TRUE(StartDriver());
         ASSERT_TRUE(driver->PassTheOpening());
         game().LoadScript(platform::gbk("僾儘儘乕僌.bin"), 0);
         game().wait = wait::Run;
     }
-    Game& game() { return driver->game().game(); }
     MessageScreen& screen() { return *FindMessageScreen(game()); }
     const TextBlock* story() { return screen().Story(); }
     // Frames until the condition holds; false when it did not within `limit`.
@@ -69,8 +60,6 @@ class MessagePlay : public test::ScratchDir {
                            kTextTolerance);
     }
     void Click() { driver->Click(400, 300); }
-
-    std::unique_ptr<test::GameDriver> driver;
 };
 
 TEST_F(MessagePlay, TheFirstLineRevealsAndAClickCompletesAndAdvancesIt) {

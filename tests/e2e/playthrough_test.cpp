@@ -49,7 +49,7 @@
 #include "screens/title/title_screen.h"
 #include "screens/title/title_screen_task.h"
 #include "script/read_flags.h"
-#include "support/demo_game.h"
+#include "support/demo_game_test.h"
 #include "support/game_driver.h"
 #include "support/golden.h"
 #include "support/play_until.h"
@@ -89,17 +89,9 @@ int RowMiddleY(int row) {
     return kRowTop + kRowPitch * row + kRowPitch / 2;
 }
 
-class Playthrough : public test::ScratchDir {
+class Playthrough : public test::DemoGameTest {
   protected:
-    void SetUp() override {
-        ScratchDir::SetUp();
-        ASSERT_NO_FATAL_FAILURE(test::linkDemoGame(dir()));
-    }
-    void TearDown() override {
-        driver.reset();
-        ScratchDir::TearDown();
-    }
-    Game& game() { return driver->game().game(); }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(DemoGameTest::SetUp()); }
     std::string Script() const {
         return {gameState.scriptName, ::strnlen(gameState.scriptName, sizeof gameState.scriptName)};
     }
@@ -305,8 +297,6 @@ class Playthrough : public test::ScratchDir {
             ASSERT_TRUE(Read([&] { return BackAtTheTitle(); }, 3000, "the title after the roll"));
         }
     }
-
-    std::unique_ptr<test::GameDriver> driver;
 
   private:
     bool clicked_ = false;

@@ -21,7 +21,7 @@
 #include "screens/saves/slot_row.h"
 #include "screens/scene/scene_screen.h"
 #include "screens/scene/scenery.h"
-#include "support/demo_game.h"
+#include "support/demo_game_test.h"
 #include "support/game_driver.h"
 #include "support/golden.h"
 #include "support/play_until.h"
@@ -43,13 +43,11 @@ constexpr int kCentre = 0, kLeft = 1, kRight = 2;
 // The message's text goes through the font library, whose rounding may differ by a level.
 constexpr test::GoldenTolerance kTextTolerance{.channel = 40, .share = 0.002};
 
-class SavesPlay : public test::ScratchDir {
+class SavesPlay : public test::DemoGameTest {
   protected:
     void SetUp() override {
-        ScratchDir::SetUp();
-        ASSERT_NO_FATAL_FAILURE(test::linkDemoGame(dir()));
-        driver = std::make_unique<test::GameDriver>();
-        ASSERT_TRUE(driver->Start());
+        ASSERT_NO_FATAL_FAILURE(DemoGameTest::SetUp());
+        ASSERT_TRUE(StartDriver());
         driver->Steps(1); // the opening movie, ended by a click
         driver->Click(400, 300);
         driver->Steps(2);
@@ -64,11 +62,6 @@ class SavesPlay : public test::ScratchDir {
             return std::array<std::int32_t, 6>{2026, 10, 5, 9, 30, 0};
         };
     }
-    void TearDown() override {
-        driver.reset();
-        ScratchDir::TearDown();
-    }
-    Game& game() { return driver->game().game(); }
 
     // Frames until `done` holds, at most `limit`; a message the script waits on is clicked
     // away (every other frame: the first click completes the line, the next dismisses it).
@@ -142,7 +135,6 @@ class SavesPlay : public test::ScratchDir {
     // The information line gone again.
     void StepsPastTheInformationLine() { driver->Steps(160); }
 
-    std::unique_ptr<test::GameDriver> driver;
     Scenery* scene = nullptr;
     SavesScreen* saves = nullptr;
 };
@@ -256,9 +248,7 @@ TEST_F(SavesPlay, TheMenuSavesIntoItsRowsAndTheTitlesLoadMenuLoadsThemBack) {
                        kTextTolerance);
 
     // A new start: the title's load item opens the load menu over the title.
-    driver.reset();
-    driver = std::make_unique<test::GameDriver>();
-    ASSERT_TRUE(driver->Start());
+    ASSERT_TRUE(StartDriver());
     driver->Steps(1);
     driver->Click(400, 300); // the opening movie
     driver->Steps(2);

@@ -7,7 +7,7 @@
 #include "platform/gbk.h"
 #include "screens/scene/scene_screen.h"
 #include "screens/scene/scenery.h"
-#include "support/demo_game.h"
+#include "support/demo_game_test.h"
 #include "support/game_driver.h"
 #include "support/golden.h"
 #include "support/scratch_dir.h"
@@ -26,21 +26,15 @@ constexpr int kXiaomanSurprised = 4, kXiaomanLaugh = 2, kXiaomanSmile = 1;
 constexpr int kXingyaoNormal = 6;
 constexpr int kCentre = 0, kLeft = 1, kRight = 2;
 
-class ScenePlay : public test::ScratchDir {
+class ScenePlay : public test::DemoGameTest {
   protected:
     void SetUp() override {
-        ScratchDir::SetUp();
-        ASSERT_NO_FATAL_FAILURE(test::linkDemoGame(dir()));
-        driver = std::make_unique<test::GameDriver>();
-        ASSERT_TRUE(driver->Start());
+        ASSERT_NO_FATAL_FAILURE(DemoGameTest::SetUp());
+        ASSERT_TRUE(StartDriver());
         ASSERT_TRUE(driver->PassTheOpening());
         TakeTheMouseAway();
         scene = FindScenery(driver->game().game());
         ASSERT_NE(scene, nullptr);
-    }
-    void TearDown() override {
-        driver.reset();
-        ScratchDir::TearDown();
     }
 
     // The main story from its start.
@@ -77,7 +71,6 @@ class ScenePlay : public test::ScratchDir {
         test::ExpectGolden(golden, kScreenWidth, kScreenHeight, OpaqueRgba(*backBuffer));
     }
 
-    std::unique_ptr<test::GameDriver> driver;
     Scenery* scene = nullptr;
 };
 

@@ -17,7 +17,7 @@
 #include "screens/choice/choice_screen.h"
 #include "screens/choice/map_select.h"
 #include "screens/sheet/sheet_screen.h"
-#include "support/demo_game.h"
+#include "support/demo_game_test.h"
 #include "support/game_driver.h"
 #include "support/golden.h"
 #include "support/scratch_dir.h"
@@ -37,20 +37,13 @@ constexpr int kKitchen = 1;
 // The kitchen's cell on the sheet (its record's button), its middle on screen at position 0.
 constexpr int kCellX = 245 + 80, kCellY = 35 + 60 + 20;
 
-class SheetPlay : public test::ScratchDir {
+class SheetPlay : public test::DemoGameTest {
   protected:
     void SetUp() override {
-        ScratchDir::SetUp();
-        ASSERT_NO_FATAL_FAILURE(test::linkDemoGame(dir()));
-        driver = std::make_unique<test::GameDriver>();
-        ASSERT_TRUE(driver->Start());
+        ASSERT_NO_FATAL_FAILURE(DemoGameTest::SetUp());
+        ASSERT_TRUE(StartDriver());
         ASSERT_TRUE(driver->PassTheOpening());
     }
-    void TearDown() override {
-        driver.reset();
-        ScratchDir::TearDown();
-    }
-    Game& game() { return driver->game().game(); }
     controls::ControlBoard& board() { return *game().Find<controls::ControlBoard>(); }
 
     void PlayPrologue() {
@@ -114,8 +107,6 @@ class SheetPlay : public test::ScratchDir {
         ASSERT_TRUE(StepUntil([&] { return WaitsForMessage(); }, 2000, false));
         driver->Steps(30); // the message window settles
     }
-
-    std::unique_ptr<test::GameDriver> driver;
 };
 
 TEST_F(SheetPlay, TheTopBarOpensTheSheetWithTheVisitedEventAndItsCard) {

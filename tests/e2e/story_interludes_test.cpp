@@ -14,7 +14,7 @@
 #include "screens/ending/cast_line.h"
 #include "screens/ending/ending_screen.h"
 #include "script/command_table.h"
-#include "support/demo_game.h"
+#include "support/demo_game_test.h"
 #include "support/game_driver.h"
 #include "support/golden.h"
 #include "support/play_until.h"
@@ -33,22 +33,15 @@ namespace {
 constexpr std::uint32_t kMessageWaits =
     wait::Message | 0x8 | 0x10 | 0x20 | 0x100000; // every wait for a message's click
 
-class StoryInterludes : public test::ScratchDir {
+class StoryInterludes : public test::DemoGameTest {
   protected:
     void SetUp() override {
-        ScratchDir::SetUp();
-        ASSERT_NO_FATAL_FAILURE(test::linkDemoGame(dir()));
-        driver = std::make_unique<test::GameDriver>();
-        ASSERT_TRUE(driver->Start());
+        ASSERT_NO_FATAL_FAILURE(DemoGameTest::SetUp());
+        ASSERT_TRUE(StartDriver());
         ASSERT_TRUE(driver->PassTheOpening()); // the story's scenes are started straight away
         TakeTheMouseAway();
         SeedDayChange(game(), 7);
     }
-    void TearDown() override {
-        driver.reset();
-        ScratchDir::TearDown();
-    }
-    Game& game() { return driver->game().game(); }
     // The story reaches a scene: its script from the start.
     void Begin(std::string_view script) {
         game().LoadScript(script, 0);
@@ -81,8 +74,6 @@ class StoryInterludes : public test::ScratchDir {
         return element && element->level == 256;
     }
     bool BackAtTheTitle() { return CurrentScript() == "System.bin" && waitState == wait::Stopped; }
-
-    std::unique_ptr<test::GameDriver> driver;
 };
 
 TEST_F(StoryInterludes, TheDayChangePlaysBetweenTheDaysAndAClickGoesOnToTheNextDay) {

@@ -14,7 +14,7 @@
 #include "screens/title/title_screen.h"
 #include "screens/title/title_screen_task.h"
 #include "sound/channels/sound_channels.h"
-#include "support/demo_game.h"
+#include "support/demo_game_test.h"
 #include "support/game_driver.h"
 #include "support/golden.h"
 #include "support/play_until.h"
@@ -29,16 +29,9 @@
 namespace tavolle {
 namespace {
 
-class TitlePlay : public test::ScratchDir {
+class TitlePlay : public test::DemoGameTest {
   protected:
-    void SetUp() override {
-        ScratchDir::SetUp();
-        ASSERT_NO_FATAL_FAILURE(test::linkDemoGame(dir()));
-    }
-    void TearDown() override {
-        driver.reset();
-        ScratchDir::TearDown();
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(DemoGameTest::SetUp()); }
     // Starts the game at a local time and plays until the title's menu is live.
     void StartAt(platform::LocalTime local) {
         driver = std::make_unique<test::GameDriver>();
@@ -48,7 +41,6 @@ class TitlePlay : public test::ScratchDir {
         driver->Click(400, 300);
         ASSERT_TRUE(StepUntil([&] { return waitState == wait::Title; }));
     }
-    Game& game() { return driver->game().game(); }
     TitleScreen* title() { return FindTitleScreen(game()); }
     testing::AssertionResult StepUntil(const std::function<bool()>& done, int limit = 600) {
         return test::PlayUntil(*driver, done, limit);
@@ -59,8 +51,6 @@ class TitlePlay : public test::ScratchDir {
         test::ExpectGolden(golden, kScreenWidth, kScreenHeight, OpaqueRgba(*backBuffer),
                            {.channel = 40, .share = 0.004});
     }
-
-    std::unique_ptr<test::GameDriver> driver;
 };
 
 TEST_F(TitlePlay, ByDayTheDayPictureWithTheMenuShown) {
