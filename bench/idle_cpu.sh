@@ -17,23 +17,10 @@ settle=${TAVOLLE_IDLE_SETTLE:-4}
 if [[ -z "${DISPLAY:-}" && -z "${TAVOLLE_IDLE_INNER:-}" ]]; then
   exec env TAVOLLE_IDLE_INNER=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$build" "$seconds"
 fi
-if [[ ! -x "$build/tavolle" || ! -f "$build/game/System.pac" ]]; then
-  echo "idle_cpu.sh: build the game and the demo game first ($build/tavolle, $build/game)" >&2
-  exit 1
-fi
-
-work=$(mktemp -d)
-game_pid=
-cleanup() {
-  if [[ -n "$game_pid" ]] && kill -0 "$game_pid" 2>/dev/null; then
-    kill "$game_pid" 2>/dev/null || true
-    wait "$game_pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=support/real_game.sh
+source "$root/bench/support/real_game.sh"
+real_game_prepare idle_cpu.sh "$build"
 cp -r "$build/game" "$work/game"
-mkdir -p "$work/run" && chmod 700 "$work/run"
 
 cd "$work/game"
 XDG_RUNTIME_DIR="$work/run" "$build/tavolle" >"$work/log" 2>&1 &

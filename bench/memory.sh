@@ -17,23 +17,12 @@ seconds=${2:-60}
 if [[ -z "${DISPLAY:-}" && -z "${TAVOLLE_BENCH_INNER:-}" ]]; then
   exec env TAVOLLE_BENCH_INNER=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$build" "$seconds"
 fi
-if [[ ! -x "$build/tavolle" || ! -f "$build/game/System.pac" ]]; then
-  echo "memory.sh: build the game and the demo game first ($build/tavolle, $build/game)" >&2
-  exit 1
-fi
 command -v xdotool >/dev/null || { echo "memory.sh: needs xdotool" >&2; exit 1; }
 
-work=$(mktemp -d)
-game_pid=
-cleanup() {
-  if [[ -n "$game_pid" ]] && kill -0 "$game_pid" 2>/dev/null; then
-    kill "$game_pid" 2>/dev/null || true
-    wait "$game_pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-mkdir -p "$work/game" "$work/run" && chmod 700 "$work/run"
+# shellcheck source=support/real_game.sh
+source "$root/bench/support/real_game.sh"
+real_game_prepare memory.sh "$build"
+mkdir -p "$work/game"
 for pac in "$build"/game/*.pac; do ln -s "$pac" "$work/game/"; done
 
 cd "$work/game"
