@@ -47,33 +47,29 @@ void CloseOpenMenu(Game& game, BarsScreen& bars) {
     HideMenuBars(game);
 }
 
-// The return-to-title and exit questions: nothing while the window waits; yes leaves the play,
-// no goes back to the menu that asked.
-void StepTitleConfirm(Game& game) {
+// The return-to-title and exit questions: nothing while the window waits; no goes back to the
+// menu that asked; yes closes that menu and leaves the play, fading out over `fade` frames.
+bool LeavesThePlay(Game& game, int fade) {
     BarsScreen& bars = *game.Find<BarsScreen>();
-    if (bars.confirmation.current) return;
+    if (bars.confirmation.current) return false;
     if (!bars.confirmation.answer) {
         game.mode = bars.askedFrom ? bars.askedFrom : mode::Normal;
-        return;
+        return false;
     }
     CloseOpenMenu(game, bars);
-    game.FadeOutAll(kTitleFade);
-    game.mode = mode::ReturningToTitle;
+    game.FadeOutAll(fade);
     game.wait = wait::Stopped;
+    return true;
+}
+
+void StepTitleConfirm(Game& game) {
+    if (LeavesThePlay(game, kTitleFade)) game.mode = mode::ReturningToTitle;
 }
 
 void StepExitConfirm(Game& game) {
-    BarsScreen& bars = *game.Find<BarsScreen>();
-    if (bars.confirmation.current) return;
-    if (!bars.confirmation.answer) {
-        game.mode = bars.askedFrom ? bars.askedFrom : mode::Normal;
-        return;
-    }
-    CloseOpenMenu(game, bars);
-    game.FadeOutAll(kExitFade);
+    if (!LeavesThePlay(game, kExitFade)) return;
     if (game.channels) game.channels->playSystemVoice(kGoodbyeVoice);
     game.mode = mode::Ending;
-    game.wait = wait::Stopped;
 }
 
 } // namespace
