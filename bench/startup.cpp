@@ -46,17 +46,20 @@ std::int64_t nowNs() {
     return std::int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
-// One start to the first frame, in a process that has run nothing else.
-bool StartOnce() {
-    auto host = std::make_unique<platform::FakeServices>();
-    auto app = std::make_unique<Application>(host->services(), MakeGame);
-    if (!app->Run()) return false;
-    // The loading picture is the first present; the first frame of the game the second.
-    while (host->windows.window()->presentCount() < 2) {
-        app->DispatchMessages();
-        app->Frame();
-    }
-    return true;
+// One frame of the application as its loop runs it.
+void RunFrame(Application& app) {
+    app.DispatchMessages();
+    app.Frame();
+}
+
+// The demo started on `host` and run to its first frame: the loading picture is the first
+// present, the first frame of the game the second. Null when the game did not start.
+std::unique_ptr<Application> StartToFirstFrame(platform::FakeServices& host) {
+    auto app = std::make_unique<Application>(host.services(), MakeGame);
+    if (!app->Run()) return nullptr;
+    while (host.windows.window()->presentCount() < 2)
+        RunFrame(*app);
+    return app;
 }
 
 constexpr const char* kOneFreshStart = "--one-fresh-start";
@@ -65,7 +68,9 @@ constexpr const char* kOneFreshStart = "--one-fresh-start";
 int RunOneFreshStart() {
     DemoFolder folder("startup");
     const std::int64_t begin = nowNs();
-    if (!StartOnce()) return 1;
+    auto host = std::make_unique<platform::FakeServices>();
+    const auto app = StartToFirstFrame(*host);
+    if (!app) return 1;
     const std::int64_t firstFrame = nowNs();
     std::printf("%lld %lld\n", static_cast<long long>(begin), static_cast<long long>(firstFrame));
     std::fflush(stdout);
@@ -129,15 +134,10 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
         auto host = std::make_unique<platform::FakeServices>();
         state.ResumeTiming();
 
-        auto app = std::make_unique<Application>(host->services(), MakeGame);
-        if (!app->Run()) {
+        auto app = StartToFirstFrame(*host);
+        if (!app) {
             state.SkipWithError("the demo game did not start");
             break;
-        }
-        // The loading picture is the first present; the first frame of the game the second.
-        while (host->windows.window()->presentCount() < 2) {
-            app->DispatchMessages();
-            app->Frame();
         }
 
         state.PauseTiming();
@@ -174,19 +174,14 @@ void BM_StartUpToTheTitlesFirstFrame(benchmark::State& state) {
         auto host = std::make_unique<platform::FakeServices>();
         state.ResumeTiming();
 
-        auto app = std::make_unique<Application>(host->services(), MakeGame);
-        if (!app->Run()) {
+        auto app = StartToFirstFrame(*host); // the movie's first frame
+        if (!app) {
             state.SkipWithError("the demo game did not start");
             break;
         }
         auto& game = dynamic_cast<GameController&>(*gameController).game();
         platform::FakeWindow& window = *host->windows.window();
-        const auto frame = [&] {
-            app->DispatchMessages();
-            app->Frame();
-        };
-        while (window.presentCount() < 2) // the loading picture, then the movie's first frame
-            frame();
+        const auto frame = [&] { RunFrame(*app); };
         host->input.mouse()->press(platform::PointerButton::Left);
         host->input.mouse()->release(platform::PointerButton::Left);
         int frames = 0;
